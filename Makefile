@@ -1,0 +1,33 @@
+# The two commands of the README, plus the benchmark and fuzz runs.
+JOBS ?= $(shell nproc)
+
+.PHONY: run test bench fuzz deps build-release build-dev clean format
+
+deps:
+	@./scripts/install-deps
+
+build-release: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+build-dev: deps
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS)
+
+run: build-release
+	./build/release/presidium $(ARGS)
+
+test: build-dev
+	ctest --preset dev -j $(JOBS)
+
+bench: build-release
+	./scripts/run-bench
+
+fuzz: deps
+	./scripts/run-fuzz
+
+format:
+	find src app tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

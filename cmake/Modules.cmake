@@ -1,0 +1,26 @@
+# Each source folder is one static library. Files are collected by glob so that
+# adding a file needs no edit here. A folder without sources yields an
+# interface library that only forwards its dependencies.
+add_library(presidium_all INTERFACE)
+
+function(presidium_module name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  set(deps ${ARGN})
+  set(real_deps "")
+  foreach(d ${deps})
+    if(TARGET ${d} OR d MATCHES "::")
+      list(APPEND real_deps ${d})
+    endif()
+  endforeach()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${real_deps})
+    target_compile_definitions(${name} PUBLIC PRESIDIUM_ASSETS_DIR="${PRESIDIUM_ASSETS_DIR}")
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${real_deps})
+  endif()
+  target_link_libraries(presidium_all INTERFACE ${name})
+endfunction()

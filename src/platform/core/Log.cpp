@@ -1,0 +1,59 @@
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+namespace {
+std::mutex g_mutex;
+std::vector<LogCapture*> g_captures;
+bool g_verbose = false;
+bool g_quiet = false;
+
+const char* Prefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    }
+    return "";
+}
+} // namespace
+
+void Log::Write(LogLevel level, std::string_view message) {
+    std::lock_guard lock(g_mutex);
+    for (LogCapture* c : g_captures) c->entries_.push_back({level, std::string(message)});
+    if (g_quiet) return;
+    if (level == LogLevel::Info && !g_verbose) return;
+    std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+}
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::SetVerbose(bool verbose) { g_verbose = verbose; }
+bool Log::Verbose() { return g_verbose; }
+void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
+
+LogCapture::LogCapture() {
+    std::lock_guard lock(g_mutex);
+    g_captures.push_back(this);
+}
+
+LogCapture::~LogCapture() {
+    std::lock_guard lock(g_mutex);
+    g_captures.erase(std::remove(g_captures.begin(), g_captures.end(), this), g_captures.end());
+}
+
+bool LogCapture::Contains(std::string_view text, LogLevel level) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const LogEntry& e) { return e.level == level && e.message == text; });
+}
+
+int LogCapture::Count(LogLevel level) const {
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.level == level; }));
+}
+
+} // namespace engine

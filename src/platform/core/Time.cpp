@@ -1,0 +1,18 @@
+#include "platform/core/Time.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Time::BeginFrame(float unscaledDt) {
+    unscaledDt = std::clamp(unscaledDt, 0.0f, s_.maximumDeltaTime);
+    s_.unscaledDeltaTime = unscaledDt;
+    s_.deltaTime = unscaledDt * s_.timeScale;
+    s_.unscaledTime += unscaledDt;
+    s_.time += s_.deltaTime;
+    ++s_.frameCount;
+}
+
+void Time::Reset() { s_ = State{}; }
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+// Frame time, as the running Application sets it at the start of every frame.
+class Time {
+public:
+    static float deltaTime() { return s_.deltaTime; }
+    static float unscaledDeltaTime() { return s_.unscaledDeltaTime; }
+    static float timeScale() { return s_.timeScale; }
+    static void SetTimeScale(float scale) { s_.timeScale = scale < 0 ? 0 : scale; }
+    // Game time since the application started (frozen while the time scale is 0).
+    static double time() { return s_.time; }
+    // Time since the application started, ignoring the time scale.
+    static double unscaledTime() { return s_.unscaledTime; }
+    static double realtimeSinceStartup() { return s_.unscaledTime; }
+    static int64_t frameCount() { return s_.frameCount; }
+    static int targetFrameRate() { return s_.targetFrameRate; }
+    static void SetTargetFrameRate(int fps) { s_.targetFrameRate = fps; }
+    // A frame time longer than this is clamped (a stall does not jump the game ahead).
+    static float maximumDeltaTime() { return s_.maximumDeltaTime; }
+    static void SetMaximumDeltaTime(float t) { s_.maximumDeltaTime = t; }
+
+    // Used by Application only.
+    static void BeginFrame(float unscaledDt);
+    static void Reset();
+
+private:
+    struct State {
+        float deltaTime = 0;
+        float unscaledDeltaTime = 0;
+        float timeScale = 1;
+        double time = 0;
+        double unscaledTime = 0;
+        int64_t frameCount = 0;
+        int targetFrameRate = -1;
+        float maximumDeltaTime = 1.0f / 3.0f;
+    };
+    static inline State s_{};
+};
+
+} // namespace engine
