@@ -15,7 +15,9 @@ struct Image {
     Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
     bool empty() const { return width <= 0 || height <= 0; }
     uint8_t* pixel(int x, int y) { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
-    const uint8_t* pixel(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+    const uint8_t* pixel(int x, int y) const {
+        return rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+    }
 };
 
 // Sound in memory: interleaved signed 16-bit samples.
@@ -25,7 +27,8 @@ struct Pcm {
     std::vector<int16_t> samples;
 
     double seconds() const {
-        return channels > 0 && sampleRate > 0 ? static_cast<double>(samples.size()) / channels / sampleRate : 0.0;
+        return channels > 0 && sampleRate > 0 ? static_cast<double>(samples.size()) / channels / sampleRate
+                                              : 0.0;
     }
 };
 

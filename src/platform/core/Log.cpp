@@ -13,9 +13,12 @@ bool g_quiet = false;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "";
 }
@@ -23,18 +26,31 @@ const char* Prefix(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(g_mutex);
-    for (LogCapture* c : g_captures) c->entries_.push_back({level, std::string(message)});
+    for (LogCapture* c : g_captures)
+        c->entries_.push_back({level, std::string(message)});
     if (g_quiet) return;
     if (level == LogLevel::Info && !g_verbose) return;
     std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
-void Log::SetVerbose(bool verbose) { g_verbose = verbose; }
-bool Log::Verbose() { return g_verbose; }
-void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
+void Log::SetVerbose(bool verbose) {
+    g_verbose = verbose;
+}
+bool Log::Verbose() {
+    return g_verbose;
+}
+void Log::SetQuiet(bool quiet) {
+    g_quiet = quiet;
+}
 
 LogCapture::LogCapture() {
     std::lock_guard lock(g_mutex);

@@ -16,7 +16,7 @@ struct LogEntry {
 // The engine's log. Warnings and errors always reach stderr; information lines
 // only when verbose output is on. Captures (tests) see every line.
 class Log {
-public:
+  public:
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
@@ -30,7 +30,7 @@ public:
 
 // Collects every log line written while it lives. Captures nest; each sees all lines.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -41,7 +41,7 @@ public:
     int Count(LogLevel level) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     friend class Log;
     std::vector<LogEntry> entries_;
 };

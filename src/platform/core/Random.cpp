@@ -4,7 +4,9 @@ namespace engine {
 namespace {
 uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x01234567u};
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t SplitMix(uint32_t& z) {
     z += 0x9E3779B9u;
@@ -17,7 +19,8 @@ uint32_t SplitMix(uint32_t& z) {
 
 void Random::InitState(uint32_t seed) {
     uint32_t z = seed;
-    for (auto& v : s) v = SplitMix(z);
+    for (auto& v : s)
+        v = SplitMix(z);
     if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
 }
 

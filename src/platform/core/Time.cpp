@@ -13,6 +13,10 @@ void Time::BeginFrame(float unscaledDt) {
     ++s_.frameCount;
 }
 
-void Time::Reset() { s_ = State{}; }
+void Time::Reset() {
+    s_ = TimeState{};
+}
+
+TimeState Time::s_{};
 
 } // namespace engine

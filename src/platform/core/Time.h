@@ -3,9 +3,20 @@
 
 namespace engine {
 
+struct TimeState {
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    double time = 0;
+    double unscaledTime = 0;
+    int64_t frameCount = 0;
+    int targetFrameRate = -1;
+    float maximumDeltaTime = 1.0f / 3.0f;
+};
+
 // Frame time, as the running Application sets it at the start of every frame.
 class Time {
-public:
+  public:
     static float deltaTime() { return s_.deltaTime; }
     static float unscaledDeltaTime() { return s_.unscaledDeltaTime; }
     static float timeScale() { return s_.timeScale; }
@@ -26,18 +37,8 @@ public:
     static void BeginFrame(float unscaledDt);
     static void Reset();
 
-private:
-    struct State {
-        float deltaTime = 0;
-        float unscaledDeltaTime = 0;
-        float timeScale = 1;
-        double time = 0;
-        double unscaledTime = 0;
-        int64_t frameCount = 0;
-        int targetFrameRate = -1;
-        float maximumDeltaTime = 1.0f / 3.0f;
-    };
-    static inline State s_{};
+  private:
+    static TimeState s_;
 };
 
 } // namespace engine

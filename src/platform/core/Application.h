@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Scene.h"
+
+namespace engine {
+
+// Runs frames. One frame, in order:
+//   time → input hooks and focus/pause events → Start → Update → routines →
+//   animate hooks (tweens, animations, particles) → LateUpdate → render hooks
+//   (OnGUI inside) → end-of-frame routines → deferred destroys → pending reload.
+// Step(dt) runs one whole frame with a given frame time, so tests and the
+// headless mode drive the game faster than real time.
+class Application {
+  public:
+    enum class Phase { Input, Animate, Render, EndOfFrame };
+    using HookId = uint64_t;
+
+    // A new application resets time and clears the scene.
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The running application, or null.
+    static Application* Current();
+
+    Scene& scene() { return Scene::Active(); }
+    void LoadScene(Scene::BuildFunction build) { scene().Load(std::move(build)); }
+
+    void Step(float dt);
+
+    // Frame hooks of the engine modules, run in registration order.
+    HookId AddHook(Phase phase, std::function<void()> fn);
+    void RemoveHook(HookId id);
+
+    // Focus and pause changes reach every running behaviour in the next frame's input step.
+    void SetFocus(bool hasFocus);
+    void SetPaused(bool paused);
+    bool hasFocus() const { return hasFocus_; }
+    bool paused() const { return paused_; }
+
+    // Asks the application to quit: at the end of the current (or next) frame every
+    // running behaviour receives OnApplicationQuit, then isQuitting() is true.
+    void Quit();
+    bool quitRequested() const { return quitRequested_; }
+    bool hasQuit() const { return hasQuit_; }
+    // Runs the quit step now if it has not run (closing the window, the end of a headless run).
+    void Shutdown();
+
+    // Settings of the running app.
+    std::string identifier = "com.halvane.presidium";
+    bool isHeadless = false;
+    bool isEditor = false;
+
+  private:
+    struct Hook {
+        HookId id;
+        Phase phase;
+        std::function<void()> fn;
+    };
+    void RunHooks(Phase phase);
+
+    std::vector<Hook> hooks_;
+    HookId nextHook_ = 1;
+    std::vector<bool> focusEvents_;
+    std::vector<bool> pauseEvents_;
+    bool hasFocus_ = true;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool hasQuit_ = false;
+    bool inFrame_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+struct Lifecycle;
+
+// A part of a scene object. Concrete components derive through Copyable<>,
+// which gives the deep copy used when a template is instantiated.
+class Component : public Object {
+  public:
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& name() const override;
+    void SetName(std::string name) override;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    virtual std::unique_ptr<Component> CloneComponent() const = 0;
+
+  protected:
+    Component() = default;
+    // A copy belongs to no object until it is added to one.
+    Component(const Component& other) : Object(other) {}
+
+  private:
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+};
+
+// A component that receives the lifecycle moments of the engine.
+//
+// Awake and OnEnable run when the object first becomes active in the scene
+// (Awake once), Start before the first Update, OnDisable when the object or
+// the component stops being active, OnDestroy when it is destroyed (only if it
+// was awakened). Templates (objects outside the scene) receive nothing.
+class Behaviour : public Component {
+  public:
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnGUI() {}
+
+    // Starts a routine hosted by this component. It runs to its first wait at
+    // once, and ends when this component's object is deactivated or destroyed.
+    // On an inactive object nothing is started and an error is logged.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    bool awakened() const { return awakened_; }
+    bool started() const { return started_; }
+
+  protected:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+
+  private:
+    friend class GameObject;
+    friend class Scene;
+    friend struct Lifecycle;
+    bool enabled_ = true;
+    bool awakened_ = false;
+    bool enableCalled_ = false; // OnEnable ran and OnDisable has not yet
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroying_ = false;
+    int activeIndex_ = -1; // slot in the scene's list of running behaviours
+};
+
+// CRTP helper: class Foo : public engine::Copyable<Foo> {...};
+// or, under another base: class Game : public engine::Copyable<Game, Manager> {...};
+template <class Derived, class Base = Behaviour> class Copyable : public Base {
+  public:
+    using Base::Base;
+    std::unique_ptr<Component> CloneComponent() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+// Position, rotation and scale of a scene object, and its place in the hierarchy.
+class Transform : public Component {
+  public:
+    Transform() = default;
+    Transform(const Transform& other);
+    ~Transform() override;
+    std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<Transform>(*this); }
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    // Moves this object under `parent` (null: scene root). With worldPositionStays
+    // the world position, rotation and scale are kept; otherwise the local ones.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // A direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    Transform* root();
+    bool IsChildOf(const Transform* other) const;
+
+    // Local values.
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& p);
+    const glm::quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& q);
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& s);
+    // Euler angles in degrees.
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    // World values.
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& p);
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& q);
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 lossyScale() const;
+
+    const glm::mat4& localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const;
+    glm::vec3 TransformVector(const glm::vec3& v) const;
+    void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
+
+    // Grows whenever the world matrix of this transform may have changed.
+    uint64_t version() const;
+
+  protected:
+    // Called whenever the world matrix of this transform becomes stale.
+    virtual void OnTransformChanged() {}
+    virtual void OnParentChanged() {}
+    void MarkDirty();
+
+  private:
+    friend class GameObject;
+    friend GameObject* Instantiate(const GameObject*, Transform*, bool);
+    void DetachFromParent();
+
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    mutable glm::mat4 world_{1.0f};
+    mutable bool dirty_ = true;
+    mutable uint64_t version_ = 1;
+};
+
+} // namespace engine
