@@ -1,0 +1,268 @@
+#include "platform/storage/PrefsStore.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+#include <fmt/std.h>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+PrefKind KindOf(const PrefValue& value) {
+    switch (value.index()) {
+    case 0:
+        return PrefKind::Integer;
+    case 1:
+        return PrefKind::Real;
+    default:
+        return PrefKind::Text;
+    }
+}
+
+fs::path PrefsStore::DefaultDataDir() {
+    // The base directory spec ignores relative values of XDG_DATA_HOME.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "presidium";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
+    }
+    if (!home || !*home)
+        throw StoreError("Cannot find a data folder: HOME is not set; choose one with --data-dir DIR");
+    return fs::path(home) / ".local" / "share" / "presidium";
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
+    return std::unique_ptr<PrefsStore>(new PrefsStore());
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir) {
+    std::unique_ptr<PrefsStore> store(new PrefsStore());
+    store->dataDir_ = dataDir;
+
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec)
+        throw StoreError(fmt::format("Cannot create the data folder {}: {}", dataDir.string(), ec.message()));
+    if (!fs::is_directory(dataDir, ec))
+        throw StoreError(fmt::format("The data folder {} is not a folder", dataDir.string()));
+
+    const fs::path lockPath = dataDir / kLockFileName;
+    store->lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (store->lockFd_ < 0)
+        throw StoreError(fmt::format("Cannot use the data folder {}: {} ({})", dataDir.string(),
+                                     lockPath.string(), std::strerror(errno)));
+    if (::flock(store->lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            throw StoreError(
+                fmt::format("Another Presidium process is already using the data folder {}. Close it "
+                            "first, or start this one with --data-dir and another folder.",
+                            dataDir.string()));
+        throw StoreError(
+            fmt::format("Cannot lock the data folder {}: {}", dataDir.string(), std::strerror(errno)));
+    }
+
+    store->OpenFile();
+    store->LoadEntries();
+    return store;
+}
+
+PrefsStore::~PrefsStore() {
+    Close();
+}
+
+void PrefsStore::Close() noexcept {
+    for (sqlite3_stmt* stmt : {begin_, commit_, rollback_, upsert_, delete_, deleteAll_})
+        sqlite3_finalize(stmt);
+    begin_ = commit_ = rollback_ = upsert_ = delete_ = deleteAll_ = nullptr;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+    if (lockFd_ >= 0) ::close(lockFd_); // closing the descriptor releases the lock
+    lockFd_ = -1;
+}
+
+fs::path PrefsStore::FilePath() const {
+    return dataDir_.empty() ? fs::path() : dataDir_ / kFileName;
+}
+
+void PrefsStore::Fail(const std::string& what, int code) const {
+    const char* detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    const int primary = code & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        throw StoreError(
+            fmt::format("The preference store {} is damaged ({}). It has been left as it is; move it "
+                        "away (or choose another folder with --data-dir) to start afresh.",
+                        FilePath().string(), detail));
+    throw StoreError(fmt::format("{} {}: {}", what, FilePath().string(), detail));
+}
+
+void PrefsStore::Prepare(sqlite3_stmt*& stmt, const char* sql) {
+    int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
+}
+
+void PrefsStore::Step(sqlite3_stmt* stmt, const char* what) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(what, rc);
+}
+
+void PrefsStore::OpenFile() {
+    const fs::path file = FilePath();
+    int rc = sqlite3_open_v2(file.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
+    sqlite3_extended_result_codes(db_, 1);
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        throw StoreError(fmt::format("The preference store {} cannot be written (read-only file or folder); "
+                                     "progress could not be saved",
+                                     file.string()));
+
+    std::string mode;
+    rc = sqlite3_exec(
+        db_, "PRAGMA journal_mode=WAL",
+        [](void* out, int, char** values, char**) {
+            if (values[0]) *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &mode, nullptr);
+    if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
+    if (mode != "wal")
+        throw StoreError(
+            fmt::format("The preference store {} cannot use its journal (mode \"{}\")", file.string(), mode));
+    // WAL with NORMAL sync: a commit appends to the log without waiting for the
+    // disk, so saving never stalls a frame; a crash or power cut can only drop
+    // the last commits, never leave the file half-written.
+    rc = sqlite3_exec(db_,
+                      "PRAGMA synchronous=NORMAL;"
+                      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
+
+    Prepare(begin_, "BEGIN IMMEDIATE");
+    Prepare(commit_, "COMMIT");
+    Prepare(rollback_, "ROLLBACK");
+    Prepare(
+        upsert_,
+        "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    Prepare(delete_, "DELETE FROM prefs WHERE key = ?1");
+    Prepare(deleteAll_, "DELETE FROM prefs");
+}
+
+void PrefsStore::LoadEntries() {
+    sqlite3_stmt* select = nullptr;
+    Prepare(select, "SELECT key, value FROM prefs");
+    int rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        switch (sqlite3_column_type(select, 1)) {
+        case SQLITE_INTEGER:
+            entries_.emplace(std::move(key), sqlite3_column_int64(select, 1));
+            break;
+        case SQLITE_FLOAT:
+            entries_.emplace(std::move(key), sqlite3_column_double(select, 1));
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select, 1));
+            entries_.emplace(
+                std::move(key),
+                std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 1))));
+            break;
+        }
+        default:
+            break; // NULL: the entry reads as absent
+        }
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) Fail("Cannot read the preference store", rc);
+}
+
+const PrefValue* PrefsStore::Find(std::string_view key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+void PrefsStore::Set(std::string_view key, PrefValue value) {
+    auto it = entries_.find(key);
+    if (it == entries_.end())
+        entries_.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
+    if (!dirty_.contains(key)) dirty_.emplace(key);
+}
+
+void PrefsStore::Delete(std::string_view key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    entries_.erase(it);
+    if (!dirty_.contains(key)) dirty_.emplace(key);
+}
+
+void PrefsStore::DeleteAll() {
+    entries_.clear();
+    dirty_.clear();
+    clearAll_ = true;
+}
+
+std::vector<std::string> PrefsStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(entries_.size());
+    for (const auto& [key, value] : entries_)
+        keys.push_back(key);
+    return keys;
+}
+
+void PrefsStore::Save() {
+    if (!HasPendingChanges()) return;
+    if (!db_) {
+        dirty_.clear();
+        clearAll_ = false;
+        return;
+    }
+    const char* what = "Could not save the preferences to";
+    Step(begin_, what);
+    try {
+        if (clearAll_) Step(deleteAll_, what);
+        for (const std::string& key : dirty_) {
+            auto it = entries_.find(key);
+            sqlite3_stmt* stmt = it == entries_.end() ? delete_ : upsert_;
+            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (it != entries_.end()) {
+                const PrefValue& value = it->second;
+                if (const auto* i = std::get_if<std::int64_t>(&value))
+                    sqlite3_bind_int64(stmt, 2, *i);
+                else if (const auto* d = std::get_if<double>(&value))
+                    sqlite3_bind_double(stmt, 2, *d);
+                else {
+                    const auto& text = std::get<std::string>(value);
+                    sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+                }
+            }
+            Step(stmt, what);
+        }
+        Step(commit_, what);
+    } catch (...) {
+        // A failed commit may leave the transaction open; the file keeps the last commit.
+        if (!sqlite3_get_autocommit(db_)) {
+            sqlite3_step(rollback_);
+            sqlite3_reset(rollback_);
+        }
+        throw;
+    }
+    dirty_.clear();
+    clearAll_ = false;
+}
+
+} // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+// A failure of the preference store or of a saved file: the folder cannot be
+// used, another process holds it, the file is damaged or a write was refused.
+// The message is meant for the player's eyes as much as for the log.
+class StoreError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Text that is not the JSON (or CBOR) form of the record it is read into.
+class JsonError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace engine
