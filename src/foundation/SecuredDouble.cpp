@@ -1,0 +1,80 @@
+#include "foundation/SecuredDouble.h"
+
+#include <cmath>
+
+namespace {
+using Unit = SecuredDouble::Unit;
+
+std::vector<Unit> FirstUnits() {
+    return {{0, ""}, {3, "K"}, {6, "M"}, {9, "B"}, {12, "T"}};
+}
+
+std::vector<Unit> MakeUnit0() {
+    std::vector<Unit> units = FirstUnits();
+    // Two letters, the second never before the first: aa..az, bb..bz, cc..
+    for (char first = 'a'; first <= 'z' && units.size() < 120; ++first) {
+        for (char second = first; second <= 'z' && units.size() < 120; ++second) {
+            units.push_back({static_cast<int32_t>(3 * units.size()), std::string{first, second}});
+        }
+    }
+    return units;
+}
+
+std::vector<Unit> MakeUnit1() {
+    std::vector<Unit> units = FirstUnits();
+    for (int32_t j = 0; j <= 298; ++j)
+        units.push_back({15 + j, "e" + std::to_string(15 + j)});
+    return units;
+}
+} // namespace
+
+const std::vector<Unit> SecuredDouble::Unit0::units = MakeUnit0();
+const Unit SecuredDouble::Unit0::Infinity{0, "(VeryBIG)"};
+const Unit SecuredDouble::Unit0::Zero{0, ""};
+const std::vector<Unit> SecuredDouble::Unit1::units = MakeUnit1();
+const Unit SecuredDouble::Unit1::Infinity{0, "(VeryBIG)"};
+const Unit SecuredDouble::Unit1::Zero{0, ""};
+
+SecuredDouble::UnitFinder SecuredDouble::unitFinder = &SecuredDouble::Unit0::Find;
+
+Unit SecuredDouble::Unit0::Find(double value) {
+    // floor(log10) of 0 is -inf and of NaN is NaN; the saturating conversion
+    // sends them to Zero and to the first unit.
+    const int64_t e = secured_detail::SaturatingToInt64(std::floor(std::log10(std::fabs(value))));
+    const int64_t q = e / 3;
+    if (q * 3 < 0) return Zero;
+    if (q >= static_cast<int64_t>(units.size())) return Infinity;
+    return units[static_cast<size_t>(q)];
+}
+
+Unit SecuredDouble::Unit1::Find(double value) {
+    const double l = std::floor(std::log10(std::fabs(value)));
+    const int64_t e = l >= 15 ? secured_detail::SaturatingToInt64(l)
+                              : secured_detail::SaturatingToInt64(std::trunc(l / 3) * 3);
+    if (e < 0) return Zero;
+    if (e <= 14) return units[static_cast<size_t>(e / 3)];
+    if (e >= static_cast<int64_t>(units.size()) + 5) return Infinity;
+    return units[static_cast<size_t>(e - 10)];
+}
+
+void SecuredDouble::SetUnit(int u) {
+    unitFinder = u == 0 ? &Unit0::Find : &Unit1::Find;
+}
+
+SecuredDouble SecuredDouble::Round() const {
+    const double v = Value();
+    double r = std::round(v); // halves away from zero
+    if (std::fabs(v - std::trunc(v)) == 0.5) r = 2.0 * std::round(v / 2.0);
+    return Scrambled(r);
+}
+
+std::string SecuredDouble::ToString(const Unit& unit, std::string_view format) const {
+    return ToString(unit, format, NumberFormatInfo::Current());
+}
+
+std::string SecuredDouble::ToString(const Unit& unit, std::string_view format,
+                                    const NumberFormatInfo& info) const {
+    const double v = Value();
+    if (!std::isfinite(v)) return "Infinity or NaN";
+    return number_format::Format(v / std::pow(10.0, unit.exponent), format, info) + unit.name;
+}
