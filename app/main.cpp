@@ -1,0 +1,28 @@
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "content/GameMain.h"
+#include "content/GameOptions.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    GameOptions options;
+    try {
+        options = ParseOptions(args);
+    } catch (const OptionsError& e) {
+        std::fprintf(stderr, "presidium: %s\n", e.what());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(OptionsUsage("presidium").c_str(), stdout);
+        return 0;
+    }
+    try {
+        return RunGame(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "presidium: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,212 @@
+#include "content/GameOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include <fmt/format.h>
+
+namespace {
+
+bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+}
+
+template <class T>
+bool ParseInt(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e;
+}
+
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+} // namespace
+
+std::string OptionsUsage(const std::string& program) {
+    return fmt::format(
+        "Usage: {0} [options]\n"
+        "Presidium, an idle merge game of presidents.\n"
+        "\n"
+        "Options:\n"
+        "  --data-dir DIR      folder of the saved game (default $XDG_DATA_HOME/presidium\n"
+        "                      or ~/.local/share/presidium)\n"
+        "  --seed N            seed of the game's random generator\n"
+        "  --size WxH          window size in pixels (default 540x960)\n"
+        "  --fullscreen        fill the screen\n"
+        "  --mute              no sound at all\n"
+        "  --dev               developer keys and tools\n"
+        "  --headless          no window and no audio device; frames of 1/60 s are stepped\n"
+        "                      as fast as the machine allows\n"
+        "  --seconds S         quit after S seconds of game time\n"
+        "  --script FILE       play timed input from FILE (one `TIME ACTION ARGS` a line)\n"
+        "  --screenshot FILE   write the last frame to FILE (PNG) at the end of the run\n"
+        "  --screenshots DIR   folder of the developer screenshot series\n"
+        "  --gallery DIR       write every picture (PNG) and sound (WAV) to DIR and exit\n"
+        "  --verbose           print information lines of the log\n"
+        "  --help              show this text\n",
+        program);
+}
+
+GameOptions ParseOptions(const std::vector<std::string>& args) {
+    GameOptions o;
+    auto value = [&](size_t& i, const std::string& opt) -> const std::string& {
+        if (i + 1 >= args.size()) throw OptionsError(fmt::format("option {0} needs a value", opt));
+        return args[++i];
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i];
+        // Accept --opt=value as well as --opt value.
+        std::string inlineValue;
+        bool hasInline = false;
+        if (a.rfind("--", 0) == 0) {
+            const auto eq = a.find('=');
+            if (eq != std::string::npos) {
+                inlineValue = a.substr(eq + 1);
+                a = a.substr(0, eq);
+                hasInline = true;
+            }
+        }
+        auto take = [&](const std::string& opt) -> std::string {
+            if (hasInline) return inlineValue;
+            return value(i, opt);
+        };
+        auto noValue = [&](const std::string& opt) {
+            if (hasInline) throw OptionsError(fmt::format("option {0} takes no value", opt));
+        };
+        if (a == "--help" || a == "-h") {
+            noValue(a);
+            o.help = true;
+        } else if (a == "--data-dir") {
+            o.dataDir = take(a);
+            if (o.dataDir.empty()) throw OptionsError("option --data-dir needs a folder");
+        } else if (a == "--seed") {
+            const std::string v = take(a);
+            uint32_t s = 0;
+            if (!ParseInt(v, s)) throw OptionsError(fmt::format("--seed: '{0}' is not a whole number from 0 to 4294967295", v));
+            o.seed = s;
+        } else if (a == "--size") {
+            const std::string v = take(a);
+            const auto x = v.find_first_of("xX");
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 16384 || h > 16384)
+                throw OptionsError(fmt::format("--size: '{0}' is not WIDTHxHEIGHT (64 to 16384 pixels each)", v));
+            o.width = w;
+            o.height = h;
+            o.sizeGiven = true;
+        } else if (a == "--fullscreen") {
+            noValue(a);
+            o.fullscreen = true;
+        } else if (a == "--mute") {
+            noValue(a);
+            o.mute = true;
+        } else if (a == "--dev") {
+            noValue(a);
+            o.dev = true;
+        } else if (a == "--headless") {
+            noValue(a);
+            o.headless = true;
+        } else if (a == "--seconds") {
+            const std::string v = take(a);
+            double s = 0;
+            if (!ParseDouble(v, s) || s <= 0 || s > 1e7)
+                throw OptionsError(fmt::format("--seconds: '{0}' is not a positive number of seconds", v));
+            o.seconds = s;
+            o.secondsGiven = true;
+        } else if (a == "--script") {
+            o.scriptFile = take(a);
+        } else if (a == "--screenshot") {
+            o.screenshotFile = take(a);
+        } else if (a == "--screenshots") {
+            o.screenshotsDir = take(a);
+        } else if (a == "--gallery") {
+            o.galleryDir = take(a);
+        } else if (a == "--verbose") {
+            noValue(a);
+            o.verbose = true;
+        } else if (a.rfind("-", 0) == 0) {
+            throw OptionsError(fmt::format("unknown option '{0}' (try --help)", args[i]));
+        } else {
+            throw OptionsError(fmt::format("unexpected argument '{0}' (try --help)", args[i]));
+        }
+    }
+    return o;
+}
+
+ScriptError::ScriptError(int line, const std::string& message)
+    : std::runtime_error(fmt::format("line {0}: {1}", line, message)), line_(line) {}
+
+const std::vector<std::string>& DevHookNames() {
+    static const std::vector<std::string> names = {"AddCoin", "AddPet", "AddPresident", "ShowPet", "AddLevel"};
+    return names;
+}
+
+std::vector<ScriptAction> ParseScript(const std::string& text) {
+    std::vector<ScriptAction> out;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (const auto hash = raw.find('#'); hash != std::string::npos) raw = raw.substr(0, hash);
+        const std::string line = Trim(raw);
+        if (line.empty()) continue;
+        std::istringstream words(line);
+        std::string timeWord, action;
+        words >> timeWord >> action;
+        ScriptAction a;
+        a.line = lineNo;
+        if (!ParseDouble(timeWord, a.time) || a.time < 0)
+            throw ScriptError(lineNo, fmt::format("'{0}' is not a time in seconds", timeWord));
+        if (action.empty()) throw ScriptError(lineNo, "an action is missing after the time");
+        std::string rest;
+        std::getline(words, rest);
+        rest = Trim(rest);
+        std::istringstream args(rest);
+        std::vector<std::string> argv;
+        for (std::string w; args >> w;) argv.push_back(w);
+
+        if (action == "drag") {
+            a.kind = ScriptAction::Kind::Drag;
+            if (argv.size() != 2) throw ScriptError(lineNo, "drag needs two cell indexes: drag FROM TO");
+            if (!ParseInt(argv[0], a.from) || !ParseInt(argv[1], a.to) || a.from < 0 || a.from > 15 || a.to < 0 ||
+                a.to > 15)
+                throw ScriptError(lineNo, "drag cells must be whole numbers from 0 to 15");
+        } else if (action == "tap") {
+            a.kind = ScriptAction::Kind::Tap;
+            if (rest.empty()) throw ScriptError(lineNo, "tap needs the name of a scene object");
+            a.name = rest;
+        } else if (action == "focus") {
+            if (argv.size() != 1 || (argv[0] != "in" && argv[0] != "out"))
+                throw ScriptError(lineNo, "focus takes 'in' or 'out'");
+            a.kind = argv[0] == "in" ? ScriptAction::Kind::FocusIn : ScriptAction::Kind::FocusOut;
+        } else if (action == "quit") {
+            if (!argv.empty()) throw ScriptError(lineNo, "quit takes no arguments");
+            a.kind = ScriptAction::Kind::Quit;
+        } else if (action == "dev") {
+            a.kind = ScriptAction::Kind::Dev;
+            const auto& hooks = DevHookNames();
+            if (argv.size() != 1 || std::find(hooks.begin(), hooks.end(), argv[0]) == hooks.end())
+                throw ScriptError(lineNo, "dev takes one of AddCoin, AddPet, AddPresident, ShowPet, AddLevel");
+            a.name = argv[0];
+        } else {
+            throw ScriptError(lineNo, fmt::format("unknown action '{0}'", action));
+        }
+        out.push_back(std::move(a));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const ScriptAction& x, const ScriptAction& y) { return x.time < y.time; });
+    return out;
+}

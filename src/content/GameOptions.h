@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// What the command line asks of one run of the game.
+struct GameOptions {
+    std::string dataDir;            // empty: the default data folder
+    std::optional<uint32_t> seed;   // the engine's random generator
+    int width = 540;
+    int height = 960;
+    bool sizeGiven = false;
+    bool fullscreen = false;
+    bool mute = false;
+    bool dev = false;
+    bool headless = false;
+    double seconds = 0;             // headless: game seconds to run; 0 = until quit
+    bool secondsGiven = false;
+    std::string scriptFile;
+    std::string screenshotFile;
+    std::string screenshotsDir;     // developer screenshot series
+    std::string galleryDir;
+    bool verbose = false;
+    bool help = false;
+};
+
+// A bad command line: the message is one line for the user.
+class OptionsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses argv (without the program name). Throws OptionsError.
+GameOptions ParseOptions(const std::vector<std::string>& args);
+std::string OptionsUsage(const std::string& program);
+
+// One timed line of a play script.
+struct ScriptAction {
+    enum class Kind { Drag, Tap, FocusOut, FocusIn, Quit, Dev };
+    double time = 0;     // seconds of game time from the start
+    Kind kind = Kind::Quit;
+    int from = -1;       // drag: board cell indexes
+    int to = -1;
+    std::string name;    // tap: scene object name; dev: hook name
+    int line = 0;
+};
+
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int line, const std::string& message);
+    int line() const { return line_; }
+
+private:
+    int line_;
+};
+
+// The developer hooks a script may call with `dev HOOK`.
+const std::vector<std::string>& DevHookNames();
+
+// Parses a script: one action a line, `TIME ACTION ARGS…`, `#` starts a comment.
+// Actions come back sorted by time (lines with equal times keep their order).
+// Throws ScriptError naming the first malformed line.
+std::vector<ScriptAction> ParseScript(const std::string& text);
