@@ -1,0 +1,34 @@
+#include "foundation/CommandProcess.h"
+
+#include <algorithm>
+
+CommandProcess* CommandProcess::instance = nullptr;
+
+CommandProcess& CommandProcess::Instance() {
+    if (!instance) instance = new CommandProcess();
+    return *instance;
+}
+
+bool CommandProcess::HasCommandPrcessing() const {
+    return std::any_of(commands.begin(), commands.end(),
+                       [](const auto& c) { return c->status() == Command::Status::processing; });
+}
+
+bool CommandProcess::ExecuteCommand(std::shared_ptr<Command> command) {
+    if (!command || HasCommandPrcessing()) return false;
+    commands.push_back(command);
+    command->SetStatus(Command::Status::processing);
+    try {
+        command->Execute();
+    } catch (...) {
+        command->SetStatus(Command::Status::complete);
+        Purge();
+        throw;
+    }
+    Purge();
+    return true;
+}
+
+void CommandProcess::Purge() {
+    std::erase_if(commands, [](const auto& c) { return c->status() == Command::Status::complete; });
+}
