@@ -1,0 +1,124 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Color.h"
+
+namespace engine {
+
+class Texture;
+
+// A colour packed for vertices (straight alpha, 0–255 per channel).
+struct Color32 {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+
+    static Color32 From(const Color& c);
+    constexpr bool operator==(const Color32&) const = default;
+};
+
+// One vertex of a textured, tinted triangle. Position in screen pixels
+// (origin at the bottom-left corner, y up, like every screen position of the
+// engine); uv in [0, 1] with v = 0 at the top row of the picture.
+struct Vertex {
+    glm::vec2 position;
+    Color32 color;
+    glm::vec2 uv;
+};
+
+// A region of a texture in uv units; v0 is the top edge.
+struct UvRect {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    constexpr bool operator==(const UvRect&) const = default;
+};
+
+// A rectangle of whole pixels, origin at the bottom-left corner.
+struct IntRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const IntRect&) const = default;
+    IntRect Intersect(const IntRect& o) const;
+};
+
+// Border widths of a nine-slice picture, in texture pixels.
+struct Borders {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+};
+
+enum class BlendMode : uint8_t { Blend, Additive, Opaque };
+enum class RadialOrigin : uint8_t { Bottom, Right, Top, Left };
+
+// Geometry for one frame (or one layer of it): triangles grouped into
+// commands, a new command only where the texture, the clip rectangle or the
+// blend mode changes. Textures are referenced, not owned: whoever adds a
+// texture keeps it alive until the list has been drawn.
+class DrawList {
+  public:
+    struct Command {
+        const Texture* texture = nullptr;
+        int firstIndex = 0;
+        int indexCount = 0;
+        int clip = -1; // index into clips(), or -1 for none
+        BlendMode blend = BlendMode::Blend;
+    };
+
+    void Clear();
+    bool empty() const { return indices_.empty(); }
+
+    // Clip rectangles nest; each one pushed is cut to the one around it.
+    void PushClip(const IntRect& rect);
+    void PopClip();
+    int clipDepth() const { return static_cast<int>(clipStack_.size()); }
+
+    // Room for raw geometry with one texture. Indices written there are
+    // absolute: the first reserved vertex is number `baseVertex`. The pointers
+    // hold until the next addition to the list.
+    struct Reservation {
+        Vertex* vertices;
+        int* indices;
+        int baseVertex;
+    };
+    Reservation Reserve(const Texture* texture, int vertexCount, int indexCount,
+                        BlendMode blend = BlendMode::Blend);
+    void AddTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                      BlendMode blend = BlendMode::Blend);
+
+    // Corners in order bottom-left, bottom-right, top-right, top-left.
+    void AddQuad(const Texture* texture, const glm::vec2 (&corners)[4], const UvRect& uv, Color32 color,
+                 BlendMode blend = BlendMode::Blend);
+    void AddRect(const Texture* texture, const Rect& dst, const UvRect& uv, Color32 color,
+                 BlendMode blend = BlendMode::Blend);
+    void AddSolidRect(const Rect& dst, Color32 color);
+    // `dst` turned by `radians` (counter-clockwise) about the screen point `pivot`.
+    void AddRotatedRect(const Texture* texture, const Rect& dst, glm::vec2 pivot, float radians,
+                        const UvRect& uv, Color32 color);
+    // Corners keep their size (border × borderScale screen pixels per texel),
+    // edges stretch along one axis, the centre along both. Borders wider than
+    // `dst` shrink in proportion.
+    void AddNineSlice(const Texture* texture, const Rect& dst, const UvRect& uv, const Borders& border,
+                      float borderScale, Color32 color, bool fillCenter = true);
+    // The part of `dst` swept by `amount` of a full turn about its centre,
+    // starting at the `origin` edge.
+    void AddRadialFill(const Texture* texture, const Rect& dst, const UvRect& uv, float amount,
+                       RadialOrigin origin, bool clockwise, Color32 color);
+
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<int>& indices() const { return indices_; }
+    const std::vector<Command>& commands() const { return commands_; }
+    const std::vector<IntRect>& clips() const { return clips_; }
+    int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
+
+  private:
+    int currentClip() const { return clipStack_.empty() ? -1 : clipStack_.back(); }
+    void Extend(const Texture* texture, int indexCount, BlendMode blend);
+
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Command> commands_;
+    std::vector<IntRect> clips_;
+    std::vector<int> clipStack_;
+};
+
+} // namespace engine

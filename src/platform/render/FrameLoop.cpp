@@ -1,0 +1,70 @@
+#include "platform/render/FrameLoop.h"
+
+#include <SDL2/SDL_timer.h>
+
+#include <algorithm>
+
+#include "platform/core/Application.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+FramePacer::FramePacer() = default;
+
+int FramePacer::FrameRate() {
+    const int fps = Time::targetFrameRate();
+    return fps > 0 ? std::min(fps, 1000) : 60;
+}
+
+float FramePacer::BeginFrame() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    float dt = 1.0f / static_cast<float>(FrameRate());
+    if (started_) dt = static_cast<float>(static_cast<double>(now - last_) / freq);
+    started_ = true;
+    last_ = now;
+    return dt;
+}
+
+void FramePacer::EndFrame() {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t period = freq / static_cast<uint64_t>(FrameRate());
+    const uint64_t now = SDL_GetPerformanceCounter();
+    // The next deadline follows the previous one, so short frames do not drift;
+    // after a long stall the schedule restarts from now.
+    due_ = due_ == 0 ? last_ + period : due_ + period;
+    if (due_ < now) due_ = now;
+    for (;;) {
+        const uint64_t t = SDL_GetPerformanceCounter();
+        if (t >= due_) break;
+        const double ms = static_cast<double>(due_ - t) * 1000.0 / static_cast<double>(freq);
+        if (ms > 2.0)
+            SDL_Delay(static_cast<Uint32>(ms - 1.0));
+        else if (ms > 0.2)
+            SDL_Delay(0);
+        // the last fraction of a millisecond is spun to hit the deadline
+    }
+}
+
+int64_t FrameLoop::RunRealTime(Application& app) {
+    FramePacer pacer;
+    int64_t frames = 0;
+    while (!app.hasQuit()) {
+        app.Step(pacer.BeginFrame());
+        ++frames;
+        pacer.EndFrame();
+    }
+    return frames;
+}
+
+int64_t FrameLoop::RunFixedStep(Application& app, int64_t frames) {
+    const float dt = 1.0f / static_cast<float>(FramePacer::FrameRate());
+    int64_t n = 0;
+    while (n < frames && !app.hasQuit()) {
+        app.Step(dt);
+        ++n;
+    }
+    return n;
+}
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+class Application;
+
+// Keeps a windowed game at its target frame rate (Time::targetFrameRate(),
+// 60 when unset) without burning a core while it waits.
+class FramePacer {
+  public:
+    FramePacer();
+    // Seconds since the previous frame began (one frame's worth the first time).
+    float BeginFrame();
+    // Sleeps until the next frame is due.
+    void EndFrame();
+    static int FrameRate();
+
+  private:
+    uint64_t last_ = 0;
+    uint64_t due_ = 0;
+    bool started_ = false;
+};
+
+// The two ways of running frames.
+class FrameLoop {
+  public:
+    // Real time, paced, until the application has quit. Returns the frame count.
+    static int64_t RunRealTime(Application& app);
+    // `frames` frames of one fixed step each (1 / frame rate), as fast as the
+    // machine goes, or until the application quits. Returns the frame count.
+    static int64_t RunFixedStep(Application& app, int64_t frames);
+};
+
+} // namespace engine

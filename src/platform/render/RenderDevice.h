@@ -1,0 +1,109 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Color.h"
+#include "platform/core/Image.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class DrawList;
+class Texture;
+
+// Where frames go: a window on the desktop, an invisible surface (tests,
+// screenshots, benchmarks: the same drawing code as the window), or nowhere
+// (pure logic tests; textures and text are measured but nothing is drawn).
+enum class RenderBackend { Window, Headless, Null };
+
+struct DisplayOptions {
+    RenderBackend backend = RenderBackend::Window;
+    int width = 540; // window size in screen points (pixels when not high-DPI)
+    int height = 960;
+    bool fullscreen = false;
+    bool resizable = true;
+    bool highDpi = true;
+    bool forceSoftware = false; // skip the accelerated renderer
+    bool vsync = false;         // the frame loop paces itself to the target frame rate
+    std::string title = "Presidium";
+};
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    constexpr bool operator==(const PixelSize&) const = default;
+};
+
+// Reads a size written "WxH" (e.g. "1080x1920"). Throws std::invalid_argument
+// with a message naming the bad text.
+PixelSize ParseDisplaySize(std::string_view text);
+
+// Counters of the last frames, for the frame-time display and benchmarks.
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int textureUploads = 0;
+};
+
+// The drawing surface and its renderer.
+class RenderDevice {
+  public:
+    // Opens the back end the options ask for. Window: the accelerated renderer,
+    // falling back to software. Headless: the offscreen video driver with
+    // OpenGL, falling back to the dummy driver with the software renderer.
+    // Throws std::runtime_error saying what could not be opened.
+    static std::unique_ptr<RenderDevice> Create(const DisplayOptions& options);
+    static std::unique_ptr<RenderDevice> CreateNull(int width, int height);
+
+    virtual ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    RenderBackend backend() const { return backend_; }
+    // "opengl", "opengles2", "software", … or "null".
+    const std::string& rendererName() const { return rendererName_; }
+    // The SDL video driver in use ("x11", "wayland", "offscreen", "dummy"), empty for null.
+    const std::string& videoDriver() const { return videoDriver_; }
+    bool isSoftware() const { return rendererName_ == "software"; }
+
+    // Size of the drawing surface in pixels; follows window resizes after RefreshSize.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Pixels per window point (2 on a high-DPI display), for pointer positions.
+    glm::vec2 pointScale() const { return pointScale_; }
+    // Reads the current surface size; publishes it as the Screen size.
+    virtual void RefreshSize() {}
+
+    virtual void Clear(const Color& color) = 0;
+    virtual void Draw(const DrawList& list) = 0;
+    // Uploads a texture now (at loading time) instead of at its first draw.
+    virtual void Prepare(const Texture& texture) { (void)texture; }
+    // The pixels drawn so far this frame, rows top to bottom. Call before Present.
+    virtual Image ReadPixels() = 0;
+    virtual void Present() = 0;
+
+    const RenderStats& stats() const { return stats_; }
+    void ResetStats() { stats_ = {}; }
+
+    virtual SDL_Window* window() const { return nullptr; }
+    virtual SDL_Renderer* renderer() const { return nullptr; }
+
+  protected:
+    RenderDevice() = default;
+    void SetSize(int width, int height);
+
+    RenderBackend backend_ = RenderBackend::Null;
+    std::string rendererName_ = "null";
+    std::string videoDriver_;
+    int width_ = 0;
+    int height_ = 0;
+    glm::vec2 pointScale_{1.0f, 1.0f};
+    RenderStats stats_;
+};
+
+} // namespace engine

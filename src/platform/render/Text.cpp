@@ -1,0 +1,259 @@
+#include "platform/render/Text.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "platform/core/Image.h"
+#include "platform/core/Log.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kQuicksandBold = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+const std::string& FontPath(const TextStyle& style) {
+    return style.font.empty() ? FontLibrary::DefaultFontPath() : style.font;
+}
+
+bool MultiLine(std::string_view text, const TextStyle& style) {
+    return style.wrapWidth > 0 || text.find('\n') != std::string_view::npos;
+}
+
+// Coverage of a rendered string: one byte per pixel.
+struct Coverage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;
+};
+
+Coverage Rasterise(TTF_Font* font, const std::string& text, const TextStyle& style) {
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = nullptr;
+    if (MultiLine(text, style)) {
+        TTF_SetFontWrappedAlign(font, style.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                      : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                        : TTF_WRAPPED_ALIGN_LEFT);
+        s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                           static_cast<Uint32>(std::max(0, style.wrapWidth)));
+    } else {
+        s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    }
+    Coverage c;
+    if (!s) return c;
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? s
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb) {
+        c.width = argb->w;
+        c.height = argb->h;
+        c.alpha.resize(static_cast<size_t>(c.width) * c.height);
+        SDL_LockSurface(argb);
+        for (int y = 0; y < c.height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                                static_cast<size_t>(y) * argb->pitch);
+            for (int x = 0; x < c.width; ++x)
+                c.alpha[static_cast<size_t>(y) * c.width + x] = row[x] >> 24;
+        }
+        SDL_UnlockSurface(argb);
+        if (argb != s) SDL_FreeSurface(argb);
+    }
+    SDL_FreeSurface(s);
+    return c;
+}
+
+// Paints `c` in `color` over `img` at (ox, oy), straight alpha "over".
+void Over(Image& img, const Coverage& c, const Color& color, int ox, int oy) {
+    const float cr = std::clamp(color.r, 0.0f, 1.0f), cg = std::clamp(color.g, 0.0f, 1.0f);
+    const float cb = std::clamp(color.b, 0.0f, 1.0f), ca = std::clamp(color.a, 0.0f, 1.0f);
+    for (int y = 0; y < c.height; ++y) {
+        const int ty = y + oy;
+        if (ty < 0 || ty >= img.height) continue;
+        for (int x = 0; x < c.width; ++x) {
+            const int tx = x + ox;
+            if (tx < 0 || tx >= img.width) continue;
+            const float sa = c.alpha[static_cast<size_t>(y) * c.width + x] / 255.0f * ca;
+            if (sa <= 0) continue;
+            uint8_t* p = img.pixel(tx, ty);
+            const float da = p[3] / 255.0f;
+            const float oa = sa + da * (1 - sa);
+            auto mix = [&](float s, uint8_t d) {
+                return static_cast<uint8_t>(std::lround((s * sa + d / 255.0f * da * (1 - sa)) / oa * 255.0f));
+            };
+            p[0] = mix(cr, p[0]);
+            p[1] = mix(cg, p[1]);
+            p[2] = mix(cb, p[2]);
+            p[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
+        }
+    }
+}
+
+std::string Key(std::string_view text, const TextStyle& s) {
+    return fmt::format(
+        "{}|{}|{:.4f},{:.4f},{:.4f},{:.4f}|{}|{:.4f},{:.4f},{:.4f},{:.4f}|{},{}|{:.4f},{:.4f},{:.4f},"
+        "{:.4f}|{}|{}|{}",
+        FontPath(s), s.size, s.fill.r, s.fill.g, s.fill.b, s.fill.a, s.outline, s.outlineColor.r,
+        s.outlineColor.g, s.outlineColor.b, s.outlineColor.a, s.shadow.x, s.shadow.y, s.shadowColor.r,
+        s.shadowColor.g, s.shadowColor.b, s.shadowColor.a, static_cast<int>(s.align), s.wrapWidth, text);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+FontLibrary& FontLibrary::Instance() {
+    static FontLibrary lib;
+    return lib;
+}
+
+FontLibrary::FontLibrary() {
+    ttfOpen_ = TTF_Init() == 0;
+    if (!ttfOpen_) Log::Error(fmt::format("Cannot start the font renderer: {}", TTF_GetError()));
+}
+
+FontLibrary::~FontLibrary() {
+    Clear();
+    if (ttfOpen_) TTF_Quit();
+}
+
+void FontLibrary::Clear() {
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    fonts_.clear();
+    failed_.clear();
+}
+
+const std::string& FontLibrary::DefaultFontPath() {
+    static const std::string path = [] {
+        std::error_code ec;
+        if (std::filesystem::exists(kQuicksandBold, ec)) return std::string(kQuicksandBold);
+        if (std::filesystem::exists(kDejaVuBold, ec)) return std::string(kDejaVuBold);
+        return std::string(kQuicksandBold);
+    }();
+    return path;
+}
+
+TTF_Font* FontLibrary::Get(const std::string& path, int size, int outline) {
+    if (!ttfOpen_) return nullptr;
+    size = std::clamp(size, 1, 1024);
+    outline = std::clamp(outline, 0, 64);
+    const std::string key = fmt::format("{}|{}|{}", path, size, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (failed_.count(path)) return nullptr;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    if (!font) {
+        Log::Error(fmt::format("Cannot open the font {}: {}", path, TTF_GetError()));
+        failed_[path] = true;
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    fonts_[key] = font;
+    return font;
+}
+
+std::shared_ptr<Texture> RenderText(std::string_view text, const TextStyle& style) {
+    if (text.empty()) return nullptr;
+    FontLibrary& lib = FontLibrary::Instance();
+    const std::string& path = FontPath(style);
+    TTF_Font* font = lib.Get(path, style.size);
+    if (!font) return nullptr;
+    const std::string str(text);
+    const Coverage fill = Rasterise(font, str, style);
+    if (fill.width <= 0 || fill.height <= 0) return nullptr;
+
+    const int o = std::max(0, style.outline);
+    Coverage outline;
+    TTF_Font* outlineFont = o > 0 ? lib.Get(path, style.size, o) : nullptr;
+    if (outlineFont) outline = Rasterise(outlineFont, str, style);
+    const bool hasOutline = outline.width > 0;
+    const int baseW = hasOutline ? outline.width : fill.width;
+    const int baseH = hasOutline ? outline.height : fill.height;
+    const int fillX = hasOutline ? (outline.width - fill.width) / 2 : 0;
+    const int fillY = hasOutline ? (outline.height - fill.height) / 2 : 0;
+
+    const int sx = style.shadow.x, sy = style.shadow.y;
+    const bool hasShadow = (sx != 0 || sy != 0) && style.shadowColor.a > 0;
+    const int bx = hasShadow && sx < 0 ? -sx : 0, by = hasShadow && sy < 0 ? -sy : 0;
+    Image img(baseW + (hasShadow ? std::abs(sx) : 0), baseH + (hasShadow ? std::abs(sy) : 0));
+    if (hasShadow) {
+        const Coverage& silhouette = hasOutline ? outline : fill;
+        Over(img, silhouette, style.shadowColor, bx + sx, by + sy);
+    }
+    if (hasOutline) Over(img, outline, style.outlineColor, bx, by);
+    Over(img, fill, style.fill, bx + fillX, by + fillY);
+    return Texture::Create(std::move(img));
+}
+
+// ---------------------------------------------------------------------------
+
+TextCache& TextCache::Instance() {
+    static TextCache cache;
+    return cache;
+}
+
+std::shared_ptr<Texture> TextCache::Get(std::string_view text, const TextStyle& style) {
+    if (text.empty()) return nullptr;
+    std::string key = Key(text, style);
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        ++hits_;
+        it->second->frame = frame_;
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return it->second->texture;
+    }
+    ++misses_;
+    std::shared_ptr<Texture> tex = RenderText(text, style);
+    if (!tex) return nullptr;
+    lru_.push_front({key, tex, frame_});
+    entries_.emplace(std::move(key), lru_.begin());
+    bytes_ += tex->byteSize();
+    return tex;
+}
+
+glm::ivec2 TextCache::Measure(std::string_view text, const TextStyle& style) {
+    if (text.empty()) return {0, 0};
+    if (auto it = entries_.find(Key(text, style)); it != entries_.end())
+        return {it->second->texture->width(), it->second->texture->height()};
+    if (MultiLine(text, style)) {
+        auto tex = Get(text, style);
+        return tex ? glm::ivec2{tex->width(), tex->height()} : glm::ivec2{0, 0};
+    }
+    TTF_Font* font = FontLibrary::Instance().Get(FontPath(style), style.size, std::max(0, style.outline));
+    if (!font) return {0, 0};
+    int w = 0, h = 0;
+    const std::string str(text);
+    if (TTF_SizeUTF8(font, str.c_str(), &w, &h) != 0) return {0, 0};
+    const bool hasShadow = (style.shadow.x != 0 || style.shadow.y != 0) && style.shadowColor.a > 0;
+    if (hasShadow) {
+        w += std::abs(style.shadow.x);
+        h += std::abs(style.shadow.y);
+    }
+    return {w, h};
+}
+
+int TextCache::LineHeight(const TextStyle& style) {
+    TTF_Font* font = FontLibrary::Instance().Get(FontPath(style), style.size);
+    return font ? TTF_FontLineSkip(font) : style.size;
+}
+
+void TextCache::EndFrame() {
+    while (bytes_ > budget_ && !lru_.empty() && lru_.back().frame != frame_) {
+        bytes_ -= lru_.back().texture->byteSize();
+        entries_.erase(lru_.back().key);
+        lru_.pop_back();
+    }
+    ++frame_;
+}
+
+void TextCache::Clear() {
+    entries_.clear();
+    lru_.clear();
+    bytes_ = 0;
+}
+
+} // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Image.h"
+
+struct SDL_Texture;
+
+namespace engine {
+
+enum class FilterMode : uint8_t { Point, Linear };
+
+struct TextureOptions {
+    FilterMode filter = FilterMode::Linear;
+    // Fully transparent pixels take the colour of an opaque neighbour, so
+    // linear filtering does not pull dark fringes into the edges of shapes.
+    bool bleedEdges = true;
+};
+
+// A picture the renderer can draw: straight-alpha pixels kept in memory and
+// uploaded to the drawing device the first time it is drawn (again after
+// Update). Keeping the pixels lets a new device re-upload and lets tests read
+// them back; images are small next to the memory of a phone-sized game.
+class Texture {
+  public:
+    using Options = TextureOptions;
+
+    static std::shared_ptr<Texture> Create(Image image);
+    static std::shared_ptr<Texture> Create(Image image, Options options);
+    // A 1×1 opaque white texture: solid colours drawn through the same batches as pictures.
+    static const std::shared_ptr<Texture>& White();
+
+    explicit Texture(Image image, Options options = {});
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return image_.width; }
+    int height() const { return image_.height; }
+    const Image& image() const { return image_; }
+    FilterMode filter() const { return options_.filter; }
+    // Replaces the pixels; the device uploads them again before the next draw.
+    void Update(Image image);
+    uint64_t version() const { return version_; }
+    size_t byteSize() const { return image_.rgba.size(); }
+
+  private:
+    friend class SdlRenderDevice;
+    // The device-side copy, owned by whichever device uploaded it last.
+    struct Native {
+        std::weak_ptr<void> owner;
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+    };
+    void ReleaseNative();
+
+    Image image_;
+    Options options_;
+    uint64_t version_ = 1;
+    Native native_;
+};
+
+// Gives every fully transparent pixel next to a visible one the colour of that
+// neighbour (alpha stays 0), in place.
+void BleedTransparentEdges(Image& image);
+
+} // namespace engine

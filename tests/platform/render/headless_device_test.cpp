@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Screen.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/render/Text.h"
+#include "platform/render/Texture.h"
+#include "render_test_util.h"
+
+using namespace engine;
+
+namespace {
+
+// Both headless renderers must draw the same frame.
+class HeadlessDevice : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        device_ = OpenHeadless(64, 48, GetParam());
+        if (!device_) GTEST_SKIP() << "no headless renderer on this machine";
+    }
+    void TearDown() override {
+        device_.reset();
+        Screen::Reset();
+    }
+    std::unique_ptr<RenderDevice> device_;
+};
+
+std::shared_ptr<Texture> Checker() {
+    // left half red, right half blue, fully opaque
+    Image img(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = img.pixel(x, y);
+            p[0] = x < 2 ? 255 : 0;
+            p[2] = x < 2 ? 0 : 255;
+            p[3] = 255;
+        }
+    return Texture::Create(std::move(img), {FilterMode::Point, false});
+}
+
+} // namespace
+
+TEST_P(HeadlessDevice, DrawsTexturedTintedAndClippedGeometryWhereAsked) {
+    EXPECT_EQ(device_->width(), 64);
+    EXPECT_EQ(device_->height(), 48);
+    EXPECT_EQ(Screen::width(), 64);
+    EXPECT_EQ(device_->isSoftware(), GetParam());
+
+    auto checker = Checker();
+    DrawList list;
+    list.AddRect(checker.get(), {0, 0, 16, 16}, {}, {});          // bottom-left corner
+    list.AddSolidRect({32, 32, 16, 16}, Color32{0, 255, 0, 128}); // half-transparent green
+    list.PushClip({0, 40, 8, 8});
+    list.AddSolidRect({0, 32, 64, 16}, Color32{255, 255, 0, 255}); // only its clipped corner shows
+    list.PopClip();
+    device_->Clear(Color(0, 0, 0, 1));
+    device_->Draw(list);
+    const Image frame = device_->ReadPixels();
+    ASSERT_EQ(frame.width, 64);
+    ASSERT_EQ(frame.height, 48);
+
+    // Screen y is up: screen row y is image row (47 - y).
+    EXPECT_PIXEL_NEAR(frame, 2, 47 - 2, 255, 0, 0, 10);    // red half of the checker
+    EXPECT_PIXEL_NEAR(frame, 13, 47 - 2, 0, 0, 255, 10);   // blue half
+    EXPECT_PIXEL_NEAR(frame, 40, 47 - 40, 0, 128, 0, 12);  // green blended over black
+    EXPECT_PIXEL_NEAR(frame, 4, 47 - 44, 255, 255, 0, 10); // inside the clip
+    EXPECT_PIXEL_NEAR(frame, 20, 47 - 44, 0, 0, 0, 10);    // clipped away
+    EXPECT_PIXEL_NEAR(frame, 30, 47 - 20, 0, 0, 0, 10);    // untouched background
+    EXPECT_GE(device_->stats().drawCalls, 3);
+}
+
+TEST_P(HeadlessDevice, ReuploadsATextureAfterUpdate) {
+    auto tex = Texture::Create(Image(2, 2), {FilterMode::Point, false});
+    Image red(2, 2);
+    for (size_t i = 0; i < red.rgba.size(); i += 4)
+        red.rgba[i] = 255, red.rgba[i + 3] = 255;
+    DrawList list;
+    list.AddRect(tex.get(), {0, 0, 8, 8}, {}, {});
+    device_->Clear(Color::black());
+    device_->Draw(list);
+    EXPECT_PIXEL_NEAR(device_->ReadPixels(), 4, 47 - 4, 0, 0, 0, 5); // transparent
+    tex->Update(red);
+    device_->Clear(Color::black());
+    device_->Draw(list);
+    EXPECT_PIXEL_NEAR(device_->ReadPixels(), 4, 47 - 4, 255, 0, 0, 5);
+    EXPECT_EQ(device_->stats().textureUploads, 2);
+}
+
+TEST_P(HeadlessDevice, TextureOutlivingItsDeviceIsDrawnByTheNextOne) {
+    auto checker = Checker();
+    DrawList list;
+    list.AddRect(checker.get(), {0, 0, 16, 16}, {}, {});
+    device_->Draw(list);
+    device_.reset(); // destroys the renderer and with it the uploaded copy
+    device_ = OpenHeadless(64, 48, GetParam());
+    ASSERT_TRUE(device_);
+    device_->Clear(Color::black());
+    device_->Draw(list);
+    EXPECT_PIXEL_NEAR(device_->ReadPixels(), 2, 47 - 2, 255, 0, 0, 10);
+}
+
+TEST_P(HeadlessDevice, ScreenshotWritesThePngOfTheDrawnFrame) {
+    TempDir dir;
+    DrawList list;
+    list.AddSolidRect({0, 0, 64, 24}, Color32{255, 0, 0, 255});
+    device_->Clear(Color(0, 0, 1, 1));
+    device_->Draw(list);
+    bool reported = false;
+    const std::string path = (dir.path / "shot.png").string();
+    ScreenCapture::CaptureScreenshot(path, [&](bool ok, const std::string& p) {
+        reported = ok;
+        EXPECT_EQ(p, path);
+    });
+    ScreenCapture::WritePending(*device_);
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(ScreenCapture::pending());
+    const Image png = LoadPng(path);
+    ASSERT_EQ(png.width, 64);
+    EXPECT_PIXEL_NEAR(png, 10, 40, 255, 0, 0, 2); // bottom half red
+    EXPECT_PIXEL_NEAR(png, 10, 5, 0, 0, 255, 2);  // top half the clear colour
+    EXPECT_EQ(png.pixel(10, 5)[3], 255);
+}
+
+TEST_P(HeadlessDevice, TextDrawsLightPixelsOnDark) {
+    TextStyle style;
+    style.size = 24;
+    auto text = TextCache::Instance().Get("Hi", style);
+    ASSERT_TRUE(text);
+    DrawList list;
+    list.AddRect(text.get(), {4, 4, static_cast<float>(text->width()), static_cast<float>(text->height())},
+                 {}, {});
+    device_->Clear(Color::black());
+    device_->Draw(list);
+    const Image frame = device_->ReadPixels();
+    int lit = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            lit += frame.pixel(x, y)[0] > 200;
+    EXPECT_GT(lit, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, HeadlessDevice, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Software" : "Accelerated"; });
+
+TEST(ScreenCapture, UnwritableFolderIsReportedAndLeavesNoFile) {
+    LogCapture log;
+    Image img(2, 2);
+    EXPECT_FALSE(SavePng(img, "/nonexistent-folder/x/shot.png"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent-folder/x/shot.png.part"));
+    EXPECT_FALSE(SavePng(Image(), "/tmp/empty.png"));
+}
+
+TEST(ScreenCapture, NullDeviceCapturesItsClearColour) {
+    TempDir dir;
+    auto device = RenderDevice::CreateNull(8, 6);
+    device->Clear(Color(0, 1, 0, 1));
+    const std::string path = (dir.path / "null.png").string();
+    ScreenCapture::CaptureScreenshot(path);
+    ScreenCapture::WritePending(*device);
+    const Image png = LoadPng(path);
+    EXPECT_EQ(png.width, 8);
+    EXPECT_PIXEL_NEAR(png, 0, 0, 0, 255, 0, 0);
+    Screen::Reset();
+}
+
+TEST(DisplaySize, ParsesWidthByHeight) {
+    EXPECT_EQ(ParseDisplaySize("1080x1920"), (PixelSize{1080, 1920}));
+    EXPECT_EQ(ParseDisplaySize("540X960"), (PixelSize{540, 960}));
+    for (const char* bad :
+         {"", "1080", "x1920", "1080x", "0x10", "-5x10", "10x10x", "axb", "1080 x 1920", "99999x10"})
+        EXPECT_THROW(ParseDisplaySize(bad), std::invalid_argument) << bad;
+    try {
+        ParseDisplaySize("big");
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("\"big\""), std::string::npos);
+    }
+}
