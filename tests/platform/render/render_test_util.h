@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Image.h"
 #include "platform/core/Log.h"
@@ -53,3 +54,10 @@ struct TempDir {
         std::filesystem::remove_all(path, ec);
     }
 };
+
+// True when a captured line of `level` contains `part`.
+inline bool LogMentions(const engine::LogCapture& log, std::string_view part, engine::LogLevel level) {
+    for (const auto& e : log.Entries())
+        if (e.level == level && e.message.find(part) != std::string::npos) return true;
+    return false;
+}
