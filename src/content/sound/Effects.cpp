@@ -115,7 +115,7 @@ Buffer Upgrade() {
     Sweep(b, Glide{0.0, 0.34, 440, 1320, 0.8f, -0.1f, 0.01f, 0.35f, 3});
     Sweep(b, Glide{0.0, 0.34, 660, 1980, 0.35f, 0.1f, 0.01f, 0.35f, 2});
     Bell(b, At(0.27, 0.0, 96, 0.6f, 0.0f), BellShape{2.0f, 1.2f, 0.16f, 0.05f});
-    Bell(b, At(0.27, 0.0, 100, 0.3f, 0.2f), kGlass);
+    Bell(b, At(0.27, 0.0, 91, 0.3f, 0.2f), kGlass);
     return b;
 }
 

@@ -15,8 +15,9 @@ const std::vector<std::string>& ClipNames();
 bool IsMusic(const std::string& clipName);
 
 // Renders one clip as 44100 Hz stereo. The same name always gives the same samples.
-// Effects take a few milliseconds; a music loop takes longer (see the sound benchmark), so render
-// the loops off the first frame's path. Throws std::invalid_argument for a name that is not a clip.
+// Effects take a few milliseconds; a 32 s music loop takes a few hundred in an optimised build, so
+// render the loops off the first frame's path. Shares no mutable state: safe to call from a
+// background thread. Throws std::invalid_argument for a name that is not a clip.
 engine::Pcm Synthesize(const std::string& clipName);
 
 } // namespace content::sound
