@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+// Plugs a module that animates things into the running Application: its clock
+// advances at the start of every frame (so a thing made during Update has
+// waited no time yet when the animate phase runs, as with routine waits) and
+// it steps in the animate phase. When that Application ends, `onEnd` runs (the
+// module forgets what belonged to it) and the next Application gets the hooks
+// again on the next Ensure.
+class AnimateHook {
+  public:
+    using Advance = std::function<void(float deltaTime, float unscaledDeltaTime)>;
+    using Step = std::function<void()>;
+
+    // Does nothing when already hooked into the running Application, or when none runs.
+    void Ensure(Advance advance, Step step, std::function<void()> onEnd);
+    bool hooked() const { return !token_.expired(); }
+
+  private:
+    std::weak_ptr<void> token_;
+};
+
+} // namespace engine
