@@ -86,6 +86,10 @@ template <class Vec> class VectorAccess final : public ListAccess {
         // Every element read starts from its own defaults.
         vec_.clear();
         vec_.resize(count);
+        if constexpr (IsSharedPtr<typename Vec::value_type>::value) {
+            for (auto& element : vec_)
+                element = std::make_shared<typename Vec::value_type::element_type>();
+        }
     }
     void VisitElement(FieldVisitor& visitor, std::size_t index) override {
         VisitValue(visitor, {}, vec_[index]);

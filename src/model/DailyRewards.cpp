@@ -1,0 +1,115 @@
+#include "model/DailyRewards.h"
+
+#include "foundation/IPlayerPrefs.h"
+#include "model/ModelAssets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+namespace {
+
+constexpr Ticks kHour = std::chrono::duration_cast<Ticks>(std::chrono::hours(1));
+constexpr Ticks kDay = std::chrono::duration_cast<Ticks>(std::chrono::hours(24));
+
+std::function<DateTime()>& Clock() {
+    static std::function<DateTime()> clock;
+    return clock;
+}
+
+} // namespace
+
+// ---- DailyReward
+
+bool DailyReward::GotReward() const {
+    return IPlayerPrefs::GetInt(Key(), 0) == 1;
+}
+
+void DailyReward::SetGotReward(bool value) {
+    IPlayerPrefs::SetInt(Key(), value ? 1 : 0);
+}
+
+bool DailyReward::Active() const {
+    if (GotReward()) return false;
+    return dailyRewards_ && dailyRewards_->DayOffset() == index_;
+}
+
+void DailyReward::Initialize(DailyRewards* dailyRewards, int index) {
+    dailyRewards_ = dailyRewards;
+    index_ = index;
+}
+
+void DailyReward::Get() {
+    if (!Active()) return;
+    SetGotReward(true);
+    GetReward();
+}
+
+void DailyReward::Reset() {
+    IPlayerPrefs::DeleteKey(Key());
+}
+
+void CoinDailyReward::GetReward() {
+    engine::Log::Info("Got ok");
+}
+
+// ---- DailyRewards
+
+std::shared_ptr<DailyRewards> DailyRewards::Instance() {
+    ModelAssets::EnsureRegistered();
+    auto calendar = engine::Resources::LoadAsset<DailyRewards>(RESOURCE);
+    if (calendar && !calendar->initialized_) {
+        calendar->initialized_ = true;
+        calendar->Initialize();
+    }
+    return calendar;
+}
+
+void DailyRewards::SetClock(std::function<DateTime()> clock) {
+    Clock() = std::move(clock);
+}
+
+DateTime DailyRewards::Now() {
+    if (Clock()) return Clock()();
+    return std::chrono::time_point_cast<Ticks>(std::chrono::system_clock::now());
+}
+
+DateTime DailyRewards::FirstDay() const {
+    const std::string text = IPlayerPrefs::GetString(FIRST_DAY, "");
+    if (text.empty()) return Now();
+    if (auto moment = ParseRoundTrip(text)) return *moment;
+    engine::Log::Error("The daily reward start \"" + text +
+                       "\" cannot be read; a new calendar cycle starts now");
+    Reset();
+    const DateTime now = Now();
+    SetFirstDay(now);
+    return now;
+}
+
+void DailyRewards::SetFirstDay(DateTime moment) const {
+    IPlayerPrefs::SetString(FIRST_DAY, FormatRoundTrip(moment));
+}
+
+int DailyRewards::DayOffset() const {
+    const Ticks span = Now() - FirstDay();
+    const auto hours = span / kHour; // truncates toward zero
+    return static_cast<int>(hours / 24);
+}
+
+Ticks DailyRewards::TimeOffset() const {
+    const DateTime first = FirstDay();
+    const Ticks span = Now() - first;
+    const auto dayIndex = span / kHour / 24;
+    return kDay - (span - dayIndex * kDay);
+}
+
+void DailyRewards::Initialize() {
+    if (!IPlayerPrefs::HasKey(FIRST_DAY)) SetFirstDay(Now());
+    for (std::size_t i = 0; i < dailyRewards.size(); ++i)
+        dailyRewards[i]->Initialize(this, static_cast<int>(i));
+    if (DayOffset() >= RewardCount() - 1) Reset();
+}
+
+void DailyRewards::Reset() const {
+    IPlayerPrefs::DeleteKey(FIRST_DAY);
+    for (const auto& reward : dailyRewards)
+        reward->Reset();
+}
