@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/Color.h"
+#include "platform/core/Object.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderDevice.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+
+// The engine's drawing for one Application. It plugs into the frame:
+//   input step:     reads the window's events (EventPump);
+//   animation step: moves the particles;
+//   render step:    clears the screen, draws each camera's renderers sorted
+//                   by sorting order, draws the overlay layers (the UI
+//                   canvas) between them by their own order, writes the
+//                   screenshots asked for, and shows the frame;
+//   end of frame:   trims the text cache.
+//
+// An overlay layer draws in screen pixels into the same draw list as the
+// world (one list per frame, so runs of one texture batch across both). A
+// layer of order N is drawn after the main camera's renderers of sorting
+// order ≤ N and before those above it.
+class RenderPass {
+  public:
+    using LayerId = uint64_t;
+    using LayerFn = std::function<void(DrawList& list)>;
+
+    RenderPass(Application& app, RenderDevice& device);
+    ~RenderPass();
+    RenderPass(const RenderPass&) = delete;
+    RenderPass& operator=(const RenderPass&) = delete;
+
+    // The pass of the running application, or null.
+    static RenderPass* Current();
+
+    RenderDevice& device() { return device_; }
+    Application& application() { return app_; }
+
+    LayerId AddOverlay(int sortingOrder, LayerFn draw, std::string name = {});
+    void RemoveOverlay(LayerId id);
+    void SetOverlayOrder(LayerId id, int sortingOrder);
+
+    // Colour behind everything when no camera clears the screen.
+    const Color& clearColor() const { return clearColor_; }
+    void SetClearColor(const Color& c) { clearColor_ = c; }
+
+    // Draws one frame now (the render step calls it).
+    void Render();
+    // Builds the frame's draw list without drawing it (tests and tools).
+    const DrawList& BuildFrame();
+
+    // What the last frame cost the device.
+    const RenderStats& lastFrameStats() const { return lastStats_; }
+    int lastFrameRendererCount() const { return lastRenderers_; }
+
+  private:
+    struct Layer {
+        LayerId id;
+        int order;
+        uint64_t seq;
+        LayerFn fn;
+        std::string name;
+    };
+    struct Item {
+        Ref<Renderer> renderer;
+        int order;
+        float depth;
+        uint64_t seq;
+    };
+    void DrawLayer(Layer& layer);
+    void DrawLayersUpTo(int order, size_t& next, bool all);
+    void DrawCamera(Camera& camera, bool last, size_t& nextLayer);
+
+    Application& app_;
+    RenderDevice& device_;
+    std::vector<Application::HookId> hooks_;
+    std::vector<std::shared_ptr<Layer>> layers_;
+    std::vector<std::shared_ptr<Layer>> frameLayers_;
+    LayerId nextLayer_ = 1;
+    uint64_t layerSeq_ = 0;
+    Color clearColor_ = Color::black();
+    DrawList list_;
+    std::vector<Item> items_;
+    RenderStats lastStats_;
+    int lastRenderers_ = 0;
+    bool building_ = false;
+};
+
+} // namespace engine
