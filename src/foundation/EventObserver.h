@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/ListenerId.h"
+#include "platform/core/Object.h"
 
 namespace Halvane::Common {
 
@@ -178,13 +179,24 @@ template <class T, class K, class V> class EventObserver {
     EventObserver() = default;
     ~EventObserver() = default;
 
+    // A scene object or component is held weakly: once destroyed, its
+    // registration is skipped instead of calling into freed memory.
     template <class C, class M> static Callback Bind(C* target, M method) {
-        if constexpr (std::is_invocable_v<M, C*, V>) {
-            return [target, method](V payload) { std::invoke(method, target, payload); };
+        static_assert(std::is_invocable_v<M, C*, V> || std::is_invocable_v<M, C*>,
+                      "a listener takes the payload or nothing");
+        if constexpr (std::is_base_of_v<engine::Object, C>) {
+            return [ref = engine::Ref<C>(target), method](V payload) {
+                if (C* t = ref.get()) Invoke(t, method, payload);
+            };
         } else {
-            static_assert(std::is_invocable_v<M, C*>, "a listener takes the payload or nothing");
-            return [target, method](V) { std::invoke(method, target); };
+            return [target, method](V payload) { Invoke(target, method, payload); };
         }
+    }
+    template <class C, class M> static void Invoke(C* target, M method, V payload) {
+        if constexpr (std::is_invocable_v<M, C*, V>)
+            std::invoke(method, target, payload);
+        else
+            std::invoke(method, target);
     }
 
   private:

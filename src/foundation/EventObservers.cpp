@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "foundation/SecuredDouble.h"
+#include "foundation/TypeName.h"
 #include "platform/core/Log.h"
 
 namespace Halvane::Common {
@@ -35,7 +36,7 @@ std::string DescribePayload(const std::any& p) {
     if (const auto* v = std::any_cast<std::string>(&p)) return *v;
     if (const auto* v = std::any_cast<const char*>(&p)) return *v ? *v : "";
     if (const auto* v = std::any_cast<SecuredDouble>(&p)) return v->ToString();
-    return Demangle(p.type().name());
+    return DemangledName(p.type());
 }
 
 } // namespace Halvane::Common

@@ -83,13 +83,20 @@ class ParamsEventObserver : public EventObserver<ParamsEventObserver, std::type_
 
     // The payload was raised under P's own key, so the downcast is exact.
     template <class P, class C, class M> static Callback BindTyped(C* target, M method) {
-        if constexpr (std::is_invocable_v<M, C*, const P*>) {
-            return [target, method](const EventParams* p) {
-                std::invoke(method, target, static_cast<const P*>(p));
+        static_assert(std::is_invocable_v<M, C*, const P*> || std::is_invocable_v<M, C*>,
+                      "a typed listener takes const P* or nothing");
+        const auto call = [method](C* t, const EventParams* p) {
+            if constexpr (std::is_invocable_v<M, C*, const P*>)
+                std::invoke(method, t, static_cast<const P*>(p));
+            else
+                std::invoke(method, t);
+        };
+        if constexpr (std::is_base_of_v<engine::Object, C>) {
+            return [ref = engine::Ref<C>(target), call](const EventParams* p) {
+                if (C* t = ref.get()) call(t, p);
             };
         } else {
-            static_assert(std::is_invocable_v<M, C*>, "a typed listener takes const P* or nothing");
-            return [target, method](const EventParams*) { std::invoke(method, target); };
+            return [target, call](const EventParams* p) { call(target, p); };
         }
     }
 };
