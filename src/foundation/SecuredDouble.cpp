@@ -22,8 +22,12 @@ std::vector<Unit> MakeUnit0() {
 
 std::vector<Unit> MakeUnit1() {
     std::vector<Unit> units = FirstUnits();
-    for (int32_t j = 0; j <= 298; ++j)
-        units.push_back({15 + j, "e" + std::to_string(15 + j)});
+    for (int32_t j = 0; j <= 298; ++j) {
+        // Appended rather than "e" + ..., which g++ 12 misreads as an overlapping copy.
+        std::string name(1, 'e');
+        name.append(std::to_string(15 + j));
+        units.push_back({15 + j, std::move(name)});
+    }
     return units;
 }
 } // namespace
