@@ -73,12 +73,19 @@ inline int32_t HashFloat(float v) {
     return std::bit_cast<int32_t>(v);
 }
 
+// Integers whose every value a 32-bit / 64-bit signed integer holds, so that
+// mixing them in never narrows silently.
+template <class T>
+concept Int32Operand = Integer<T> &&(std::numeric_limits<T>::digits <= 31);
+template <class T>
+concept Int64Operand = Integer<T> &&(std::numeric_limits<T>::digits <= 63);
+
 } // namespace secured_detail
 
 namespace secured_detail {
 // Numbers that convert to a SecuredFloat without narrowing surprises: float and integers.
 template <class T>
-concept FloatOperand = std::is_same_v < std::remove_cv_t<T>,
+concept FloatOperand = std::same_as < std::remove_cv_t<T>,
 float > || Integer<T>;
 // Numbers that mix with a SecuredDouble: any floating point type or integer.
 template <class T>

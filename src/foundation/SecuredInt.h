@@ -19,7 +19,7 @@ class SecuredInt {
     int32_t masked = 0;
 
     SecuredInt() = default;
-    template <secured_detail::Integer N>
+    template <secured_detail::Int32Operand N>
     SecuredInt(N value) : SecuredInt(RandomKey(), static_cast<int32_t>(value)) {}
     SecuredInt(int32_t key, int32_t value) : key(key), masked(value ^ key) {}
     // Reads the text written by ToSerializedString. Anything malformed gives 0.
@@ -107,55 +107,55 @@ class SecuredInt {
     friend bool operator>=(const SecuredInt& a, const SecuredInt& b) { return a.Value() >= b.Value(); }
 
     // Mixed forms with plain integers, so that `s + 1` or `s == 3` is not ambiguous.
-    template <secured_detail::Integer N> friend SecuredInt operator+(const SecuredInt& a, N b) {
+    template <secured_detail::Int32Operand N> friend SecuredInt operator+(const SecuredInt& a, N b) {
         return a + Scrambled(static_cast<int32_t>(b));
     }
-    template <secured_detail::Integer N> friend SecuredInt operator+(N a, const SecuredInt& b) {
+    template <secured_detail::Int32Operand N> friend SecuredInt operator+(N a, const SecuredInt& b) {
         return Scrambled(static_cast<int32_t>(a)) + b;
     }
-    template <secured_detail::Integer N> friend SecuredInt operator-(const SecuredInt& a, N b) {
+    template <secured_detail::Int32Operand N> friend SecuredInt operator-(const SecuredInt& a, N b) {
         return a - Scrambled(static_cast<int32_t>(b));
     }
-    template <secured_detail::Integer N> friend SecuredInt operator-(N a, const SecuredInt& b) {
+    template <secured_detail::Int32Operand N> friend SecuredInt operator-(N a, const SecuredInt& b) {
         return Scrambled(static_cast<int32_t>(a)) - b;
     }
-    template <secured_detail::Integer N> friend SecuredInt operator*(const SecuredInt& a, N b) {
+    template <secured_detail::Int32Operand N> friend SecuredInt operator*(const SecuredInt& a, N b) {
         return a * Scrambled(static_cast<int32_t>(b));
     }
-    template <secured_detail::Integer N> friend SecuredInt operator*(N a, const SecuredInt& b) {
+    template <secured_detail::Int32Operand N> friend SecuredInt operator*(N a, const SecuredInt& b) {
         return Scrambled(static_cast<int32_t>(a)) * b;
     }
-    template <secured_detail::Integer N> friend SecuredInt operator/(const SecuredInt& a, N b) {
+    template <secured_detail::Int32Operand N> friend SecuredInt operator/(const SecuredInt& a, N b) {
         return a / Scrambled(static_cast<int32_t>(b));
     }
-    template <secured_detail::Integer N> friend SecuredInt operator/(N a, const SecuredInt& b) {
+    template <secured_detail::Int32Operand N> friend SecuredInt operator/(N a, const SecuredInt& b) {
         return Scrambled(static_cast<int32_t>(a)) / b;
     }
-    template <secured_detail::Integer N> friend bool operator==(const SecuredInt& a, N b) {
+    template <secured_detail::Int32Operand N> friend bool operator==(const SecuredInt& a, N b) {
         return std::cmp_equal(a.Value(), b);
     }
-    template <secured_detail::Integer N> friend bool operator<(const SecuredInt& a, N b) {
+    template <secured_detail::Int32Operand N> friend bool operator<(const SecuredInt& a, N b) {
         return std::cmp_less(a.Value(), b);
     }
-    template <secured_detail::Integer N> friend bool operator<=(const SecuredInt& a, N b) {
+    template <secured_detail::Int32Operand N> friend bool operator<=(const SecuredInt& a, N b) {
         return std::cmp_less_equal(a.Value(), b);
     }
-    template <secured_detail::Integer N> friend bool operator>(const SecuredInt& a, N b) {
+    template <secured_detail::Int32Operand N> friend bool operator>(const SecuredInt& a, N b) {
         return std::cmp_greater(a.Value(), b);
     }
-    template <secured_detail::Integer N> friend bool operator>=(const SecuredInt& a, N b) {
+    template <secured_detail::Int32Operand N> friend bool operator>=(const SecuredInt& a, N b) {
         return std::cmp_greater_equal(a.Value(), b);
     }
-    template <secured_detail::Integer N> friend bool operator<(N a, const SecuredInt& b) {
+    template <secured_detail::Int32Operand N> friend bool operator<(N a, const SecuredInt& b) {
         return std::cmp_less(a, b.Value());
     }
-    template <secured_detail::Integer N> friend bool operator<=(N a, const SecuredInt& b) {
+    template <secured_detail::Int32Operand N> friend bool operator<=(N a, const SecuredInt& b) {
         return std::cmp_less_equal(a, b.Value());
     }
-    template <secured_detail::Integer N> friend bool operator>(N a, const SecuredInt& b) {
+    template <secured_detail::Int32Operand N> friend bool operator>(N a, const SecuredInt& b) {
         return std::cmp_greater(a, b.Value());
     }
-    template <secured_detail::Integer N> friend bool operator>=(N a, const SecuredInt& b) {
+    template <secured_detail::Int32Operand N> friend bool operator>=(N a, const SecuredInt& b) {
         return std::cmp_greater_equal(a, b.Value());
     }
 

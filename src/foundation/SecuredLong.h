@@ -16,7 +16,7 @@ class SecuredLong {
     int64_t masked = 0;
 
     SecuredLong() = default;
-    template <secured_detail::Integer N>
+    template <secured_detail::Int64Operand N>
     SecuredLong(N value) : SecuredLong(staticKey, static_cast<int64_t>(value)) {}
     SecuredLong(const SecuredInt& value) : SecuredLong(staticKey, static_cast<int64_t>(value.Value())) {}
     SecuredLong(int64_t key, int64_t value) : key(key), masked(value ^ key) {}
@@ -101,55 +101,55 @@ class SecuredLong {
     friend bool operator>(const SecuredLong& a, const SecuredLong& b) { return a.Value() > b.Value(); }
     friend bool operator>=(const SecuredLong& a, const SecuredLong& b) { return a.Value() >= b.Value(); }
 
-    template <secured_detail::Integer N> friend SecuredLong operator+(const SecuredLong& a, N b) {
+    template <secured_detail::Int64Operand N> friend SecuredLong operator+(const SecuredLong& a, N b) {
         return a + SecuredLong(b);
     }
-    template <secured_detail::Integer N> friend SecuredLong operator+(N a, const SecuredLong& b) {
+    template <secured_detail::Int64Operand N> friend SecuredLong operator+(N a, const SecuredLong& b) {
         return SecuredLong(a) + b;
     }
-    template <secured_detail::Integer N> friend SecuredLong operator-(const SecuredLong& a, N b) {
+    template <secured_detail::Int64Operand N> friend SecuredLong operator-(const SecuredLong& a, N b) {
         return a - SecuredLong(b);
     }
-    template <secured_detail::Integer N> friend SecuredLong operator-(N a, const SecuredLong& b) {
+    template <secured_detail::Int64Operand N> friend SecuredLong operator-(N a, const SecuredLong& b) {
         return SecuredLong(a) - b;
     }
-    template <secured_detail::Integer N> friend SecuredLong operator*(const SecuredLong& a, N b) {
+    template <secured_detail::Int64Operand N> friend SecuredLong operator*(const SecuredLong& a, N b) {
         return a * SecuredLong(b);
     }
-    template <secured_detail::Integer N> friend SecuredLong operator*(N a, const SecuredLong& b) {
+    template <secured_detail::Int64Operand N> friend SecuredLong operator*(N a, const SecuredLong& b) {
         return SecuredLong(a) * b;
     }
-    template <secured_detail::Integer N> friend SecuredLong operator/(const SecuredLong& a, N b) {
+    template <secured_detail::Int64Operand N> friend SecuredLong operator/(const SecuredLong& a, N b) {
         return a / SecuredLong(b);
     }
-    template <secured_detail::Integer N> friend SecuredLong operator/(N a, const SecuredLong& b) {
+    template <secured_detail::Int64Operand N> friend SecuredLong operator/(N a, const SecuredLong& b) {
         return SecuredLong(a) / b;
     }
-    template <secured_detail::Integer N> friend bool operator==(const SecuredLong& a, N b) {
+    template <secured_detail::Int64Operand N> friend bool operator==(const SecuredLong& a, N b) {
         return std::cmp_equal(a.Value(), b);
     }
-    template <secured_detail::Integer N> friend bool operator<(const SecuredLong& a, N b) {
+    template <secured_detail::Int64Operand N> friend bool operator<(const SecuredLong& a, N b) {
         return std::cmp_less(a.Value(), b);
     }
-    template <secured_detail::Integer N> friend bool operator<=(const SecuredLong& a, N b) {
+    template <secured_detail::Int64Operand N> friend bool operator<=(const SecuredLong& a, N b) {
         return std::cmp_less_equal(a.Value(), b);
     }
-    template <secured_detail::Integer N> friend bool operator>(const SecuredLong& a, N b) {
+    template <secured_detail::Int64Operand N> friend bool operator>(const SecuredLong& a, N b) {
         return std::cmp_greater(a.Value(), b);
     }
-    template <secured_detail::Integer N> friend bool operator>=(const SecuredLong& a, N b) {
+    template <secured_detail::Int64Operand N> friend bool operator>=(const SecuredLong& a, N b) {
         return std::cmp_greater_equal(a.Value(), b);
     }
-    template <secured_detail::Integer N> friend bool operator<(N a, const SecuredLong& b) {
+    template <secured_detail::Int64Operand N> friend bool operator<(N a, const SecuredLong& b) {
         return std::cmp_less(a, b.Value());
     }
-    template <secured_detail::Integer N> friend bool operator<=(N a, const SecuredLong& b) {
+    template <secured_detail::Int64Operand N> friend bool operator<=(N a, const SecuredLong& b) {
         return std::cmp_less_equal(a, b.Value());
     }
-    template <secured_detail::Integer N> friend bool operator>(N a, const SecuredLong& b) {
+    template <secured_detail::Int64Operand N> friend bool operator>(N a, const SecuredLong& b) {
         return std::cmp_greater(a, b.Value());
     }
-    template <secured_detail::Integer N> friend bool operator>=(N a, const SecuredLong& b) {
+    template <secured_detail::Int64Operand N> friend bool operator>=(N a, const SecuredLong& b) {
         return std::cmp_greater_equal(a, b.Value());
     }
 
