@@ -1,0 +1,157 @@
+#include "platform/anim/SkeletonAnimation.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/anim/AnimateHook.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace engine {
+namespace {
+
+// The running animations, advanced in the animate phase. Entries leaving
+// during a pass (a completion listener may deactivate a figure) become null
+// and are dropped after it; entries joining wait for the next pass.
+struct Running {
+    std::vector<SkeletonAnimation*> list;
+    size_t holes = 0;
+    float delta = 0;
+    bool stepping = false;
+    AnimateHook hook;
+
+    void Step() {
+        stepping = true;
+        const size_t n = list.size();
+        for (size_t i = 0; i < n; ++i)
+            if (SkeletonAnimation* a = list[i]) a->Advance(delta);
+        stepping = false;
+        Compact();
+    }
+    void Compact() {
+        if (holes == 0) return;
+        std::erase(list, nullptr);
+        holes = 0;
+        for (size_t i = 0; i < list.size(); ++i)
+            SkeletonAnimation::SetRunningSlot(list[i], static_cast<int>(i));
+    }
+};
+
+Running& Live() {
+    static Running r;
+    return r;
+}
+
+} // namespace
+
+SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
+    : Copyable(other), startingAnimation(other.startingAnimation), startingLoop(other.startingLoop),
+      timeScale(other.timeScale), data_(other.data_), skeleton_(other.skeleton_), state_(other.state_),
+      renderer_(other.renderer_) {}
+
+SkeletonAnimation::~SkeletonAnimation() {
+    Unregister();
+}
+
+SkeletonAnimation* SkeletonAnimation::AddTo(GameObject* go, std::shared_ptr<const SkeletonData> data) {
+    if (!go->GetComponent<MeshRenderer>()) go->AddComponent<MeshRenderer>();
+    auto* a = go->AddComponent<SkeletonAnimation>();
+    a->SetSkeletonData(std::move(data));
+    return a;
+}
+
+void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
+    data_ = std::move(data);
+    skeleton_.reset();
+    state_.reset();
+    if (data_) {
+        skeleton_.emplace(data_);
+        state_.emplace(data_);
+    }
+    if (!renderer_ && gameObject()) {
+        renderer_ = gameObject()->GetComponent<MeshRenderer>();
+        if (!renderer_) renderer_ = gameObject()->AddComponent<MeshRenderer>();
+    }
+    Refresh();
+}
+
+TrackEntry* SkeletonAnimation::SetAnimation(int track, std::string_view name, bool loop) {
+    return state_ ? state_->SetAnimation(track, name, loop) : nullptr;
+}
+
+TrackEntry* SkeletonAnimation::AddAnimation(int track, std::string_view name, bool loop, float delay) {
+    return state_ ? state_->AddAnimation(track, name, loop, delay) : nullptr;
+}
+
+void SkeletonAnimation::Advance(float deltaTime) {
+    if (!state_) return;
+    // A completion listener may destroy this figure, change its data or its renderer.
+    const Ref<SkeletonAnimation> self(this);
+    state_->Update(deltaTime * timeScale);
+    if (!self) return;
+    Refresh();
+}
+
+void SkeletonAnimation::Refresh() {
+    if (!state_ || !skeleton_) return;
+    state_->Apply(*skeleton_);
+    if (MeshRenderer* r = renderer_.get()) skeleton_->BuildMesh(r->mesh());
+}
+
+void SkeletonAnimation::Awake() {
+    if (!renderer_ && gameObject()) renderer_ = gameObject()->GetComponent<MeshRenderer>();
+    if (!startingAnimation.empty() && state_ && !state_->GetCurrent(0)) {
+        state_->SetAnimation(0, startingAnimation, startingLoop);
+        Refresh();
+    }
+}
+
+void SkeletonAnimation::OnEnable() {
+    Register();
+}
+
+void SkeletonAnimation::OnDisable() {
+    Unregister();
+}
+
+void SkeletonAnimation::OnDestroy() {
+    Unregister();
+}
+
+void SkeletonAnimation::Register() {
+    if (slot_ >= 0) return;
+    Running& r = Live();
+    r.hook.Ensure([](float dt, float) { Live().delta = dt; }, [] { Live().Step(); },
+                  [] {
+                      // The application ended: its scene (and so every figure) is gone.
+                      Running& live = Live();
+                      for (SkeletonAnimation* a : live.list)
+                          if (a) a->slot_ = -1;
+                      live.list.clear();
+                      live.holes = 0;
+                  });
+    slot_ = static_cast<int>(r.list.size());
+    r.list.push_back(this);
+}
+
+void SkeletonAnimation::Unregister() {
+    if (slot_ < 0) return;
+    Running& r = Live();
+    if (static_cast<size_t>(slot_) < r.list.size() && r.list[static_cast<size_t>(slot_)] == this) {
+        r.list[static_cast<size_t>(slot_)] = nullptr;
+        ++r.holes;
+    }
+    slot_ = -1;
+    if (!r.stepping) r.Compact();
+}
+
+void SkeletonAnimation::SetRunningSlot(SkeletonAnimation* a, int slot) {
+    a->slot_ = slot;
+}
+
+size_t SkeletonAnimation::runningCount() {
+    const Running& r = Live();
+    return r.list.size() - r.holes;
+}
+
+} // namespace engine
