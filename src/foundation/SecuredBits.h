@@ -85,8 +85,7 @@ concept Int64Operand = Integer<T> &&(std::numeric_limits<T>::digits <= 63);
 namespace secured_detail {
 // Numbers that convert to a SecuredFloat without narrowing surprises: float and integers.
 template <class T>
-concept IsFloat = std::same_as < std::remove_cv_t<T>,
-float > ;
+concept IsFloat = std::floating_point<T> && sizeof(T) == sizeof(float);
 template <class T>
 concept FloatOperand = IsFloat<T> || Integer<T>;
 // Numbers that mix with a SecuredDouble: any floating point type or integer.
