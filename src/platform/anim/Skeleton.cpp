@@ -21,7 +21,7 @@ template <class Key> size_t KeyAt(const std::vector<Key>& keys, float time) {
 
 // How far between key i and key i + 1 `time` is, 0 when the key holds its value.
 template <class Key> float Between(const std::vector<Key>& keys, size_t i, float time) {
-    if (i + 1 >= keys.size() || keys[i].curve == Curve::Stepped || time <= keys[i].time) return 0.0f;
+    if (i + 1 >= keys.size() || keys[i].curve == KeyCurve::Stepped || time <= keys[i].time) return 0.0f;
     const float span = keys[i + 1].time - keys[i].time;
     return span > 0 ? std::clamp((time - keys[i].time) / span, 0.0f, 1.0f) : 1.0f;
 }

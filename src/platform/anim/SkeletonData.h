@@ -15,7 +15,7 @@ namespace engine {
 class Sprite;
 
 // How a key frame's value goes on to the next key: straight, or held until the next key.
-enum class Curve : uint8_t { Linear, Stepped };
+enum class KeyCurve : uint8_t { Linear, Stepped };
 
 // A bone of the setup pose, relative to its parent bone (rotation in degrees,
 // counter-clockwise). Parents come before their children.
@@ -59,7 +59,7 @@ struct BoneTimeline {
     struct Key {
         float time = 0;
         glm::vec2 value{0.0f};
-        Curve curve = Curve::Linear;
+        KeyCurve curve = KeyCurve::Linear;
     };
     int bone = 0;
     Property property = Property::Translate;
@@ -71,7 +71,7 @@ struct ColorTimeline {
     struct Key {
         float time = 0;
         Color color = Color::white();
-        Curve curve = Curve::Linear;
+        KeyCurve curve = KeyCurve::Linear;
     };
     int slot = 0;
     std::vector<Key> keys;

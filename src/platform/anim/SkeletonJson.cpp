@@ -71,10 +71,10 @@ Color ParseColor(const std::string& hex, const std::string& where) {
                         static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v));
 }
 
-Curve ParseCurve(const json& key, const std::string& where) {
+KeyCurve ParseCurve(const json& key, const std::string& where) {
     const std::string c = Text(key, "curve", where, false);
-    if (c.empty() || c == "linear") return Curve::Linear;
-    if (c == "stepped") return Curve::Stepped;
+    if (c.empty() || c == "linear") return KeyCurve::Linear;
+    if (c == "stepped") return KeyCurve::Stepped;
     Fail(where, fmt::format("curve \"{}\" is neither \"linear\" nor \"stepped\"", c));
 }
 

@@ -42,7 +42,7 @@ std::shared_ptr<SkeletonData> Figure() {
         .Scale(body, {{0, {1, 1}}, {0.5f, {1, 1.1f}}, {1, {1, 1}}});
     d->AddAnimation("idle_blink")
         .Attachment(eyes, {{0.4f, "closed"}, {0.52f, "open"}})
-        .Rotate(head, {{0, {0, 0}, Curve::Stepped}, {0.5f, {10, 0}}, {1, {0, 0}}});
+        .Rotate(head, {{0, {0, 0}, KeyCurve::Stepped}, {0.5f, {10, 0}}, {1, {0, 0}}});
     d->AddAnimation("fade").SlotColor(bodySlot, {{0, Color(1, 1, 1, 1)}, {2, Color(1, 0, 0, 0)}});
     d->Validate();
     return d;
