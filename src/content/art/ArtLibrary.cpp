@@ -1,0 +1,323 @@
+#include "content/art/ArtLibrary.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "content/art/Dice.h"
+#include "content/art/Families.h"
+#include "content/art/President.h"
+#include "content/art/Style.h"
+
+namespace content::art {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& id) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t slash = id.find('/', start);
+        parts.push_back(id.substr(start, slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+std::optional<int> Index(const std::string& text) {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < 0) return std::nullopt;
+    return v;
+}
+
+bool PlainName(const std::string& s) {
+    if (s.empty() || s.size() > 64) return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    return true;
+}
+
+constexpr int kMaxPlates = 64;
+
+} // namespace
+
+UnknownArtId::UnknownArtId(const std::string& id, const std::string& why)
+    : std::invalid_argument("art: unknown picture id \"" + id + "\"" + (why.empty() ? "" : ": " + why)),
+      id_(id) {}
+
+enum class Kind {
+    ThemeIcon,
+    ThemeEmblem,
+    ThemeRibbon,
+    PresidentIcon,
+    PresidentPose,
+    PresidentBlink,
+    PresidentPart,
+    AreaBg,
+    AreaBoard,
+    AreaTile,
+    AreaTileGlow,
+    AreaLogo,
+    Plate,
+    Effect,
+    CurtainLeft,
+    CurtainRight,
+    MapBackground,
+    Daily,
+    Quest,
+    Ui
+};
+
+struct ArtLibrary::Request {
+    Request(Kind k, int t = -1, int i = -1, std::string n = {})
+        : kind(k), theme(t), index(i), name(std::move(n)) {}
+    Kind kind;
+    int theme;
+    int index;        // level, area or plate
+    std::string name; // part, effect, daily, quest or ui name
+};
+
+ArtLibrary::ArtLibrary(ArtCatalog catalog, double scale) : catalog_(std::move(catalog)), scale_(scale) {
+    if (!(scale_ > 0.05 && scale_ <= 8)) throw std::invalid_argument("art: scale must lie in (0.05, 8]");
+    for (size_t i = 0; i < catalog_.themes.size(); ++i)
+        styles_.push_back(
+            std::make_unique<ThemeStyle>(ResolveStyle(catalog_.themes[i], static_cast<int>(i))));
+}
+
+ArtLibrary::~ArtLibrary() = default;
+
+ArtLibrary::Request ArtLibrary::Parse(const std::string& id) const {
+    auto p = Split(id);
+    auto theme = [&](const std::string& t) {
+        int i = catalog_.ThemeIndex(t);
+        if (i < 0) throw UnknownArtId(id, "no theme \"" + t + "\"");
+        return i;
+    };
+    if (p[0] == "theme" && p.size() == 3) {
+        int t = theme(p[1]);
+        if (p[2] == "icon") return {Kind::ThemeIcon, t};
+        if (p[2] == "emblem") return {Kind::ThemeEmblem, t};
+        if (p[2] == "ribbon") return {Kind::ThemeRibbon, t};
+    } else if (p[0] == "president" && (p.size() == 4 || p.size() == 5)) {
+        int t = theme(p[1]);
+        auto level = Index(p[2]);
+        int count = static_cast<int>(catalog_.themes[t].presidents.size());
+        if (!level || *level >= count)
+            throw UnknownArtId(id, "theme \"" + p[1] + "\" has levels 0.." + std::to_string(count - 1));
+        if (p.size() == 4) {
+            if (p[3] == "icon") return {Kind::PresidentIcon, t, *level};
+            if (p[3] == "pose") return {Kind::PresidentPose, t, *level};
+            if (p[3] == "pose_blink") return {Kind::PresidentBlink, t, *level};
+        } else if (p[3] == "part") {
+            auto part = PartFromName(p[4]);
+            if (!part) throw UnknownArtId(id, "no such part");
+            return {Kind::PresidentPart, t, *level, p[4]};
+        }
+    } else if (p[0] == "area" && p.size() == 4) {
+        int t = theme(p[1]);
+        auto n = Index(p[2]);
+        int count = static_cast<int>(catalog_.themes[t].areas.size());
+        if (!n || *n >= count)
+            throw UnknownArtId(id, "theme \"" + p[1] + "\" has " + std::to_string(count) + " areas");
+        if (p[3] == "bg") return {Kind::AreaBg, t, *n};
+        if (p[3] == "board") return {Kind::AreaBoard, t, *n};
+        if (p[3] == "tile") return {Kind::AreaTile, t, *n};
+        if (p[3] == "tile_glow") return {Kind::AreaTileGlow, t, *n};
+        if (p[3] == "logo") return {Kind::AreaLogo, t, *n};
+    } else if (p[0] == "plate" && p.size() == 2) {
+        auto n = Index(p[1]);
+        if (n && *n < kMaxPlates) return {Kind::Plate, -1, *n};
+    } else if (p[0] == "fx" && p.size() == 2) {
+        for (const auto& e : EffectNames())
+            if (e == p[1]) return {Kind::Effect, -1, -1, p[1]};
+    } else if (p[0] == "curtain" && p.size() == 2) {
+        if (p[1] == "left") return {Kind::CurtainLeft};
+        if (p[1] == "right") return {Kind::CurtainRight};
+    } else if (p[0] == "map" && p.size() == 2 && p[1] == "background") {
+        return {Kind::MapBackground};
+    } else if (p[0] == "daily" && p.size() == 2 && PlainName(p[1])) {
+        return {Kind::Daily, -1, -1, p[1]};
+    } else if (p[0] == "quest" && p.size() == 2 && PlainName(p[1])) {
+        return {Kind::Quest, -1, -1, p[1]};
+    } else if (p[0] == "ui" && HasUi(id)) {
+        return {Kind::Ui, -1, -1, id};
+    }
+    throw UnknownArtId(id);
+}
+
+bool ArtLibrary::Has(const std::string& id) const {
+    try {
+        Request r = Parse(id);
+        if (r.kind == Kind::PresidentPart) {
+            Looks l = MakeLooks(*styles_[r.theme], r.index,
+                                static_cast<int>(catalog_.themes[r.theme].presidents.size()));
+            return HasPart(l, *PartFromName(r.name));
+        }
+        return true;
+    } catch (const UnknownArtId&) {
+        return false;
+    }
+}
+
+std::optional<NineSlice> ArtLibrary::Border(const std::string& id) const {
+    std::optional<NineSlice> b;
+    if (id.rfind("ui/", 0) == 0)
+        b = UiBorder(id);
+    else if (id.size() > 7 && id.rfind("/ribbon") == id.size() - 7 && Has(id))
+        b = kRibbonBorder;
+    if (!b) return std::nullopt;
+    auto s = [this](int v) { return static_cast<int>(std::lround(v * scale_)); };
+    return NineSlice{s(b->left), s(b->top), s(b->right), s(b->bottom)};
+}
+
+engine::Image ArtLibrary::Draw(const Request& r) const {
+    const ThemeStyle* st = r.theme >= 0 ? styles_[r.theme].get() : nullptr;
+    const ThemeSpec* spec = r.theme >= 0 ? &catalog_.themes[r.theme] : nullptr;
+    auto mood = [&] { return ResolveMood(spec->areas[r.index], r.index); };
+    switch (r.kind) {
+    case Kind::ThemeIcon:
+        return DrawThemeMap(*st, scale_);
+    case Kind::ThemeEmblem:
+        return DrawEmblem(*st, scale_);
+    case Kind::ThemeRibbon:
+        return DrawRibbon(st->primary, scale_);
+    case Kind::PresidentIcon:
+        return RenderIcon(MakeLooks(*st, r.index, static_cast<int>(spec->presidents.size())), scale_);
+    case Kind::PresidentPose:
+    case Kind::PresidentBlink:
+    case Kind::PresidentPart: {
+        auto model = BuildModel(r.theme, r.index);
+        if (r.kind == Kind::PresidentPart) {
+            auto it = model->images.find(r.name);
+            if (it == model->images.end())
+                throw UnknownArtId("president/" + spec->id + "/" + std::to_string(r.index) + "/part/" +
+                                       r.name,
+                                   "this president has no " + r.name);
+            return it->second;
+        }
+        return ComposePose(*model, r.kind == Kind::PresidentBlink);
+    }
+    case Kind::AreaBg:
+        return DrawBackground(*st, mood(), HashText(spec->id + "/" + std::to_string(r.index), st->seed),
+                              scale_);
+    case Kind::AreaBoard:
+        return DrawBoard(*st, mood(), scale_);
+    case Kind::AreaTile:
+        return DrawTile(*st, mood(), false, scale_);
+    case Kind::AreaTileGlow:
+        return DrawTile(*st, mood(), true, scale_);
+    case Kind::AreaLogo:
+        return DrawLogo(*st, mood(), spec->areas[r.index].name, scale_);
+    case Kind::Plate:
+        return DrawPlate(r.index, scale_);
+    case Kind::Effect:
+        return *DrawEffect(r.name, scale_);
+    case Kind::CurtainLeft:
+        return DrawCurtain(true, scale_);
+    case Kind::CurtainRight:
+        return DrawCurtain(false, scale_);
+    case Kind::MapBackground: {
+        std::vector<const ThemeStyle*> all;
+        for (const auto& s : styles_)
+            all.push_back(s.get());
+        return DrawMapBackground(all, scale_);
+    }
+    case Kind::Daily:
+        return DrawDaily(r.name, scale_);
+    case Kind::Quest:
+        return DrawQuest(r.name, scale_);
+    case Kind::Ui:
+        return *DrawUi(r.name, scale_);
+    }
+    throw UnknownArtId("?");
+}
+
+std::unique_ptr<PresidentModel> ArtLibrary::BuildModel(int theme, int level) const {
+    const ThemeSpec& spec = catalog_.themes[theme];
+    Looks l = MakeLooks(*styles_[theme], level, static_cast<int>(spec.presidents.size()));
+    return std::make_unique<PresidentModel>(
+        RenderModel(l, "president/" + spec.id + "/" + std::to_string(level), scale_));
+}
+
+const PresidentModel& ArtLibrary::Model(int theme, int level) {
+    auto key = std::make_pair(theme, level);
+    auto it = models_.find(key);
+    if (it == models_.end()) it = models_.emplace(key, BuildModel(theme, level)).first;
+    return *it->second;
+}
+
+const engine::Image& ArtLibrary::Get(const std::string& id) {
+    if (auto it = cache_.find(id); it != cache_.end()) return it->second;
+    Request r = Parse(id);
+    if (r.kind == Kind::PresidentPart) {
+        if (!Has(id)) throw UnknownArtId(id, "this president has no " + r.name);
+        const PresidentModel& m = Model(r.theme, r.index);
+        auto it = m.images.find(r.name);
+        if (it == m.images.end()) throw UnknownArtId(id, "this president has no " + r.name);
+        return it->second;
+    }
+    if (r.kind == Kind::PresidentPose || r.kind == Kind::PresidentBlink) {
+        const PresidentModel& m = Model(r.theme, r.index);
+        return cache_.emplace(id, ComposePose(m, r.kind == Kind::PresidentBlink)).first->second;
+    }
+    return cache_.emplace(id, Draw(r)).first->second;
+}
+
+engine::Image ArtLibrary::Render(const std::string& id) const {
+    return Draw(Parse(id));
+}
+
+const PresidentRig& ArtLibrary::Rig(const std::string& themeId, int level) {
+    int t = catalog_.ThemeIndex(themeId);
+    std::string id = "president/" + themeId + "/" + std::to_string(level);
+    if (t < 0) throw UnknownArtId(id, "no theme \"" + themeId + "\"");
+    if (level < 0 || level >= static_cast<int>(catalog_.themes[t].presidents.size()))
+        throw UnknownArtId(id, "no such level");
+    return Model(t, level).rig;
+}
+
+std::vector<std::string> ArtLibrary::Ids() const {
+    std::vector<std::string> ids;
+    for (size_t t = 0; t < catalog_.themes.size(); ++t) {
+        const ThemeSpec& spec = catalog_.themes[t];
+        for (const char* k : {"icon", "emblem", "ribbon"})
+            ids.push_back("theme/" + spec.id + "/" + k);
+        for (size_t l = 0; l < spec.presidents.size(); ++l) {
+            std::string base = "president/" + spec.id + "/" + std::to_string(l);
+            for (const char* k : {"/icon", "/pose", "/pose_blink"})
+                ids.push_back(base + k);
+            Looks looks =
+                MakeLooks(*styles_[t], static_cast<int>(l), static_cast<int>(spec.presidents.size()));
+            for (int p = 0; p <= static_cast<int>(Part::Hat); ++p)
+                if (HasPart(looks, static_cast<Part>(p)))
+                    ids.push_back(base + "/part/" + PartName(static_cast<Part>(p)));
+        }
+        for (size_t a = 0; a < spec.areas.size(); ++a)
+            for (const char* k : {"bg", "board", "tile", "tile_glow", "logo"})
+                ids.push_back("area/" + spec.id + "/" + std::to_string(a) + "/" + k);
+    }
+    for (int i = 0; i < std::max(1, catalog_.plates); ++i)
+        ids.push_back("plate/" + std::to_string(i));
+    for (const auto& e : EffectNames())
+        ids.push_back("fx/" + e);
+    ids.push_back("curtain/left");
+    ids.push_back("curtain/right");
+    ids.push_back("map/background");
+    for (const auto& d : catalog_.dailySprites)
+        if (Has(d)) ids.push_back(d);
+    for (const auto& q : catalog_.questIcons)
+        if (Has(q)) ids.push_back(q);
+    for (const auto& u : UiNames())
+        ids.push_back(u);
+    return ids;
+}
+
+void ArtLibrary::Clear() {
+    cache_.clear();
+    models_.clear();
+}
+
+} // namespace content::art

@@ -1,0 +1,147 @@
+#pragma once
+// Every picture of the game, drawn by our own code with cairo and handed out as
+// straight-alpha RGBA images. Pictures are rendered on first request and kept,
+// so start-up pays only for what the first screen shows. The same catalog and
+// scale always give the same pixels: nothing depends on time or on the game's
+// random state; each picture seeds its own generator from its ids.
+//
+// Not thread-safe: use one library from one thread (the main thread).
+//
+// ---- Picture ids ------------------------------------------------------------
+// Sizes are at the 1080 x 1920 reference (scale 1); <t> is a theme id, <l> a
+// 0-based piece level, <n> a 0-based index.
+//
+//   theme/<t>/icon        480 x 360  the theme on the world map: its landmass in its palette on the sea
+//   theme/<t>/emblem      256 x 256  round crest of the nation (album section titles, popups)
+//   theme/<t>/ribbon      640 x 150  title ribbon in the theme colour; nine-slice
+//   president/<t>/<l>/icon           256 x 256 flat portrait in a frame coloured by tier
+//   president/<t>/<l>/pose           the figure put together, eyes open
+//   president/<t>/<l>/pose_blink     the same with the eyes closed
+//   president/<t>/<l>/part/<part>    one skeleton part (see PresidentRig.h and Rig())
+//   area/<t>/<n>/bg       1080 x 1920 scene background of area n (sky, skyline, ground)
+//   area/<t>/<n>/board    1000 x 1320 backing of the 4 x 4 board (translucent middle)
+//   area/<t>/<n>/tile     232 x 232  cell tile: a 200 px rounded square with shadow and highlight
+//   area/<t>/<n>/tile_glow           the same tile, pressed: warm glow (same size and placement)
+//   area/<t>/<n>/logo     640 x 420  badge with the area's name, for the new-area popup
+//   plate/<n>             230 x 70   name plate under a piece; colours repeat after 8.
+//                                    A number disc sits at the left (centre x 35); the name goes in x 70..220
+//   fx/star 96, fx/coin 96, fx/sparkle 64, fx/ring 256, fx/glow 256, fx/rays 512, fx/puff 128
+//                                    effect sprites (ring, glow, rays and puff are white, to be tinted)
+//   curtain/left, curtain/right      540 x 1920 each: the two halves of the screen transition
+//   map/background        1080 x 1920 the world map popup's sea with muted lands
+//   daily/<name>          200 x 200  daily reward picture; "coins<k>" draws a pile growing with k,
+//                                    any other name a gift box
+//   quest/<name>          160 x 160  quest medal; the motif follows the name (coin, merge, level, star...)
+//   ui/panel              nine-slice cream panel, navy outline, soft shadow
+//   ui/panel_inset        nine-slice inset field inside a panel (list entries)
+//   ui/ribbon             nine-slice title ribbon in a neutral blue
+//   ui/tooltip            nine-slice dark bubble
+//   ui/coin_pill          nine-slice dark pill behind the coin counter
+//   ui/button/<c>/active, ui/button/<c>/disable      nine-slice big button, c = green blue orange red purple
+//   yellow ui/round/<c>/active, ui/round/<c>/disable        140 x 148 round button for the icon row ui/close
+//   120, ui/coin 128, ui/lock 120 x 140, ui/marker_current 120 x 140, ui/badge_new 60, ui/level_badge 160,
+//   ui/check 96, ui/hand 160, ui/toggle_on 200 x 100, ui/toggle_off 200 x 100 ui/xp_back, ui/xp_fill  440 x
+//   52  experience bar (fill is cropped by the fill amount, left to right) ui/card_active, ui/card_lock 240 x
+//   300 album cards (reached / not reached) ui/icon/<name>        112 x 112  settings album map calendar
+//   character time income sound music star
+//
+// Nine-slice images state their border sizes through Border().
+//
+// ---- The theme's "art" object in themes.json ----------------------------------
+// Every key is optional; defaults come from the theme's position in the list
+// (warm, cool, green, desert, violet, teal, rose, slate, then again with a hue turn).
+//   "palette"   warm | cool | green | desert | violet | teal | tropical | rose | slate
+//               picks the preset the other keys fall back to
+//   "primary"   "#RRGGBB"  the nation's colour: ribbons, board rim, sashes, icon backdrops
+//   "secondary" "#RRGGBB"  second colour: every other sash, cockades, map details
+//   "accent"    "#RRGGBB"  highlight colour (default gold)
+//   "land"      "#RRGGBB"  the landmass on the world map
+//   "sea"       "#RRGGBB"  the sea around it
+//               (the five colours may also sit in a nested "palette" object)
+//   "skyline"   columns | towers | windmills | pyramids | domes | pagodas | castles | mountains
+//   "hat"       crown | bicorne | tophat | tricorne | laurel | shako   (worn by the top tier;
+//               the last president always wears the grand crown)
+//   "mapX", "mapY"  0..1  where the nation lies on the world map
+//   "seed"      integer   reshuffles the presidents' looks
+// Each area of "backgroundDatas" may carry "name" (drawn on its logo) and "mood":
+// dawn | day | dusk | night | gala (default: in that order by the area's position).
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "content/art/ArtCatalog.h"
+#include "content/art/PresidentRig.h"
+#include "platform/core/Image.h"
+
+namespace content::art {
+
+// Border sizes of a nine-slice image, in its pixels.
+struct NineSlice {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const NineSlice&) const = default;
+};
+
+// Thrown for an id that names no picture of the catalog; the message quotes it.
+class UnknownArtId : public std::invalid_argument {
+  public:
+    explicit UnknownArtId(const std::string& id, const std::string& why = "");
+    const std::string& id() const { return id_; }
+
+  private:
+    std::string id_;
+};
+
+struct PresidentModel;
+struct ThemeStyle;
+
+class ArtLibrary {
+  public:
+    // `scale` 1 draws at the reference size; 0.5 for a 540-wide screen, 2 for a gallery.
+    explicit ArtLibrary(ArtCatalog catalog, double scale = 1.0);
+    ~ArtLibrary();
+    ArtLibrary(const ArtLibrary&) = delete;
+    ArtLibrary& operator=(const ArtLibrary&) = delete;
+
+    // The picture with this id, drawn on first request. The reference stays valid
+    // until Clear() or the library's end. Throws UnknownArtId.
+    const engine::Image& Get(const std::string& id);
+    // A fresh drawing that is not kept (gallery, tools). Throws UnknownArtId.
+    engine::Image Render(const std::string& id) const;
+    // Whether `id` names a picture of this catalog (draws nothing).
+    bool Has(const std::string& id) const;
+    // Border sizes when `id` is a nine-slice image.
+    std::optional<NineSlice> Border(const std::string& id) const;
+
+    // The skeleton of a president; draws (and keeps) all of its parts. Throws
+    // UnknownArtId for a theme or level the catalog does not have.
+    const PresidentRig& Rig(const std::string& themeId, int level);
+
+    // Every id this catalog offers, in a stable order (themes, presidents, areas,
+    // plates, effects, interface).
+    std::vector<std::string> Ids() const;
+
+    const ArtCatalog& catalog() const { return catalog_; }
+    double scale() const { return scale_; }
+    size_t cachedCount() const { return cache_.size() + models_.size(); }
+    void Clear();
+
+  private:
+    struct Request;
+    Request Parse(const std::string& id) const;
+    engine::Image Draw(const Request& r) const;
+    const PresidentModel& Model(int theme, int level);
+    std::unique_ptr<PresidentModel> BuildModel(int theme, int level) const;
+
+    ArtCatalog catalog_;
+    double scale_;
+    std::vector<std::unique_ptr<ThemeStyle>> styles_;
+    std::unordered_map<std::string, engine::Image> cache_;
+    std::map<std::pair<int, int>, std::unique_ptr<PresidentModel>> models_;
+};
+
+} // namespace content::art

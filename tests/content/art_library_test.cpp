@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "art_fixture.h"
+#include "content/art/ArtLibrary.h"
+
+using content::art::ArtLibrary;
+using content::art::UnknownArtId;
+
+namespace {
+
+// Small scale: the tests look at structure and pixels, not at detail.
+constexpr double kScale = 0.25;
+
+size_t OpaquePixels(const engine::Image& img) {
+    size_t n = 0;
+    for (size_t i = 3; i < img.rgba.size(); i += 4)
+        n += img.rgba[i] > 0;
+    return n;
+}
+
+} // namespace
+
+TEST(ArtLibrary, EveryIdOfTheCatalogDrawsSomething) {
+    ArtLibrary lib(art_test::Catalog(), kScale);
+    auto ids = lib.Ids();
+    // Spot-check that the list covers every family the game asks for.
+    for (const char* expected : {"theme/alba/icon", "president/alba/9/icon", "president/alba/9/part/hat",
+                                 "president/brisa/0/pose_blink", "area/alba/1/bg", "area/brisa/0/tile_glow",
+                                 "area/alba/0/logo", "plate/2", "fx/star", "curtain/right", "map/background",
+                                 "daily/coins5", "quest/greed", "ui/button/green/disable", "ui/icon/income"})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), expected), ids.end()) << expected;
+    for (const auto& id : ids) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(lib.Has(id));
+        const engine::Image& img = lib.Get(id);
+        ASSERT_FALSE(img.empty());
+        ASSERT_EQ(img.rgba.size(), static_cast<size_t>(img.width) * img.height * 4);
+        EXPECT_GT(OpaquePixels(img), img.rgba.size() / 4 / 50) << "almost nothing drawn";
+    }
+}
+
+TEST(ArtLibrary, SameIdGivesTheSamePixelsAndIsDrawnOnce) {
+    ArtLibrary a(art_test::Catalog(), kScale), b(art_test::Catalog(), kScale);
+    for (const char* id : {"president/alba/3/icon", "president/alba/7/part/body", "area/alba/1/bg",
+                           "area/alba/0/logo", "theme/brisa/icon", "ui/panel", "daily/gift"}) {
+        SCOPED_TRACE(id);
+        const engine::Image& first = a.Get(id);
+        EXPECT_EQ(&first, &a.Get(id)) << "second request must come from the cache";
+        EXPECT_EQ(first.rgba, b.Get(id).rgba);
+        EXPECT_EQ(first.rgba, a.Render(id).rgba);
+    }
+}
+
+TEST(ArtLibrary, UnknownIdsFailWithAMessageThatQuotesThem) {
+    ArtLibrary lib(art_test::Catalog(), kScale);
+    for (const char* id : {"",
+                           "nothing",
+                           "theme/gaul/icon",
+                           "theme/alba/flag",
+                           "president/alba/10/icon",
+                           "president/alba/-1/icon",
+                           "president/alba/x/icon",
+                           "president/alba/0/part/wings",
+                           "president/alba/0/part/hat",
+                           "area/alba/2/bg",
+                           "area/alba/0/sky",
+                           "plate/-1",
+                           "plate/99",
+                           "fx/laser",
+                           "curtain/middle",
+                           "ui/button/teal/active",
+                           "ui/icon/",
+                           "daily/../../etc/passwd",
+                           "quest/",
+                           "area//0/bg",
+                           "theme/alba/icon/extra"}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(lib.Has(id));
+        try {
+            lib.Get(id);
+            ADD_FAILURE() << "no error";
+        } catch (const UnknownArtId& e) {
+            EXPECT_EQ(e.id(), id);
+            EXPECT_NE(std::string(e.what()).find(std::string("\"") + id + "\""), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(lib.cachedCount(), 0u);
+}
+
+TEST(ArtLibrary, ImagesAreStraightAlpha) {
+    // The glow is pure white fading out: un-premultiplied, every visible pixel
+    // stays white however transparent it is.
+    ArtLibrary lib(art_test::Catalog(), 1.0);
+    const engine::Image& glow = lib.Get("fx/glow");
+    int checked = 0;
+    for (int x = glow.width / 2; x < glow.width; ++x) {
+        const uint8_t* p = glow.pixel(x, glow.height / 2);
+        if (p[3] > 8 && p[3] < 250) {
+            EXPECT_GE(p[0], 245) << "x " << x << " alpha " << int(p[3]);
+            EXPECT_GE(p[1], 245);
+            EXPECT_GE(p[2], 245);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
+}
+
+TEST(ArtLibrary, SizesFollowTheScale) {
+    ArtLibrary full(art_test::Catalog(), 1.0), half(art_test::Catalog(), 0.5);
+    struct Case {
+        const char* id;
+        int w, h;
+    };
+    for (const Case& c :
+         {Case{"area/alba/0/bg", 1080, 1920}, Case{"area/alba/0/board", 1000, 1320},
+          Case{"area/alba/0/tile", 232, 232}, Case{"president/alba/0/icon", 256, 256},
+          Case{"plate/0", 230, 70}, Case{"curtain/left", 540, 1920}, Case{"ui/coin", 128, 128}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(full.Get(c.id).width, c.w);
+        EXPECT_EQ(full.Get(c.id).height, c.h);
+        EXPECT_EQ(half.Get(c.id).width, c.w / 2);
+        EXPECT_EQ(half.Get(c.id).height, c.h / 2);
+    }
+    EXPECT_THROW(ArtLibrary(art_test::Catalog(), 0.0), std::invalid_argument);
+}
+
+TEST(ArtLibrary, NineSliceBordersFitTheirImages) {
+    ArtLibrary lib(art_test::Catalog(), 0.5);
+    int nineSlices = 0;
+    for (const auto& id : lib.Ids()) {
+        auto b = lib.Border(id);
+        if (!b) continue;
+        ++nineSlices;
+        SCOPED_TRACE(id);
+        const engine::Image& img = lib.Get(id);
+        EXPECT_GT(b->left, 0);
+        EXPECT_GT(b->top, 0);
+        EXPECT_LT(b->left + b->right, img.width) << "no middle column left to stretch";
+        EXPECT_LE(b->top + b->bottom, img.height);
+    }
+    EXPECT_GE(nineSlices, 6); // panels, ribbons, buttons, bars, tooltip, pill
+    EXPECT_TRUE(lib.Border("theme/alba/ribbon").has_value());
+    EXPECT_FALSE(lib.Border("ui/coin").has_value());
+    EXPECT_FALSE(lib.Border("theme/gaul/ribbon").has_value());
+    EXPECT_EQ(lib.Border("ui/panel")->left * 2,
+              ArtLibrary(art_test::Catalog(), 1.0).Border("ui/panel")->left);
+}
