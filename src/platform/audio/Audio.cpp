@@ -1,0 +1,85 @@
+#include "platform/audio/Audio.h"
+
+#include <atomic>
+
+#include <fmt/format.h>
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+namespace {
+
+struct State {
+    std::unique_ptr<AudioBackend> backend;
+    std::weak_ptr<void> hookToken; // alive while the running Application holds our hook
+};
+
+// Never destroyed: clips held by other long-lived objects may still let go of
+// their samples while the program exits.
+State& S() {
+    static State* s = [] {
+        auto* st = new State;
+        st->backend = CreateSilentAudioBackend();
+        return st;
+    }();
+    return *s;
+}
+
+} // namespace
+
+AudioBackend::VoiceId AudioBackend::NextVoiceId() {
+    // Unique across back ends, so a voice of a replaced back end is never mistaken for a new one.
+    static std::atomic<VoiceId> next{1};
+    return next++;
+}
+
+AudioBackend& Audio::Init(const Options& options) {
+    if (options.mute || options.headless) {
+        SetBackend(CreateSilentAudioBackend());
+        Log::Info(options.mute ? "Audio: muted, no sound device opened"
+                               : "Audio: headless, no sound device opened");
+        return backend();
+    }
+    std::string error;
+    auto mixer = CreateMixerAudioBackend(error);
+    if (mixer) {
+        SetBackend(std::move(mixer));
+    } else {
+        SetBackend(CreateSilentAudioBackend());
+        Log::Info(fmt::format("Audio: no sound device ({}); playing silently", error));
+    }
+    return backend();
+}
+
+AudioBackend& Audio::backend() {
+    return *S().backend;
+}
+
+void Audio::SetBackend(std::unique_ptr<AudioBackend> b) {
+    State& s = S();
+    if (!b) b = CreateSilentAudioBackend();
+    if (s.backend) s.backend->StopAll();
+    // The old one goes first: a device must be closed before another opens it.
+    s.backend.reset();
+    s.backend = std::move(b);
+}
+
+void Audio::Shutdown() {
+    SetBackend(CreateSilentAudioBackend());
+}
+
+void Audio::EnsureFrameHook() {
+    State& s = S();
+    if (!s.hookToken.expired()) return;
+    Application* app = Application::Current();
+    if (!app) return;
+    auto token = std::make_shared<int>(0);
+    // Sound plays in real time, whatever the game's time scale.
+    app->AddHook(Application::Phase::EndOfFrame,
+                 [token] { Audio::backend().Update(Time::unscaledDeltaTime()); });
+    s.hookToken = token;
+}
+
+} // namespace engine

@@ -1,0 +1,246 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fmt/format.h>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kFirstChannels = 16;
+constexpr int kMaxChannels = 64;
+
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+class MixerBackend final : public AudioBackend {
+  public:
+    bool Open(std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        subsystem_ = true;
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            error = Mix_GetError();
+            return false;
+        }
+        opened_ = true;
+        if (!Mix_QuerySpec(&rate_, &format_, &channels_)) {
+            error = Mix_GetError();
+            return false;
+        }
+        Mix_AllocateChannels(kFirstChannels);
+        owners_.assign(kFirstChannels, 0);
+        const char* driver = SDL_GetCurrentAudioDriver();
+        name_ = fmt::format("sdl_mixer ({}, {} Hz, {} channels)", driver ? driver : "?", rate_, channels_);
+        return true;
+    }
+
+    ~MixerBackend() override {
+        if (opened_) {
+            Mix_HaltChannel(-1);
+            // Chunks before their samples: Mix_QuickLoad_RAW does not copy.
+            for (auto& [clip, native] : natives_)
+                Mix_FreeChunk(native.chunk);
+            natives_.clear();
+            Mix_CloseAudio();
+        }
+        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    const std::string& name() const override { return name_; }
+    bool silent() const override { return false; }
+
+    VoiceId Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) override {
+        if (!clip) return 0;
+        Mix_Chunk* chunk = ChunkFor(*clip);
+        if (!chunk) return 0;
+        const int channel = FreeChannel();
+        if (channel < 0) {
+            if (!warnedFull_)
+                Log::Warning(
+                    fmt::format("Audio: all {} channels busy; '{}' not played", kMaxChannels, clip->name()));
+            warnedFull_ = true;
+            return 0;
+        }
+        // The volume is set before the start, so the first samples already play at it.
+        Mix_Volume(channel, MixVolume(volume));
+        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+            Log::Warning(fmt::format("Audio: cannot play '{}': {}", clip->name(), Mix_GetError()));
+            return 0;
+        }
+        const VoiceId id = NextVoiceId();
+        owners_[static_cast<size_t>(channel)] = id;
+        voices_[id] = {channel, clip.get(), clip->name(), volume, loop};
+        return id;
+    }
+
+    void SetVolume(VoiceId voice, float volume) override {
+        auto it = voices_.find(voice);
+        if (it == voices_.end() || !Owns(voice, it->second.channel)) return;
+        it->second.volume = volume;
+        Mix_Volume(it->second.channel, MixVolume(volume));
+    }
+
+    void Stop(VoiceId voice) override {
+        auto it = voices_.find(voice);
+        if (it == voices_.end()) return;
+        if (Owns(voice, it->second.channel)) {
+            Mix_HaltChannel(it->second.channel);
+            owners_[static_cast<size_t>(it->second.channel)] = 0;
+        }
+        voices_.erase(it);
+    }
+
+    bool IsPlaying(VoiceId voice) const override {
+        auto it = voices_.find(voice);
+        return it != voices_.end() && Owns(voice, it->second.channel) && Mix_Playing(it->second.channel);
+    }
+
+    void StopAll() override {
+        Mix_HaltChannel(-1);
+        std::fill(owners_.begin(), owners_.end(), 0);
+        voices_.clear();
+    }
+
+    void SetPaused(bool paused) override {
+        if (paused)
+            Mix_Pause(-1);
+        else
+            Mix_Resume(-1);
+    }
+
+    std::vector<VoiceInfo> Voices() const override {
+        std::vector<VoiceInfo> out;
+        for (const auto& [id, v] : voices_)
+            if (Owns(id, v.channel) && Mix_Playing(v.channel))
+                out.push_back({id, v.clipName, v.volume, v.loop, 0});
+        std::sort(out.begin(), out.end(), [](const VoiceInfo& a, const VoiceInfo& b) { return a.id < b.id; });
+        return out;
+    }
+
+    void Update(float) override {
+        // Forget voices that have ended, so their channels' bookkeeping stays small.
+        for (auto it = voices_.begin(); it != voices_.end();) {
+            if (!Owns(it->first, it->second.channel) || !Mix_Playing(it->second.channel)) {
+                if (Owns(it->first, it->second.channel)) owners_[static_cast<size_t>(it->second.channel)] = 0;
+                it = voices_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void ReleaseClip(const AudioClip* clip) override {
+        auto it = natives_.find(clip);
+        if (it == natives_.end()) return;
+        for (auto v = voices_.begin(); v != voices_.end();) {
+            if (v->second.clip == clip) {
+                if (Owns(v->first, v->second.channel)) {
+                    Mix_HaltChannel(v->second.channel);
+                    owners_[static_cast<size_t>(v->second.channel)] = 0;
+                }
+                v = voices_.erase(v);
+            } else {
+                ++v;
+            }
+        }
+        // Mix_FreeChunk also halts any channel still on the chunk before the samples go.
+        Mix_FreeChunk(it->second.chunk);
+        natives_.erase(it);
+    }
+
+  private:
+    struct Native {
+        std::vector<Uint8> samples; // in the device's format; the chunk points into it
+        Mix_Chunk* chunk = nullptr;
+    };
+    struct Voice {
+        int channel = -1;
+        const AudioClip* clip = nullptr;
+        std::string clipName;
+        float volume = 0;
+        bool loop = false;
+    };
+
+    bool Owns(VoiceId id, int channel) const {
+        return channel >= 0 && static_cast<size_t>(channel) < owners_.size() &&
+               owners_[static_cast<size_t>(channel)] == id;
+    }
+
+    int FreeChannel() {
+        const int n = static_cast<int>(owners_.size());
+        for (int c = 0; c < n; ++c)
+            if (!Mix_Playing(c)) return c;
+        if (n >= kMaxChannels) return -1;
+        const int grown = std::min(kMaxChannels, n * 2);
+        Mix_AllocateChannels(grown);
+        owners_.resize(static_cast<size_t>(grown), 0);
+        return n;
+    }
+
+    // The clip's samples converted to the device's rate, format and channels (once per clip).
+    Mix_Chunk* ChunkFor(const AudioClip& clip) {
+        auto it = natives_.find(&clip);
+        if (it != natives_.end()) return it->second.chunk;
+        const Pcm& pcm = clip.pcm();
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.sampleRate, format_,
+                              static_cast<Uint8>(channels_), rate_) < 0) {
+            Log::Warning(fmt::format("Audio: cannot convert '{}': {}", clip.name(), SDL_GetError()));
+            return nullptr;
+        }
+        const size_t bytes = pcm.samples.size() * sizeof(int16_t);
+        Native native;
+        native.samples.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
+        if (bytes > 0) std::memcpy(native.samples.data(), pcm.samples.data(), bytes);
+        cvt.buf = native.samples.data();
+        cvt.len = static_cast<int>(bytes);
+        if (cvt.needed && bytes > 0 && SDL_ConvertAudio(&cvt) < 0) {
+            Log::Warning(fmt::format("Audio: cannot convert '{}': {}", clip.name(), SDL_GetError()));
+            return nullptr;
+        }
+        native.samples.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+        if (native.samples.empty()) native.samples.resize(4, 0); // a chunk needs some bytes
+        native.chunk = Mix_QuickLoad_RAW(native.samples.data(), static_cast<Uint32>(native.samples.size()));
+        if (!native.chunk) {
+            Log::Warning(fmt::format("Audio: cannot load '{}': {}", clip.name(), Mix_GetError()));
+            return nullptr;
+        }
+        // The vector's buffer does not move when the Native is moved into the map.
+        auto [pos, inserted] = natives_.emplace(&clip, std::move(native));
+        (void)inserted;
+        return pos->second.chunk;
+    }
+
+    std::string name_ = "sdl_mixer";
+    bool subsystem_ = false;
+    bool opened_ = false;
+    int rate_ = 44100;
+    Uint16 format_ = AUDIO_S16SYS;
+    int channels_ = 2;
+    bool warnedFull_ = false;
+    std::vector<VoiceId> owners_; // the voice each channel plays, 0 for none
+    std::unordered_map<VoiceId, Voice> voices_;
+    std::unordered_map<const AudioClip*, Native> natives_;
+};
+
+} // namespace
+
+std::unique_ptr<AudioBackend> CreateMixerAudioBackend(std::string& error) {
+    auto b = std::make_unique<MixerBackend>();
+    if (!b->Open(error)) return nullptr;
+    return b;
+}
+
+} // namespace engine
