@@ -14,8 +14,8 @@ using Type = Square::Type;
 struct Watcher {
     std::string seen;
     const Square* cell = nullptr;
-    void OnValue() { seen += "v" + std::to_string(cell->Value()); }
-    void OnType() { seen += "t" + std::to_string(static_cast<int>(cell->SquareType())); }
+    void OnValue() { seen.append("v").append(std::to_string(cell->Value())); }
+    void OnType() { seen.append("t").append(std::to_string(static_cast<int>(cell->SquareType()))); }
     void Attach(Square& s) {
         cell = &s;
         s.OnValueChange.Add(this, &Watcher::OnValue);

@@ -30,13 +30,15 @@ class GameDataTest : public ModelTest {
 };
 
 TEST_F(GameDataTest, NewRecordTextIsExact) {
-    std::string cells;
-    for (int i = 0; i < 16; ++i)
-        cells += (i ? "," : "") + std::string(R"({"_value":)") + std::to_string(i) + R"(,"_squareType":0})";
-    EXPECT_EQ(
-        engine::ToJsonText(GameData()),
-        R"({"board":{"data":[)" + cells +
-            R"(]},"level":0,"currentExp":0,"timeLevel":0,"characterLevel":0,"coin":{"key":0,"masked":0.0},"incomeLevel":0})");
+    const char* expected =
+        R"({"board":{"data":[{"_value":0,"_squareType":0},{"_value":1,"_squareType":0},{"_value":2,"_squareType":0},)"
+        R"({"_value":3,"_squareType":0},{"_value":4,"_squareType":0},{"_value":5,"_squareType":0},)"
+        R"({"_value":6,"_squareType":0},{"_value":7,"_squareType":0},{"_value":8,"_squareType":0},)"
+        R"({"_value":9,"_squareType":0},{"_value":10,"_squareType":0},{"_value":11,"_squareType":0},)"
+        R"({"_value":12,"_squareType":0},{"_value":13,"_squareType":0},{"_value":14,"_squareType":0},)"
+        R"({"_value":15,"_squareType":0}]},)"
+        R"("level":0,"currentExp":0,"timeLevel":0,"characterLevel":0,"coin":{"key":0,"masked":0.0},"incomeLevel":0})";
+    EXPECT_EQ(engine::ToJsonText(GameData()), expected);
 }
 
 TEST_F(GameDataTest, SavedRecordComesBackFromAFreshStoreFieldForFieldAndBitForBit) {

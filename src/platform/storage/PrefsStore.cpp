@@ -1,9 +1,12 @@
 #include "platform/storage/PrefsStore.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -16,6 +19,75 @@
 
 namespace engine {
 namespace fs = std::filesystem;
+
+// Runs PASSIVE checkpoints on its own connection and thread when asked. A
+// passive checkpoint never blocks the writer; one that cannot finish simply
+// leaves the rest of the log for the next.
+class WalCheckpointer {
+  public:
+    static std::unique_ptr<WalCheckpointer> Start(const fs::path& file) {
+        sqlite3* db = nullptr;
+        // The read makes the connection open the log: until then it does not see WAL mode and
+        // its checkpoints do nothing.
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return nullptr;
+        }
+        sqlite3_wal_autocheckpoint(db, 0);
+        return std::unique_ptr<WalCheckpointer>(new WalCheckpointer(db));
+    }
+
+    ~WalCheckpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        sqlite3_close(db_);
+    }
+
+    void Request() {
+        {
+            std::lock_guard lock(mutex_);
+            requested_ = true;
+        }
+        wake_.notify_one();
+    }
+
+  private:
+    explicit WalCheckpointer(sqlite3* db) : db_(db), thread_([this] { Run(); }) {}
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || requested_; });
+            if (stop_) return;
+            requested_ = false;
+            lock.unlock();
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+
+    sqlite3* db_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stop_ = false;
+    std::thread thread_; // last: starts once the rest is ready
+};
+
+namespace {
+// Log size (pages) from which a background checkpoint is asked for. The log
+// only restarts once a checkpoint has caught up with the writer, which saves
+// seconds apart always allow; under a burst of saves that never pauses, the
+// writer checkpoints itself once the log reaches the hard limit.
+constexpr int kCheckpointPages = 1000;
+constexpr int kCheckpointHardLimitPages = 4 * kCheckpointPages;
+} // namespace
 
 PrefKind KindOf(const PrefValue& value) {
     switch (value.index()) {
@@ -81,6 +153,7 @@ PrefsStore::~PrefsStore() {
 }
 
 void PrefsStore::Close() noexcept {
+    checkpointer_.reset();
     for (sqlite3_stmt* stmt : {begin_, commit_, rollback_, upsert_, delete_, deleteAll_})
         sqlite3_finalize(stmt);
     begin_ = commit_ = rollback_ = upsert_ = delete_ = deleteAll_ = nullptr;
@@ -149,6 +222,14 @@ void PrefsStore::OpenFile() {
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
 
+    // Checkpoints move to the background; without the helper connection the
+    // connection's own automatic checkpoints stay on.
+    checkpointer_ = WalCheckpointer::Start(file);
+    if (checkpointer_) {
+        sqlite3_wal_autocheckpoint(db_, 0);
+        sqlite3_wal_hook(db_, &PrefsStore::OnWalCommit, this);
+    }
+
     Prepare(begin_, "BEGIN IMMEDIATE");
     Prepare(commit_, "COMMIT");
     Prepare(rollback_, "ROLLBACK");
@@ -187,6 +268,15 @@ void PrefsStore::LoadEntries() {
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) Fail("Cannot read the preference store", rc);
+}
+
+int PrefsStore::OnWalCommit(void* self, sqlite3* db, const char*, int pages) {
+    auto* store = static_cast<PrefsStore*>(self);
+    if (pages >= kCheckpointHardLimitPages)
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    else if (pages >= kCheckpointPages && store->checkpointer_)
+        store->checkpointer_->Request();
+    return SQLITE_OK;
 }
 
 const PrefValue* PrefsStore::Find(std::string_view key) const {

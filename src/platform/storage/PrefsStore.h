@@ -16,6 +16,8 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class WalCheckpointer;
+
 // The kind of an entry is SQLite's own type of its value.
 enum class PrefKind { Integer, Real, Text };
 using PrefValue = std::variant<std::int64_t, double, std::string>;
@@ -29,6 +31,10 @@ PrefKind KindOf(const PrefValue& value);
 // remembered as pending until Save() writes them all in one transaction.
 // The transaction is the only thing that reaches the disk, so a crash at any
 // moment leaves the file as it was after the last committed Save().
+//
+// Commits do not wait for the disk (WAL, synchronous=NORMAL); the occasional
+// checkpoint that copies the log into the file and syncs it runs on a
+// background thread with its own connection, so no Save() waits for it.
 //
 // One process holds a data folder at a time: Open() takes an exclusive lock
 // on `prefs.lock` beside the file and refuses when another process has it.
@@ -80,8 +86,11 @@ class PrefsStore {
     void Close() noexcept;
     [[noreturn]] void Fail(const std::string& what, int code) const;
 
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
+
     std::filesystem::path dataDir_;
     int lockFd_ = -1;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

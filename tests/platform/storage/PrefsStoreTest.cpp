@@ -194,6 +194,23 @@ TEST(PrefsStore, AFailedSaveIsReportedAndDamagesNothing) {
     EXPECT_EQ(*PrefsStore::Open(dir.path())->Find("record"), PrefValue(std::string("later")));
 }
 
+// Checkpoints run off the saving thread, but the log stays bounded even under
+// a burst of saves that never gives them time to catch up (about 70 MB of log
+// without any checkpoint).
+TEST(PrefsStore, ManySavesKeepTheLogBounded) {
+    TempDir dir;
+    auto store = PrefsStore::Open(dir.path());
+    // Every page of the value changes from one save to the next.
+    auto record = [](int i) { return std::string(10000, static_cast<char>('a' + i % 26)); };
+    for (int i = 0; i < 6000; ++i) {
+        store->Set("record", record(i));
+        store->Save();
+    }
+    EXPECT_LT(std::filesystem::file_size(dir / "prefs.sqlite3-wal"), 24u << 20);
+    store.reset();
+    EXPECT_EQ(std::get<std::string>(*PrefsStore::Open(dir.path())->Find("record")), record(5999));
+}
+
 TEST(PrefsStore, DefaultDataDirFollowsXdgThenHome) {
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     const char* oldHome = std::getenv("HOME");
