@@ -267,15 +267,18 @@ void ParticleSystem::Simulate(float dt) {
         }
         while (step > 0.0f && emitting_) {
             const float from = time_;
-            const float to = std::min(duration, time_ + step);
+            const bool wraps = time_ + step >= duration;
+            const float to = wraps ? duration : time_ + step;
             emitCarry_ += emission_.rateOverTime.Lerp(Random01()) * (to - from);
             const int n = static_cast<int>(emitCarry_);
             emitCarry_ -= static_cast<float>(n);
             Emit(n);
             RunBursts(from, to + (to >= duration ? 1e-6f : 0.0f));
-            step -= to - from;
+            // What is left after the cycle's end runs in the next cycle; a step that
+            // ends inside this cycle is used up whatever the rounding.
+            step = wraps ? step - (duration - from) : 0.0f;
             time_ = to;
-            if (time_ >= duration) {
+            if (wraps) {
                 if (main_.loop)
                     time_ = 0.0f;
                 else
