@@ -75,6 +75,10 @@ void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data
     Refresh();
 }
 
+MeshRenderer* SkeletonAnimation::meshRenderer() const {
+    return renderer_.get();
+}
+
 TrackEntry* SkeletonAnimation::SetAnimation(int track, std::string_view name, bool loop) {
     return state_ ? state_->SetAnimation(track, name, loop) : nullptr;
 }

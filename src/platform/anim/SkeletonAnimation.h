@@ -38,7 +38,7 @@ class SkeletonAnimation : public Copyable<SkeletonAnimation> {
     // Null until skeleton data is set.
     Skeleton* skeleton() { return skeleton_ ? &*skeleton_ : nullptr; }
     AnimationState* state() { return state_ ? &*state_ : nullptr; }
-    MeshRenderer* meshRenderer() const { return renderer_.get(); }
+    MeshRenderer* meshRenderer() const;
 
     // Shorthands for state()->SetAnimation / AddAnimation; null without data.
     TrackEntry* SetAnimation(int track, std::string_view name, bool loop);
