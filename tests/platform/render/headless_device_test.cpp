@@ -48,7 +48,9 @@ TEST_P(HeadlessDevice, DrawsTexturedTintedAndClippedGeometryWhereAsked) {
     EXPECT_EQ(device_->width(), 64);
     EXPECT_EQ(device_->height(), 48);
     EXPECT_EQ(Screen::width(), 64);
-    if (GetParam()) EXPECT_TRUE(device_->isSoftware()); // unforced, it is GL where the driver has it
+    if (GetParam()) {
+        EXPECT_TRUE(device_->isSoftware()); // unforced, it is GL where the driver has it
+    }
 
     auto checker = Checker();
     DrawList list;
