@@ -1,9 +1,13 @@
 // The save path of the progress record: serialise a full 16-cell record, put
 // it in the store (SetString), commit (Save), beside raw SQLite writing the
 // same bytes with one prepared statement in one transaction.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -70,6 +74,36 @@ void BM_SaveRecordAndCommit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveRecordAndCommit);
+
+// The tail of the save path: saves timed one by one, 1000 a round; the
+// counters are the worst round's 99th percentile and the worst save, in
+// microseconds. The argument is the pause between saves in microseconds (not
+// timed): 0 is a burst that never lets the background checkpoint catch up,
+// so the log reaches its hard limit and the saving thread checkpoints itself;
+// 2000 is still far denser than play, where saves are seconds apart.
+void BM_SaveLatencyTail(benchmark::State& state) {
+    Store store;
+    GameData g = FullRecord();
+    const auto pause = std::chrono::microseconds(state.range(0));
+    std::vector<double> micros(1000);
+    double p99 = 0, worst = 0, coins = 1;
+    for (auto _ : state) {
+        for (double& us : micros) {
+            g.coin = SecuredDouble(coins += 7);
+            const auto start = std::chrono::steady_clock::now();
+            g.Save();
+            IPlayerPrefs::Save();
+            us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            if (pause.count() > 0) std::this_thread::sleep_for(pause);
+        }
+        std::sort(micros.begin(), micros.end());
+        p99 = std::max(p99, micros[micros.size() * 99 / 100]);
+        worst = std::max(worst, micros.back());
+    }
+    state.counters["p99_us"] = p99;
+    state.counters["max_us"] = worst;
+}
+BENCHMARK(BM_SaveLatencyTail)->Arg(0)->Arg(2000)->Iterations(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The commit alone, with one pending record.
 void BM_CommitOnly(benchmark::State& state) {

@@ -221,10 +221,16 @@ std::shared_ptr<QuestList> ModelAssets::LoadQuests(const fs::path& file) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string at = Reader::Join("", "quests", i);
         auto quest = std::make_shared<QuestData>();
-        const std::string name = r.Text(list[i], at, "Name");
-        const auto value = ParseQuestName(name);
-        if (!value) r.Fail(at, fmt::format("\"Name\" \"{}\" is not a quest name", name));
-        quest->Name = *value;
+        // A name as the enumeration spells it, or a number for a value outside it.
+        const json* nameNode = r.Find(list[i], at, "Name", true);
+        if (nameNode->is_number_integer()) {
+            quest->Name = static_cast<QuestName>(r.Integer(list[i], at, "Name"));
+        } else {
+            const std::string name = r.Text(list[i], at, "Name");
+            const auto value = ParseQuestName(name);
+            if (!value) r.Fail(at, fmt::format("\"Name\" \"{}\" is not a quest name", name));
+            quest->Name = *value;
+        }
         quest->Icon = r.Text(list[i], at, "Icon");
         quest->IsAdd = r.Boolean(list[i], at, "IsAdd");
         const json& tiers = r.Array(list[i], at, "Info");

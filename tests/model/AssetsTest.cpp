@@ -49,6 +49,10 @@ TEST(ModelAssets, FixtureFieldsArriveWhereTheyBelong) {
     EXPECT_EQ(greed.Info[1].Needed, 30);
     EXPECT_EQ(greed.Info[1].RewardInfo[1]->RewardType, RewardType::Card);
     EXPECT_EQ(greed.Info[1].RewardInfo[1]->Index, 2);
+
+    TempDir dir;
+    std::ofstream(dir / "quests.json") << R"({"quests":[{"Name":50,"Icon":"i","IsAdd":true,"Info":[]}]})";
+    EXPECT_EQ(ModelAssets::LoadQuests(dir / "quests.json")->quests[0]->Key(), "Achievement_50");
 }
 
 TEST(ModelAssets, BrokenFilesAreRejectedNamingTheFileAndTheFault) {
@@ -88,6 +92,8 @@ TEST(ModelAssets, BrokenFilesAreRejectedNamingTheFileAndTheFault) {
          "daily_rewards.json: dailyRewards[0]: \"coin\" must be a whole number"},
         {"quests.json", R"({"quests":[{"Name":"Greedy","Icon":"i","IsAdd":true,"Info":[]}]})",
          "quests.json: quests[0]: \"Name\" \"Greedy\" is not a quest name"},
+        {"quests.json", R"({"quests":[{"Name":true,"Icon":"i","IsAdd":true,"Info":[]}]})",
+         "quests.json: quests[0]: \"Name\" must be a text"},
         {"quests.json", R"({"quests":[{"Name":"Barbarian","Icon":"i","IsAdd":1,"Info":[]}]})",
          "quests.json: quests[0]: \"IsAdd\" must be true or false"},
         {"quests.json", R"({"quests":[{"Name":"Barbarian","Icon":"i","IsAdd":true,"Info":[{"Description":"d",
