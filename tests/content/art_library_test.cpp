@@ -149,3 +149,27 @@ TEST(ArtLibrary, NineSliceBordersFitTheirImages) {
     EXPECT_EQ(lib.Border("ui/panel")->left * 2,
               ArtLibrary(art_test::Catalog(), 1.0).Border("ui/panel")->left);
 }
+
+TEST(ArtLibrary, PrefetchKeepsTheSamePicturesGetWouldDraw) {
+    const std::vector<std::string> ids = {"president/alba/1/pose",
+                                          "president/alba/1/part/head",
+                                          "president/alba/4/icon",
+                                          "area/alba/0/bg",
+                                          "area/alba/0/tile",
+                                          "plate/1",
+                                          "ui/coin",
+                                          "ui/coin"};
+    ArtLibrary ahead(art_test::Catalog(), kScale), plain(art_test::Catalog(), kScale);
+    ahead.Prefetch(ids, 4);
+    size_t kept = ahead.cachedCount();
+    EXPECT_GE(kept, 6u);
+    for (const auto& id : ids) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(ahead.Get(id).rgba, plain.Get(id).rgba);
+    }
+    ahead.Prefetch(ids); // all kept already: draws nothing more
+    // An unknown id anywhere in the list stops the prefetch before it draws.
+    ArtLibrary fresh(art_test::Catalog(), kScale);
+    EXPECT_THROW(fresh.Prefetch({"area/alba/0/bg", "area/alba/9/bg"}), UnknownArtId);
+    EXPECT_EQ(fresh.cachedCount(), 0u);
+}

@@ -1,8 +1,12 @@
 #include "content/art/ArtLibrary.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 #include "content/art/Dice.h"
 #include "content/art/Families.h"
@@ -82,9 +86,15 @@ struct ArtLibrary::Request {
 
 ArtLibrary::ArtLibrary(ArtCatalog catalog, double scale) : catalog_(std::move(catalog)), scale_(scale) {
     if (!(scale_ > 0.05 && scale_ <= 8)) throw std::invalid_argument("art: scale must lie in (0.05, 8]");
-    for (size_t i = 0; i < catalog_.themes.size(); ++i)
+    for (size_t i = 0; i < catalog_.themes.size(); ++i) {
         styles_.push_back(
             std::make_unique<ThemeStyle>(ResolveStyle(catalog_.themes[i], static_cast<int>(i))));
+        // Resolved here, once, so that drawing (possibly on a worker thread) never logs.
+        std::vector<int> moods;
+        for (size_t a = 0; a < catalog_.themes[i].areas.size(); ++a)
+            moods.push_back(static_cast<int>(ResolveMood(catalog_.themes[i].areas[a], static_cast<int>(a))));
+        moods_.push_back(std::move(moods));
+    }
 }
 
 ArtLibrary::~ArtLibrary() = default;
@@ -176,7 +186,7 @@ std::optional<NineSlice> ArtLibrary::Border(const std::string& id) const {
 engine::Image ArtLibrary::Draw(const Request& r) const {
     const ThemeStyle* st = r.theme >= 0 ? styles_[r.theme].get() : nullptr;
     const ThemeSpec* spec = r.theme >= 0 ? &catalog_.themes[r.theme] : nullptr;
-    auto mood = [&] { return ResolveMood(spec->areas[r.index], r.index); };
+    auto mood = [&] { return static_cast<Mood>(moods_[r.theme][r.index]); };
     switch (r.kind) {
     case Kind::ThemeIcon:
         return DrawThemeMap(*st, scale_);
@@ -268,6 +278,57 @@ const engine::Image& ArtLibrary::Get(const std::string& id) {
 
 engine::Image ArtLibrary::Render(const std::string& id) const {
     return Draw(Parse(id));
+}
+
+void ArtLibrary::Prefetch(const std::vector<std::string>& ids, unsigned threads) {
+    // Work units: whole figures (parts and poses share one) and single pictures.
+    std::vector<std::pair<int, int>> figures;
+    std::vector<std::string> pictures;
+    std::vector<Request> pictureRequests;
+    for (const auto& id : ids) {
+        Request r = Parse(id);
+        if (r.kind == Kind::PresidentPart || r.kind == Kind::PresidentPose ||
+            r.kind == Kind::PresidentBlink) {
+            auto key = std::make_pair(r.theme, r.index);
+            if (!models_.count(key) && std::find(figures.begin(), figures.end(), key) == figures.end())
+                figures.push_back(key);
+        } else if (!cache_.count(id) && std::find(pictures.begin(), pictures.end(), id) == pictures.end()) {
+            pictures.push_back(id);
+            pictureRequests.push_back(r);
+        }
+    }
+    size_t jobs = figures.size() + pictures.size();
+    if (jobs == 0) return;
+    std::vector<std::unique_ptr<PresidentModel>> builtFigures(figures.size());
+    std::vector<engine::Image> builtPictures(pictures.size());
+    std::vector<std::exception_ptr> errors(jobs);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t j; (j = next.fetch_add(1)) < jobs;) {
+            try {
+                if (j < figures.size())
+                    builtFigures[j] = BuildModel(figures[j].first, figures[j].second);
+                else
+                    builtPictures[j - figures.size()] = Draw(pictureRequests[j - figures.size()]);
+            } catch (...) {
+                errors[j] = std::current_exception();
+            }
+        }
+    };
+    unsigned n = threads ? threads : std::max(1u, std::thread::hardware_concurrency());
+    n = static_cast<unsigned>(std::min<size_t>(n, jobs));
+    std::vector<std::thread> pool;
+    for (unsigned i = 1; i < n; ++i)
+        pool.emplace_back(work);
+    work();
+    for (auto& t : pool)
+        t.join();
+    for (auto& e : errors)
+        if (e) std::rethrow_exception(e);
+    for (size_t i = 0; i < figures.size(); ++i)
+        models_.emplace(figures[i], std::move(builtFigures[i]));
+    for (size_t i = 0; i < pictures.size(); ++i)
+        cache_.emplace(pictures[i], std::move(builtPictures[i]));
 }
 
 const PresidentRig& ArtLibrary::Rig(const std::string& themeId, int level) {

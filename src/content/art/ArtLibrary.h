@@ -5,7 +5,9 @@
 // scale always give the same pixels: nothing depends on time or on the game's
 // random state; each picture seeds its own generator from its ids.
 //
-// Not thread-safe: use one library from one thread (the main thread).
+// Not thread-safe: use one library from one thread (the main thread). Prefetch()
+// spreads the drawing of many pictures over worker threads of its own and
+// returns when they are all kept.
 //
 // ---- Picture ids ------------------------------------------------------------
 // Sizes are at the 1080 x 1920 reference (scale 1); <t> is a theme id, <l> a
@@ -114,6 +116,11 @@ class ArtLibrary {
     engine::Image Render(const std::string& id) const;
     // Whether `id` names a picture of this catalog (draws nothing).
     bool Has(const std::string& id) const;
+    // Draws every listed picture that is not kept yet, on up to `threads` threads
+    // at once (0: one per core), and keeps them; the same pixels as Get().
+    // President part, pose and icon ids draw the whole figure. Throws
+    // UnknownArtId before drawing anything when an id is unknown.
+    void Prefetch(const std::vector<std::string>& ids, unsigned threads = 0);
     // Border sizes when `id` is a nine-slice image.
     std::optional<NineSlice> Border(const std::string& id) const;
 
@@ -140,6 +147,7 @@ class ArtLibrary {
     ArtCatalog catalog_;
     double scale_;
     std::vector<std::unique_ptr<ThemeStyle>> styles_;
+    std::vector<std::vector<int>> moods_; // resolved mood of every area, by theme
     std::unordered_map<std::string, engine::Image> cache_;
     std::map<std::pair<int, int>, std::unique_ptr<PresidentModel>> models_;
 };

@@ -64,6 +64,63 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 
+void Canvas::FillOpaqueRows(double y0, double y1, std::initializer_list<std::pair<double, Rgba>> stops) {
+    cairo_surface_flush(surface_);
+    unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    std::vector<std::pair<double, Rgba>> st(stops);
+    for (int y = 0; y < ph_; ++y) {
+        double t = std::clamp(((y + 0.5) / scale_ - y0) / (y1 - y0), 0.0, 1.0);
+        Rgba c = st.front().second;
+        for (size_t i = 1; i < st.size(); ++i) {
+            if (t <= st[i].first) {
+                double span = st[i].first - st[i - 1].first;
+                c = st[i - 1].second.Mix(st[i].second, span > 0 ? (t - st[i - 1].first) / span : 1.0);
+                break;
+            }
+            c = st[i].second;
+        }
+        auto ch = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+        uint32_t v = 0xFF000000u | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        std::fill(row, row + pw_, v);
+    }
+    cairo_surface_mark_dirty(surface_);
+}
+
+void RoundedRectShadow(cairo_t* cr, double x, double y, double w, double h, double r, const Rgba& c,
+                       double blur, double dy) {
+    cairo_save(cr);
+    // Only outside the shape: a shadow must not darken translucent glass above it.
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x - blur * 3, y - blur * 3, w + blur * 6, h + blur * 6 + dy);
+    RoundedRect(cr, x, y, w, h, r);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    const int rings = 8;
+    double step = blur * 1.6 / rings;
+    cairo_set_line_width(cr, step + 0.5);
+    for (int i = 0; i < rings; ++i) {
+        double t = (i + 0.5) / rings, grow = t * blur * 1.6 - step / 2;
+        cairo_new_path(cr);
+        RoundedRect(cr, x - grow, y - grow + dy, w + 2 * grow, h + 2 * grow, r + grow);
+        SetColor(cr, c.WithAlpha(c.a * (1 - t) * (1 - t)));
+        cairo_stroke(cr);
+    }
+    cairo_new_path(cr);
+    RoundedRect(cr, x, y + dy, w, h, r);
+    SetColor(cr, c);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void Glow(cairo_t* cr, double cx, double cy, double r0, double r1, const Rgba& c) {
+    cairo_new_path(cr);
+    cairo_rectangle(cr, cx - r1, cy - r1, 2 * r1, 2 * r1);
+    RadialSource(cr, cx, cy, r0, r1, {{0, c}, {0.35, c.WithAlpha(c.a * 0.45)}, {1, c.WithAlpha(0)}});
+    cairo_fill(cr);
+}
+
 engine::Image Canvas::ToImage() const {
     return ImageFromSurface(surface_, {0, 0, pw_, ph_});
 }
@@ -75,21 +132,41 @@ PixelRect Canvas::AlphaBounds() const {
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
-    int x0 = pw_, y0 = ph_, x1 = -1, y1 = -1;
-    for (int y = 0; y < ph_; ++y) {
+    // Premultiplied: a clear pixel is all zero, so whole rows can be tested as words.
+    auto clear = [&](int x, int y) {
+        uint32_t p;
+        std::memcpy(&p, data + static_cast<size_t>(y) * stride + x * 4, 4);
+        return p == 0;
+    };
+    auto rowClear = [&](int y) {
         const unsigned char* row = data + static_cast<size_t>(y) * stride;
-        for (int x = 0; x < pw_; ++x) {
-            uint32_t p;
-            std::memcpy(&p, row + x * 4, 4);
-            if ((p >> 24) != 0) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
+        size_t bytes = static_cast<size_t>(pw_) * 4, i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            uint64_t v;
+            std::memcpy(&v, row + i, 8);
+            if (v) return false;
         }
+        for (; i < bytes; ++i)
+            if (row[i]) return false;
+        return true;
+    };
+    int y0 = 0, y1 = ph_ - 1;
+    while (y0 < ph_ && rowClear(y0))
+        ++y0;
+    if (y0 == ph_) return {};
+    while (y1 > y0 && rowClear(y1))
+        --y1;
+    int x0 = pw_, x1 = -1;
+    for (int y = y0; y <= y1; ++y) {
+        int a = 0;
+        while (a < x0 && clear(a, y))
+            ++a;
+        x0 = std::min(x0, a);
+        int b = pw_ - 1;
+        while (b > x1 && clear(b, y))
+            --b;
+        x1 = std::max(x1, b);
     }
-    if (x1 < 0) return {};
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
@@ -107,11 +184,20 @@ engine::Image ImageFromSurface(cairo_surface_t* surface, PixelRect r) {
             uint32_t p;
             std::memcpy(&p, row + x * 4, 4);
             uint32_t a = p >> 24;
-            const uint8_t* t = lut.data() + a * 256;
-            dst[0] = t[(p >> 16) & 0xFF];
-            dst[1] = t[(p >> 8) & 0xFF];
-            dst[2] = t[p & 0xFF];
-            dst[3] = static_cast<uint8_t>(a);
+            if (a == 255) { // opaque: nothing to undo (most of a background)
+                dst[0] = static_cast<uint8_t>(p >> 16);
+                dst[1] = static_cast<uint8_t>(p >> 8);
+                dst[2] = static_cast<uint8_t>(p);
+                dst[3] = 255;
+            } else if (a == 0) {
+                dst[0] = dst[1] = dst[2] = dst[3] = 0;
+            } else {
+                const uint8_t* t = lut.data() + a * 256;
+                dst[0] = t[(p >> 16) & 0xFF];
+                dst[1] = t[(p >> 8) & 0xFF];
+                dst[2] = t[p & 0xFF];
+                dst[3] = static_cast<uint8_t>(a);
+            }
             dst += 4;
         }
     }
@@ -363,15 +449,37 @@ void BlurSurface(cairo_surface_t* surface, int radius) {
     int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
     int stride = cairo_image_surface_get_stride(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
-    bool a8 = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_A8;
-    int channels = a8 ? 1 : 4;
+    int channels = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_A8 ? 1 : 4;
+    int rowBytes = w * channels;
+    int window = radius * 2 + 1;
     std::vector<int> tmp;
+    std::vector<uint8_t> copy(static_cast<size_t>(rowBytes) * h);
+    std::vector<int> sums(rowBytes);
     for (int pass = 0; pass < 3; ++pass) {
-        for (int ch = 0; ch < channels; ++ch) {
+        for (int ch = 0; ch < channels; ++ch)
             for (int y = 0; y < h; ++y)
                 BoxBlurLine(data + static_cast<size_t>(y) * stride + ch, w, channels, radius, tmp);
-            for (int x = 0; x < w; ++x)
-                BoxBlurLine(data + static_cast<size_t>(x) * channels + ch, h, stride, radius, tmp);
+        // Vertical pass row by row over all columns at once: it walks memory in order.
+        for (int y = 0; y < h; ++y)
+            std::memcpy(copy.data() + static_cast<size_t>(y) * rowBytes,
+                        data + static_cast<size_t>(y) * stride, rowBytes);
+        auto row = [&](int y) {
+            return copy.data() + static_cast<size_t>(std::clamp(y, 0, h - 1)) * rowBytes;
+        };
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int y = -radius; y <= radius; ++y) {
+            const uint8_t* r = row(y);
+            for (int i = 0; i < rowBytes; ++i)
+                sums[i] += r[i];
+        }
+        for (int y = 0; y < h; ++y) {
+            unsigned char* out = data + static_cast<size_t>(y) * stride;
+            const uint8_t* in = row(y + radius + 1);
+            const uint8_t* gone = row(y - radius);
+            for (int i = 0; i < rowBytes; ++i) {
+                out[i] = static_cast<uint8_t>((sums[i] + window / 2) / window);
+                sums[i] += in[i] - gone[i];
+            }
         }
     }
     cairo_surface_mark_dirty(surface);

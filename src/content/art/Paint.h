@@ -42,6 +42,9 @@ class Canvas {
     engine::Image ToImage(PixelRect r) const;
     // Smallest rectangle holding every pixel with alpha above zero.
     PixelRect AlphaBounds() const;
+    // Fills the whole canvas with an opaque vertical gradient between y0 and y1,
+    // row by row: much cheaper than a gradient fill for full-screen skies.
+    void FillOpaqueRows(double y0, double y1, std::initializer_list<std::pair<double, Rgba>> stops);
 
   private:
     cairo_surface_t* surface_;
@@ -89,6 +92,12 @@ void ShadeInside(cairo_t* cr, const PathFn& path, const Rgba& shade, double dx, 
 // A soft blurred copy of the path's fill, moved by (dx, dy): drop shadows and glows.
 void SoftShadow(cairo_t* cr, const PathFn& path, const Rgba& c, double blur, double dx = 0, double dy = 0);
 
+// A soft shadow around a rounded rectangle, drawn only outside it, from rings
+// rather than a blur: cheap for large panels.
+void RoundedRectShadow(cairo_t* cr, double x, double y, double w, double h, double r, const Rgba& c,
+                       double blur, double dy);
+// A round glow fading from `c` at r0 to nothing at r1 (sun, moon, lamps).
+void Glow(cairo_t* cr, double cx, double cy, double r0, double r1, const Rgba& c);
 // Box blur of an A8 or ARGB32 surface (three passes, close to a Gaussian).
 void BlurSurface(cairo_surface_t* surface, int radius);
 // Turns a button face grey: keeps `keep` of the colour, lightens a little.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "content/art/Dice.h"
@@ -17,8 +18,41 @@ constexpr double kHeadX = 0, kHeadY = -140; // centre of the face
 constexpr double kNeckY = -92;              // the head bone's pivot
 constexpr double kInkW = 4.5;               // outer outline width
 constexpr double kLineW = 2.6;              // inner detail lines
-// The canvas every part is drawn on before it is cropped.
+// The canvas that holds any part of the figure, feet at (kOriginX, kOriginY).
 constexpr double kPartW = 320, kPartH = 360, kOriginX = 160, kOriginY = 336;
+
+// Where each part usually lies in the figure frame (x, y of the top-left, size).
+struct PartRegion {
+    double x, y, w, h;
+};
+PartRegion RegionOf(Part p) {
+    switch (p) {
+    case Part::Shadow:
+        return {-110, -40, 220, 70};
+    case Part::Cape:
+        return {-130, -104, 260, 116};
+    case Part::HairBack:
+        return {-95, -230, 190, 160};
+    case Part::Body:
+        return {-110, -122, 220, 134};
+    case Part::Head:
+        return {-90, -218, 180, 152};
+    case Part::Beard:
+        return {-90, -176, 180, 124};
+    case Part::Mouth:
+        return {-40, -130, 80, 48};
+    case Part::EyesOpen:
+    case Part::EyesClosed:
+        return {-48, -162, 96, 44};
+    case Part::Glasses:
+        return {-80, -166, 160, 110};
+    case Part::Hair:
+        return {-100, -250, 200, 160};
+    case Part::Hat:
+        return {-110, -336, 220, 230};
+    }
+    return {-kOriginX, -kOriginY, kPartW, kPartH};
+}
 
 using Pt = Point;
 
@@ -1456,23 +1490,35 @@ PresidentModel RenderModel(const Looks& looks, const std::string& idPrefix, doub
     for (int i = 0; i <= static_cast<int>(Part::Hat); ++i) {
         Part p = static_cast<Part>(i);
         if (!HasPart(looks, p)) continue;
-        Canvas canvas(kPartW, kPartH, scale);
-        cairo_translate(canvas.cr(), kOriginX, kOriginY);
-        DrawPart(canvas.cr(), p, looks);
-        PixelRect box = canvas.AlphaBounds();
+        // Drawing on a canvas just large enough for the part keeps cairo's clip
+        // masks and groups small; a part that reaches the edge is drawn again on
+        // the whole figure's canvas.
+        PartRegion region = RegionOf(p);
+        auto canvas = std::make_unique<Canvas>(region.w, region.h, scale);
+        cairo_translate(canvas->cr(), -region.x, -region.y);
+        DrawPart(canvas->cr(), p, looks);
+        PixelRect box = canvas->AlphaBounds();
+        if (!box.empty() && (box.x == 0 || box.y == 0 || box.x + box.w == canvas->pixelWidth() ||
+                             box.y + box.h == canvas->pixelHeight())) {
+            region = {-kOriginX, -kOriginY, kPartW, kPartH};
+            canvas = std::make_unique<Canvas>(region.w, region.h, scale);
+            cairo_translate(canvas->cr(), -region.x, -region.y);
+            DrawPart(canvas->cr(), p, looks);
+            box = canvas->AlphaBounds();
+        }
         if (box.empty()) continue;
         // One pixel of clear border keeps the edges soft when the sprite is filtered.
         box.x = std::max(0, box.x - 1);
         box.y = std::max(0, box.y - 1);
-        box.w = std::min(canvas.pixelWidth() - box.x, box.w + 2);
-        box.h = std::min(canvas.pixelHeight() - box.y, box.h + 2);
+        box.w = std::min(canvas->pixelWidth() - box.x, box.w + 2);
+        box.h = std::min(canvas->pixelHeight() - box.y, box.h + 2);
         RigPart rp;
         rp.name = PartName(p);
         rp.image = idPrefix + "/part/" + rp.name;
         rp.bone = p == Part::Shadow ? "root" : (p == Part::Body || p == Part::Cape) ? "body" : "head";
         rp.order = order++;
-        rp.left = static_cast<float>(box.x - kOriginX * scale);
-        rp.top = static_cast<float>(kOriginY * scale - box.y);
+        rp.left = static_cast<float>(box.x + region.x * scale);
+        rp.top = static_cast<float>(-region.y * scale - box.y);
         rp.width = box.w;
         rp.height = box.h;
         const RigBone* bone = model.rig.Bone(rp.bone);
@@ -1480,7 +1526,7 @@ PresidentModel RenderModel(const Looks& looks, const std::string& idPrefix, doub
         rp.pivotY = (bone->y - (rp.top - box.h)) / static_cast<float>(box.h);
         rp.visible = p != Part::EyesClosed;
         highest = std::max(highest, rp.top);
-        model.images.emplace(rp.name, canvas.ToImage(box));
+        model.images.emplace(rp.name, canvas->ToImage(box));
         model.rig.parts.push_back(std::move(rp));
     }
     model.rig.height = highest;

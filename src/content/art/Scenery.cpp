@@ -438,9 +438,7 @@ engine::Image DrawBackground(const ThemeStyle& st, Mood mood, uint64_t seed, dou
     mc.groundDark = mc.ground.Shade(0.45);
 
     // Sky.
-    cairo_rectangle(cr, 0, 0, kW, kH);
-    LinearSource(cr, 0, 0, 0, kHorizon, {{0, mc.skyTop}, {0.55, mc.skyMid}, {1, mc.skyBottom}});
-    cairo_fill(cr);
+    canvas.FillOpaqueRows(0, kHorizon, {{0, mc.skyTop}, {0.55, mc.skyMid}, {1, mc.skyBottom}});
 
     // Stars.
     if (mc.stars > 0) {
@@ -673,10 +671,14 @@ engine::Image DrawBackground(const ThemeStyle& st, Mood mood, uint64_t seed, dou
         }
     }
 
-    // A gentle vignette keeps the eye on the board.
-    cairo_rectangle(cr, 0, 0, kW, kH);
-    RadialSource(cr, kW / 2, kH * 0.5, kH * 0.3, kH * 0.75,
-                 {{0, Rgba::Hex(0x000000).WithAlpha(0)}, {1, Rgba::Hex(0x0B1030).WithAlpha(0.22)}});
+    // A gentle darkening at the top and bottom keeps the eye on the board (and
+    // under the interface's light text).
+    const Rgba dusk = Rgba::Hex(0x0B1030);
+    cairo_rectangle(cr, 0, 0, kW, 320);
+    LinearSource(cr, 0, 0, 0, 320, {{0, dusk.WithAlpha(0.22)}, {1, dusk.WithAlpha(0)}});
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, kH - 260, kW, 260);
+    LinearSource(cr, 0, kH - 260, 0, kH, {{0, dusk.WithAlpha(0)}, {1, dusk.WithAlpha(0.25)}});
     cairo_fill(cr);
     return canvas.ToImage();
 }
@@ -694,7 +696,7 @@ engine::Image DrawBoard(const ThemeStyle& st, Mood mood, double scale) {
     Rgba rimColor = st.primary.Shade(0.25);
     bool dark = mood == Mood::Night || mood == Mood::Gala;
 
-    SoftShadow(cr, outer, kInk.WithAlpha(0.35), 10, 0, 8);
+    RoundedRectShadow(cr, x, y, w, h, r, kInk.WithAlpha(0.35), 8, 8);
     // Rim: a frame with an even-odd hole, so the middle stays see-through.
     cairo_new_path(cr);
     outer(cr);
@@ -715,16 +717,33 @@ engine::Image DrawBoard(const ThemeStyle& st, Mood mood, double scale) {
     cairo_new_path(cr);
     inner(cr);
     cairo_clip(cr);
-    cairo_new_path(cr);
-    for (double k = -H; k < W + H; k += 80) {
-        cairo_move_to(cr, k, 0);
-        cairo_line_to(cr, k + H, H);
-        cairo_move_to(cr, k, 0);
-        cairo_line_to(cr, k - H, H);
+    {
+        // One diamond of the lattice, repeated over the glass.
+        const double cell = 80;
+        int pcell = std::max(2, static_cast<int>(std::lround(cell * scale)));
+        cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pcell, pcell);
+        cairo_t* tc = cairo_create(tile);
+        cairo_scale(tc, pcell / cell, pcell / cell);
+        cairo_move_to(tc, 0, 0);
+        cairo_line_to(tc, cell, cell);
+        cairo_move_to(tc, cell, 0);
+        cairo_line_to(tc, 0, cell);
+        SetColor(tc, (dark ? Rgba::Hex(0xFFFFFF) : st.primary).WithAlpha(0.06));
+        cairo_set_line_width(tc, 3);
+        cairo_stroke(tc);
+        cairo_destroy(tc);
+        cairo_pattern_t* pat = cairo_pattern_create_for_surface(tile);
+        cairo_pattern_set_extend(pat, CAIRO_EXTEND_REPEAT);
+        cairo_matrix_t pm;
+        cairo_matrix_init_scale(&pm, pcell / cell, pcell / cell);
+        cairo_pattern_set_matrix(pat, &pm);
+        cairo_new_path(cr);
+        inner(cr);
+        cairo_set_source(cr, pat);
+        cairo_fill(cr);
+        cairo_pattern_destroy(pat);
+        cairo_surface_destroy(tile);
     }
-    SetColor(cr, (dark ? Rgba::Hex(0xFFFFFF) : st.primary).WithAlpha(0.06));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
     // Inner shadow under the rim's top edge.
     cairo_rectangle(cr, 0, y + rim, W, 40);
     LinearSource(cr, 0, y + rim, 0, y + rim + 40, {{0, kInk.WithAlpha(0.18)}, {1, kInk.WithAlpha(0)}});
