@@ -1,0 +1,77 @@
+#include "ui/MonoFrame.h"
+
+#include "platform/anim/Tween.h"
+#include "platform/core/GameObject.h"
+
+MonoFrame::MonoFrame(const MonoFrame& other)
+    : engine::Copyable<MonoFrame>(other), fadeC(other.fadeC), mainC(other.mainC) {}
+
+IFrameListener* MonoFrame::Listener() const {
+    if (listenerIsObject_ && !listenerObject_) return nullptr;
+    return listener_;
+}
+
+void MonoFrame::SetListener(IFrameListener* listener) {
+    listener_ = listener;
+    auto* object = dynamic_cast<engine::Object*>(listener);
+    listenerIsObject_ = object != nullptr;
+    listenerObject_ = object;
+}
+
+void MonoFrame::Show(const std::any& /*data*/) {
+    gameObject()->SetActive(true);
+    if (IFrameListener* l = Listener()) l->OnShown(this);
+}
+
+void MonoFrame::Dismiss() {
+    if (dismissed_) return;
+    dismissed_ = true;
+    engine::Destroy(gameObject());
+    if (IFrameListener* l = Listener()) l->OnDismissed(this);
+}
+
+void MonoFrame::Pause() {
+    gameObject()->SetActive(false);
+    if (IFrameListener* l = Listener()) l->OnPaused(this);
+}
+
+void MonoFrame::Resume() {
+    if (gameObject()->activeSelf()) return;
+    gameObject()->SetActive(true);
+    if (IFrameListener* l = Listener()) l->OnResumed(this);
+}
+
+void MonoFrame::OnEnable() {
+    // A frame paused while closing opens again and may be closed again.
+    closing_ = false;
+    if (mainC) {
+        engine::Tween::Kill(mainC.get());
+        mainC->SetLocalScale(glm::vec3(0.0f));
+        engine::Tween::Scale(mainC.get(), 1.0f, OpenTime).SetEase(engine::Ease::OutBack);
+    }
+    if (fadeC) {
+        engine::Tween::Kill(fadeC.get());
+        fadeC->SetColor(fadeC->color().WithAlpha(0.0f));
+        engine::Tween::Fade(fadeC.get(), FadeAlpha, OpenTime);
+    }
+}
+
+void MonoFrame::OnCloseButtonClicked() {
+    if (closing_ || dismissed_) return;
+    closing_ = true;
+    if (fadeC) {
+        engine::Tween::Kill(fadeC.get());
+        engine::Tween::Fade(fadeC.get(), 0.0f, CloseTime);
+    }
+    if (!mainC) {
+        // Nothing to animate: close at once rather than never.
+        Dismiss();
+        return;
+    }
+    engine::Tween::Kill(mainC.get());
+    engine::Tween::Scale(mainC.get(), ClosedScale, CloseTime)
+        .SetEase(engine::Ease::InBack)
+        .OnComplete([self = engine::Ref<MonoFrame>(this)] {
+            if (self) self->Dismiss();
+        });
+}

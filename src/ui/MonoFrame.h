@@ -1,0 +1,57 @@
+#pragma once
+#include <any>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Image.h"
+#include "ui/IFrame.h"
+
+// A popup: a scene object made from a template, shown on a StackUI, that
+// scales its panel in every time it becomes active and scales it out when it
+// closes itself. Popups derive through engine::Copyable<Popup, MonoFrame> and
+// call the base operation from their overrides.
+class MonoFrame : public engine::Copyable<MonoFrame>, public IFrame {
+  public:
+    static constexpr float OpenTime = 0.2f;
+    static constexpr float CloseTime = 0.2f;
+    static constexpr float FadeAlpha = 0.8f;
+    static constexpr float ClosedScale = 0.5f;
+
+    MonoFrame() = default;
+    // A copy is a new frame: it belongs to no stack and is neither closing nor dismissed.
+    MonoFrame(const MonoFrame& other);
+
+    // Full-screen dimming backdrop behind the panel; may be absent.
+    engine::Ref<engine::ui::Image> fadeC;
+    // The panel that scales in and out.
+    engine::Ref<engine::Transform> mainC;
+
+    IFrameListener* Listener() const override;
+    void SetListener(IFrameListener* listener) override;
+
+    void Show(const std::any& data) override;
+    // Destroys the frame's object at the end of the frame and tells the stack.
+    // Only the first call counts: a frame is dismissed once.
+    void Dismiss() override;
+    void Pause() override;
+    void Resume() override;
+    // The animated close; a second request while closing is ignored.
+    virtual void OnCloseButtonClicked();
+
+    bool closing() const { return closing_; }
+    bool dismissed() const { return dismissed_; }
+
+  protected:
+    // The open animation, each time the object becomes active.
+    void OnEnable() override;
+
+  private:
+    // The listener is usually a scene component: held weakly so that a
+    // destroyed stack reads as no listener.
+    IFrameListener* listener_ = nullptr;
+    engine::Ref<engine::Object> listenerObject_;
+    bool listenerIsObject_ = false;
+    bool closing_ = false;
+    bool dismissed_ = false;
+};
