@@ -1,0 +1,11 @@
+#pragma once
+
+// The physics layers of the board: the cells' colliders and the surface the
+// dragged piece slides on. The scene names them; the controller's masks and
+// the templates use these numbers.
+namespace BoardLayers {
+inline constexpr int Character = 8;
+inline constexpr int Ground = 9;
+inline constexpr const char* CharacterName = "Character";
+inline constexpr const char* GroundName = "Ground";
+} // namespace BoardLayers

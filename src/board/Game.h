@@ -1,0 +1,77 @@
+#pragma once
+#include <memory>
+
+#include "foundation/Manager.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+class GameObject;
+class SpriteRenderer;
+class Transform;
+} // namespace engine
+class GameData;
+class GameLoader;
+class SubGame;
+class Theme;
+
+// The manager that puts the current theme's board on screen: on every start
+// of the game it reads the theme's saved progress (or makes a new record),
+// replaces the running board with a new one and puts the theme's background
+// behind it. On a first start it shows the tutorial and the world map instead.
+class Game : public engine::Copyable<Game, Manager> {
+  public:
+    Game() = default;
+    // A copy shares the editor fields, not the running board.
+    Game(const Game& other);
+
+    engine::Ref<::GameLoader> gameLoader;
+    // Parent of the scene background.
+    engine::Ref<engine::Transform> canvas;
+    // Renderer of the board picture.
+    engine::Ref<engine::SpriteRenderer> boardBackground;
+
+    // The game manager's Game, cached; null without a game manager or when it has none.
+    static Game* Instance();
+
+    ::SubGame* SubGame() const;
+    // The current theme's stored record, read anew on every call; null when none is stored.
+    std::shared_ptr<::GameData> GameDataCache() const;
+    int CurentLevel() const { return currentLevel; }
+    const std::shared_ptr<::GameData>& GameData() const { return gameData; }
+    engine::GameObject* Background() const;
+
+    void Init() override;
+    void StartGame() override;
+    void Win() override {}
+    void Lose() override {}
+
+    // The current theme's stored record, or a new one.
+    std::shared_ptr<::GameData> GetGameData();
+    void LoadGame(std::shared_ptr<::GameData> record);
+    // Destroys the running board, if any.
+    void Reset();
+    void CreateBackground();
+    void OnCharacterChanged();
+
+  protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+  private:
+    // Coins and experience change without a save; the record is written
+    // before the store is flushed on the way out (focus lost, pause, quit).
+    void SaveRunningRecord();
+
+    static inline engine::Ref<Game> instance;
+
+    engine::Ref<::SubGame> subGame;
+    int currentLevel = 0;
+    std::shared_ptr<::GameData> gameData;
+    // The theme the running record belongs to.
+    std::shared_ptr<Theme> gameTheme;
+    engine::Ref<engine::GameObject> background;
+};

@@ -1,0 +1,210 @@
+#include "board/SquareView.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/BoardAssets.h"
+#include "board/Game.h"
+#include "board/SubGame.h"
+#include "model/GameData.h"
+#include "model/GameResource.h"
+#include "model/Logic.h"
+#include "model/Square.h"
+#include "model/SquareExpression.h"
+#include "model/Theme.h"
+#include "model/ThemeResource.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/anim/Tween.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+
+namespace {
+using Halvane::Common::ListenerId;
+
+constexpr std::uintptr_t kIdleTag = 1;
+const char* const kIdleNames[2] = {"idle", "idle_blink"};
+
+int RunningIncomeLevel() {
+    if (Game* game = Game::Instance())
+        if (::SubGame* board = game->SubGame())
+            if (const auto& record = board->GameData()) return record->incomeLevel;
+    return 0;
+}
+} // namespace
+
+SquareView::SquareView(const SquareView& other)
+    : Copyable(other), name(other.name), index(other.index),
+      normalBackgroundColor(other.normalBackgroundColor), pressBackgroundColor(other.pressBackgroundColor),
+      hide(other.hide), mainParent(other.mainParent), background(other.background), infoBg(other.infoBg),
+      info(other.info), bonus(other.bonus), nameWidth(other.nameWidth) {}
+
+engine::GameObject* SquareView::MainModel() const {
+    return main.get();
+}
+
+SquareView::~SquareView() {
+    Detach();
+}
+
+void SquareView::Set(std::shared_ptr<::Square> cell) {
+    Detach();
+    square = std::move(cell);
+    if (square) {
+        // Guarded by a handle: a view destroyed without being disabled first
+        // (a template, an object never activated) must not be called back.
+        const engine::Ref<SquareView> self(this);
+        const auto redraw = [self] {
+            if (SquareView* v = self.get()) v->UpdateRender();
+        };
+        square->OnValueChange.Add(ListenerId::Of(this, &SquareView::UpdateRender), redraw);
+        square->OnTypeChange.Add(ListenerId::Of(this, &SquareView::UpdateRender), redraw);
+    }
+    UpdateRender();
+}
+
+void SquareView::Detach() {
+    if (!square) return;
+    square->OnValueChange.Remove(ListenerId::Of(this, &SquareView::UpdateRender));
+    square->OnTypeChange.Remove(ListenerId::Of(this, &SquareView::UpdateRender));
+}
+
+void SquareView::OnDisable() {
+    Detach();
+}
+
+void SquareView::OnDestroy() {
+    Detach();
+}
+
+void SquareView::UpdateRender() {
+    if (!square) return;
+    const std::shared_ptr<Theme>& current = ThemeResource::Require().CurrentTheme();
+    // Without an area for the stored progress the tile keeps its picture.
+    if (auto area = current->BackgroundData())
+        if (background)
+            if (auto tile = BoardAssets::Sprite(area->squareBg)) background->SetSprite(std::move(tile));
+
+    if (square->CanShowModel()) {
+        theme = current;
+        squareExpression = theme->SquareExpression(square->Value());
+        RemoveModel();
+        if (squareExpression) {
+            if (const engine::GameObject* templ = BoardAssets::Template(squareExpression->prefab)) {
+                engine::GameObject* model = engine::Instantiate(templ, mainParent.get());
+                model->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+                model->SetActive(true);
+                main = model;
+                animation = model->GetComponent<engine::SkeletonAnimation>();
+                if (!animation) animation = model->GetComponentInChildren<engine::SkeletonAnimation>();
+                PlayIdle();
+            }
+        }
+        if (info) info->SetActive(true);
+        if (infoBg) {
+            infoBg->gameObject()->SetActive(true);
+            if (auto resources = GameResource::Instance())
+                infoBg->SetSprite(BoardAssets::Sprite(resources->GetInfoBackground(square->Value())));
+        }
+        if (squareExpression) {
+            if (name) {
+                name->SetText(squareExpression->name);
+                FitName();
+            }
+            if (index) index->SetText(std::to_string(squareExpression->Index() + 1));
+        }
+    }
+    if (square->IsEmpty()) {
+        if (infoBg) infoBg->gameObject()->SetActive(false);
+        if (info) info->SetActive(false);
+        RemoveModel();
+    }
+    if (square->IsDisable()) SetPress();
+}
+
+void SquareView::RemoveModel() {
+    if (engine::GameObject* old = main.get()) {
+        // Out of sight at once: the destruction itself waits for the frame's end.
+        old->SetActive(false);
+        engine::Destroy(old);
+    }
+    main = nullptr;
+    animation = nullptr;
+}
+
+void SquareView::FitName() {
+    name->SetCharacterSize(1.0f);
+    if (!(nameWidth > 0.0f)) return;
+    const float width = name->size().x;
+    if (width > nameWidth) name->SetCharacterSize(nameWidth / width);
+}
+
+void SquareView::PlayIdle() {
+    engine::SkeletonAnimation* a = animation.get();
+    if (!a || !a->state()) return;
+    a->SetAnimation(0, kIdleNames[engine::Random::Range(0, 2)], false);
+    const engine::Ref<SquareView> self(this);
+    a->state()->Complete.AddListener(this, kIdleTag, [self](engine::TrackEntry& entry) {
+        if (SquareView* v = self.get()) v->OnIdleComplete(entry);
+    });
+}
+
+void SquareView::OnIdleComplete(engine::TrackEntry& /*entry*/) {
+    if (engine::SkeletonAnimation* a = animation.get())
+        if (a->state()) a->state()->Complete.RemoveListener(this, kIdleTag);
+    PlayIdle();
+}
+
+void SquareView::SetModelRenderers(bool enabled) {
+    engine::GameObject* model = main.get();
+    if (!model) return;
+    for (engine::MeshRenderer* r : model->GetComponentsInChildren<engine::MeshRenderer>(true))
+        r->SetEnabled(enabled);
+}
+
+void SquareView::SetPress() {
+    SetModelRenderers(false);
+}
+
+void SquareView::Reset() {
+    if (square && square->IsDisable()) return;
+    SetModelRenderers(true);
+}
+
+void SquareView::SetBackgroundPress() {
+    if (background) background->SetColor(pressBackgroundColor);
+}
+
+void SquareView::ResetBackground() {
+    if (background) background->SetColor(normalBackgroundColor);
+}
+
+void SquareView::DoMerge() {
+    if (!index) return;
+    engine::Transform* plate = index->transform()->parent();
+    if (!plate) return;
+    engine::Tween::Scale(plate, 1.5f, 0.2f).SetEase(engine::Ease::OutBack).OnComplete([plate] {
+        engine::Tween::Scale(plate, 1.0f, 0.2f);
+    });
+}
+
+void SquareView::GenBonus() {
+    if (!square || square->IsEmpty() || !bonus) return;
+    engine::GameObject* label = engine::Instantiate(bonus.get(), transform());
+    label->transform()->SetPosition(bonus->transform()->position());
+    const SecuredDouble amount =
+        (Logic::GetCharacterBonus(square->Value()) * Logic::GetRatioIncome(RunningIncomeLevel())).Round();
+    if (auto* text = label->GetComponent<engine::TextMesh>()) {
+        text->SetText("+" + amount.FormattedString());
+        engine::Tween::Color(text, hide, 1.0f).SetDelay(0.2f);
+    }
+    engine::Tween::Scale(label->transform(), 1.2f, 0.25f).SetEase(engine::Ease::OutBack);
+    // Income labels drift up as they fade.
+    engine::Tween::LocalMove(label->transform(),
+                             label->transform()->localPosition() + glm::vec3(0.0f, 0.5f, 0.0f), 1.2f);
+    label->SetActive(true);
+    engine::Destroy(label, 3.0f);
+}

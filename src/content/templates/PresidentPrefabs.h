@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+class GameObject;
+class SkeletonData;
+} // namespace engine
+namespace content::art {
+class ArtLibrary;
+struct PresidentRig;
+} // namespace content::art
+
+namespace content::templates {
+
+// Sorting order of a piece on the board; the dragged copy draws one above.
+inline constexpr int kPresidentSortingOrder = 20;
+
+// The skeleton of one president: the rig's bones, one slot per part in draw
+// order showing that part's picture, and the animations "idle" (a gentle
+// breathing bob) and "idle_blink" (the same with the eyes closed briefly).
+// Positions are in world units: `pixelsPerUnit` rig pixels make one unit.
+std::shared_ptr<engine::SkeletonData> BuildPresidentSkeleton(content::art::ArtLibrary& art,
+                                                             const content::art::PresidentRig& rig,
+                                                             const std::string& name, float pixelsPerUnit);
+
+// The template of one piece: a figure standing with its feet on the object's
+// origin, playing "idle" in a loop until told otherwise.
+engine::GameObject* BuildPresidentPrefab(content::art::ArtLibrary& art, const std::string& themeId,
+                                         int level);
+
+// Registers a lazy template builder for every piece level of every theme,
+// under the piece's `prefab` id from the theme registry, so a figure is drawn
+// the first time a board or a popup asks for it. `art` must outlive the
+// resources' use of the builders.
+void RegisterPresidentPrefabs(content::art::ArtLibrary& art);
+
+} // namespace content::templates
