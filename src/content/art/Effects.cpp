@@ -359,6 +359,31 @@ engine::Image DrawDaily(const std::string& name, double scale) {
             cairo_restore(cr);
             DrawCoin(cr, 48, 160, 20);
             DrawCoin(cr, 154, 156, 18);
+            // Bigger rewards spill more: gems, then a second heap of coins.
+            if (k >= 6) {
+                const uint32_t gems[] = {0x2F8CE0, 0xE0334A, 0x2FBF6B};
+                for (int i = 0; i < 3; ++i) {
+                    double gx = 70 + i * 30, gy = 72 - (i == 1 ? 10 : 0);
+                    auto gem = [=](cairo_t* c) {
+                        cairo_new_sub_path(c);
+                        cairo_move_to(c, gx - 10, gy);
+                        cairo_line_to(c, gx - 5, gy - 8);
+                        cairo_line_to(c, gx + 5, gy - 8);
+                        cairo_line_to(c, gx + 10, gy);
+                        cairo_line_to(c, gx, gy + 12);
+                        cairo_close_path(c);
+                    };
+                    InkOutline(cr, {gem}, 2.5);
+                    Fill(cr, gem, Rgba::Hex(gems[i]));
+                    Fill(
+                        cr, [=](cairo_t* c) { Circle(c, gx - 3, gy - 3, 2); }, kWhite.WithAlpha(0.85));
+                }
+            }
+            if (k >= 7) {
+                DrawCoin(cr, 100, 168, 20);
+                DrawCoin(cr, 24, 130, 16);
+                DrawCoin(cr, 178, 128, 16);
+            }
         } else if (k == 4) {
             // A money bag.
             auto bag = [](cairo_t* c) {

@@ -2,9 +2,12 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "content/art/ArtLibrary.h"
 #include "content/art/Families.h"
@@ -42,6 +45,9 @@ engine::Image Preview(ArtLibrary& lib, const ThemeSpec& theme, int area) {
     Blit(cr, lib.Get(a + "/board"), 40 * s, 300 * s);
     const AreaSpec& spec = theme.areas[area];
     int levels = static_cast<int>(theme.presidents.size());
+    // Tiles and figures first, then every name plate: a tall hat may reach the
+    // row above, and the plates stay readable over it (the game sorts them so too).
+    std::vector<std::pair<int, std::pair<double, double>>> plates;
     for (int i = 0; i < 16; ++i) {
         int col = i % 4, row = i / 4;
         double cx = (540 + (col - 1.5) * 240) * s, cy = (960 - (1.5 - row) * 320) * s;
@@ -51,16 +57,20 @@ engine::Image Preview(ArtLibrary& lib, const ThemeSpec& theme, int area) {
         if (i == 13 || i == 10) continue; // a couple of free cells
         int lo = std::clamp(spec.min, 0, std::max(0, levels - 1)),
             hi = std::clamp(spec.max, lo, std::max(0, levels - 1));
-        int level = lo + (i * 5) % (hi - lo + 1);
+        int span = hi - lo + 1;
+        int level = lo + (i + i / span) % span;
         const PresidentRig& rig = lib.Rig(theme.id, level);
         double feetX = cx, feetY = cy + 52 * s;
         for (const auto& part : rig.parts) {
             if (!part.visible) continue;
             Blit(cr, lib.Get(part.image), feetX + part.left, feetY - part.top);
         }
+        plates.push_back({level, {cx, cy}});
+    }
+    for (const auto& [level, at] : plates) {
         const engine::Image& plate =
             lib.Get("plate/" + std::to_string(level % std::max(1, lib.catalog().plates)));
-        double px = cx - plate.width / 2.0, py = cy + 86 * s;
+        double px = at.first - plate.width / 2.0, py = at.second + 86 * s;
         Blit(cr, plate, px, py);
         cairo_save(cr);
         cairo_scale(cr, s, s);

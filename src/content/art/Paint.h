@@ -101,7 +101,7 @@ void Glow(cairo_t* cr, double cx, double cy, double r0, double r1, const Rgba& c
 // Box blur of an A8 or ARGB32 surface (three passes, close to a Gaussian).
 void BlurSurface(cairo_surface_t* surface, int radius);
 // Turns a button face grey: keeps `keep` of the colour, lightens a little.
-void Desaturate(engine::Image& image, double keep = 0.08);
+void Desaturate(engine::Image& image, double keep = 0.03);
 
 // "Quicksand" bold when fontconfig has it, else "DejaVu Sans".
 const char* FontFamily();

@@ -1147,6 +1147,27 @@ void DrawHair(cairo_t* cr, const Looks& l) {
                            kHeadY - g.h - 2, kHeadX + g.topW * 0.3, kHeadY - g.h * 0.96);
         },
         l.hairColor.Lighter(0.45).WithAlpha(0.7), 4);
+    // Strands, so short styles read as hair rather than a cap.
+    if (l.hair != HairStyle::Bald && l.hair != HairStyle::Curly) {
+        double sweep = l.hair == HairStyle::SidePart || l.hair == HairStyle::Pompadour ? 1 : 0;
+        bool straightUp = l.hair == HairStyle::FlatTop;
+        for (int i = -2; i <= 2; ++i) {
+            double x0 = kHeadX + i * g.topW * 0.2 - sweep * 12, y0 = kHeadY - g.h - 4;
+            double x1 = kHeadX + i * g.topW * 0.3 + sweep * 16, y1 = kHeadY - g.h * 0.62;
+            if (straightUp) {
+                x0 = x1 = kHeadX + i * g.topW * 0.28;
+                y0 = kHeadY - g.h - 14;
+            }
+            Stroke(
+                cr,
+                [=](cairo_t* c) {
+                    cairo_move_to(c, x0, y0);
+                    cairo_curve_to(c, x0 + (x1 - x0) * 0.2 + sweep * 10, y0 + (y1 - y0) * 0.45,
+                                   x1 - sweep * 4, y1 - (y1 - y0) * 0.3, x1, y1);
+                },
+                l.hairColor.Shade(0.38).WithAlpha(0.55), 2.6);
+        }
+    }
     if (l.hair == HairStyle::Curly) {
         for (int i = 0; i < 9; ++i) {
             double a = M_PI * 1.1 + i * 0.11 * M_PI;
@@ -1405,8 +1426,8 @@ void DrawHat(cairo_t* cr, const Looks& l) {
         auto body = [=](cairo_t* c) {
             cairo_new_sub_path(c);
             cairo_move_to(c, -44, by);
-            cairo_line_to(c, -38, by - 64);
-            cairo_curve_to(c, -20, by - 70, 20, by - 70, 38, by - 64);
+            cairo_line_to(c, -39, by - 52);
+            cairo_curve_to(c, -20, by - 58, 20, by - 58, 39, by - 52);
             cairo_line_to(c, 44, by);
             cairo_curve_to(c, 20, by + 6, -20, by + 6, -44, by);
             cairo_close_path(c);
@@ -1418,7 +1439,7 @@ void DrawHat(cairo_t* cr, const Looks& l) {
             cairo_curve_to(c, 20, by + 4, -20, by + 4, -44, by - 4);
             cairo_close_path(c);
         };
-        auto plume = [=](cairo_t* c) { Ellipse(c, 0, by - 80, 11, 18); };
+        auto plume = [=](cairo_t* c) { Ellipse(c, 0, by - 66, 10, 15); };
         InkOutline(cr, {body, visor, plume}, kInkW);
         Fill(cr, plume, l.sashColor);
         ShadeInside(cr, plume, l.sashColor.Shade(0.35), -3, -3);
@@ -1428,11 +1449,11 @@ void DrawHat(cairo_t* cr, const Looks& l) {
             cr, [=](cairo_t* c) { cairo_rectangle(c, -44, by - 12, 88, 8); }, gold);
         Fill(cr, visor, dark);
         Fill(
-            cr, [=](cairo_t* c) { StarPath(c, 0, by - 36, 8, 16, 9, 0); }, gold);
+            cr, [=](cairo_t* c) { StarPath(c, 0, by - 30, 8, 15, 8.5, 0); }, gold);
         ShadeInside(
-            cr, [=](cairo_t* c) { StarPath(c, 0, by - 36, 8, 16, 9, 0); }, gold.Shade(0.35), -2, -2);
+            cr, [=](cairo_t* c) { StarPath(c, 0, by - 30, 8, 15, 8.5, 0); }, gold.Shade(0.35), -2, -2);
         Fill(
-            cr, [=](cairo_t* c) { Circle(c, 0, by - 36, 5); }, l.sashColor);
+            cr, [=](cairo_t* c) { Circle(c, 0, by - 30, 5); }, l.sashColor);
         return;
     }
     }
@@ -1606,7 +1627,7 @@ engine::Image RenderIcon(const Looks& l, double scale) {
             up = g.h + 78;
             break;
         case Hat::Shako:
-            up = g.h + 104;
+            up = g.h + 88;
             break;
         case Hat::Bicorne:
         case Hat::Tricorne:

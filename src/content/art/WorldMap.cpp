@@ -297,23 +297,21 @@ engine::Image DrawMapBackground(const std::vector<const ThemeStyle*>& styles, do
     SetColor(cr, kWhite.WithAlpha(0.08));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    // Each nation, muted so the entries on top stay readable, linked by a route.
+    // Each nation, muted so the entries on top stay readable, linked by a sea
+    // route in the order the nations open (drawn first, so it runs under them).
     std::vector<Point> spots;
-    for (const ThemeStyle* st : styles) {
-        Point p{80 + st->mapX * (W - 160), 160 + st->mapY * (H - 320)};
-        spots.push_back(p);
-        Rgba land = st->land.Mix(sea, 0.35);
-        auto coast = Coast(st->seed, p.x, p.y, 170, 130);
-        Island(cr, coast, land, sea, 9);
-    }
+    for (const ThemeStyle* st : styles)
+        spots.push_back({80 + st->mapX * (W - 160), 160 + st->mapY * (H - 320)});
     if (spots.size() > 1) {
         cairo_new_path(cr);
         cairo_move_to(cr, spots[0].x, spots[0].y);
         for (size_t i = 1; i < spots.size(); ++i) {
             const Point& a = spots[i - 1];
             const Point& b = spots[i];
-            cairo_curve_to(cr, a.x + (b.x - a.x) * 0.3, a.y - 120, b.x - (b.x - a.x) * 0.3, b.y - 120, b.x,
-                           b.y);
+            // A gentle bow to one side of the straight line.
+            double nx = -(b.y - a.y) * 0.2, ny = (b.x - a.x) * 0.2;
+            cairo_curve_to(cr, a.x + (b.x - a.x) / 3 + nx, a.y + (b.y - a.y) / 3 + ny,
+                           a.x + 2 * (b.x - a.x) / 3 + nx, a.y + 2 * (b.y - a.y) / 3 + ny, b.x, b.y);
         }
         double dash[] = {2, 22};
         cairo_set_dash(cr, dash, 2, 0);
@@ -321,6 +319,10 @@ engine::Image DrawMapBackground(const std::vector<const ThemeStyle*>& styles, do
         cairo_set_line_width(cr, 9);
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
+    }
+    for (size_t i = 0; i < styles.size(); ++i) {
+        Rgba land = styles[i]->land.Mix(sea, 0.35);
+        Island(cr, Coast(styles[i]->seed, spots[i].x, spots[i].y, 130, 100), land, sea, 9);
     }
     // Compass rose.
     double kx = 150, ky = H - 190;
