@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
+
+// An on-screen log: appends lines to a UI text on its own object.
+class IDebug : public engine::Copyable<IDebug> {
+  public:
+    // Whether the text is displayed (editor data).
+    bool showLog = false;
+
+    // The registered logger, else the first in the scene, else a detached one
+    // without a text element, whose Log does nothing.
+    static IDebug* Instance() {
+        if (instance) return instance.get();
+        if (IDebug* found = engine::Scene::Active().FindFirstObjectOfType<IDebug>()) {
+            instance = found;
+            return found;
+        }
+        static IDebug* detached = new IDebug();
+        return detached;
+    }
+
+    // Appends `text` and a line break to the text element.
+    void Log(const std::string& text) {
+        if (engine::ui::Text* t = log.get()) t->SetText(t->text() + text + "\n");
+    }
+
+    void Awake() override { Attach(); }
+    void OnEnable() override { Attach(); }
+
+  private:
+    void Attach() {
+        instance = this;
+        if (!log) log = GetComponent<engine::ui::Text>();
+        if (log) log->SetEnabled(showLog);
+    }
+
+    engine::Ref<engine::ui::Text> log;
+    static inline engine::Ref<IDebug> instance;
+};
