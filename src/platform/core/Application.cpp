@@ -41,9 +41,14 @@ void Application::RemoveHook(HookId id) {
 }
 
 void Application::RunHooks(Phase phase) {
+    // A hook may add hooks (the first tween of a run installs the tween layer), which
+    // can move the list: each one runs from a copy.
     const size_t n = hooks_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (hooks_[i].phase == phase && hooks_[i].fn) hooks_[i].fn();
+    for (size_t i = 0; i < n; ++i) {
+        if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
+        std::function<void()> fn = hooks_[i].fn;
+        fn();
+    }
 }
 
 void Application::SetFocus(bool hasFocus) {
