@@ -168,13 +168,15 @@ TEST_F(GameManagerTest, ReloadResetsTheStateAndTheNewSceneRegistersAgain) {
         built = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     });
     GameManager* first = built;
+    engine::Ref<GameManager> firstRef(first);
     EXPECT_EQ(GameManager::Instance(), first);
     first->StartGame();
     first->Reload();
     EXPECT_TRUE(GameManager::IsState(GameState::None));
     Frames(1);
     EXPECT_EQ(builds, 2);
-    EXPECT_NE(built, first);
+    EXPECT_FALSE(firstRef); // (the new one may reuse its address)
+    ASSERT_NE(built, nullptr);
     EXPECT_EQ(GameManager::Instance(), built);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "event:MANAGER_INIT"), 2);
 }
