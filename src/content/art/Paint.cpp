@@ -1,10 +1,12 @@
 #include "content/art/Paint.h"
 
 #include <cairo-ft.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -495,8 +497,26 @@ void Desaturate(engine::Image& image, double keep) {
     }
 }
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Cairo's font caches and fontconfig's configuration live until the process
+// ends and the leak checker counts them. Sanitizer builds hand them back at
+// exit; fontconfig is reached through cairo's own dependency, so nothing more
+// is linked.
+void ReleaseFontCaches() {
+    cairo_debug_reset_static_data();
+    if (auto fini = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "FcFini"))) fini();
+}
+#endif
+
+} // namespace
+
 const char* FontFamily() {
     static const std::string family = [] {
+#if defined(__SANITIZE_ADDRESS__)
+        std::atexit(ReleaseFontCaches);
+#endif
         std::string found = "DejaVu Sans";
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         cairo_t* cr = cairo_create(s);
