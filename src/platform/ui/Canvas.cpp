@@ -8,6 +8,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "platform/ui/UiKinds.h"
 
 namespace engine::ui {
 namespace {
@@ -18,6 +19,13 @@ std::vector<Canvas*>& Registry() {
 }
 uint64_t g_enableCounter = 0;
 
+const Canvas* EnabledCanvasOn(const Transform* t) {
+    for (const auto& c : t->gameObject()->components())
+        if (detail::Is(c.get(), detail::kCanvas) && static_cast<const Canvas*>(c.get())->enabled())
+            return static_cast<const Canvas*>(c.get());
+    return nullptr;
+}
+
 } // namespace
 
 void Canvas::SetScaleFactor(float f) {
@@ -27,7 +35,7 @@ void Canvas::SetScaleFactor(float f) {
 bool Canvas::isRootCanvas() const {
     const Transform* t = transform();
     for (const Transform* p = t ? t->parent() : nullptr; p; p = p->parent())
-        if (const Canvas* c = p->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
+        if (EnabledCanvasOn(p)) return false;
     return true;
 }
 
@@ -35,12 +43,13 @@ Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
     const Transform* t = transform();
     for (const Transform* p = t ? t->parent() : nullptr; p; p = p->parent())
-        if (const Canvas* c = p->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
+        if (const Canvas* c = EnabledCanvasOn(p)) root = c;
     return const_cast<Canvas*>(root);
 }
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    Transform* t = transform();
+    return detail::Is(t, detail::kRectTransform) ? static_cast<RectTransform*>(t) : nullptr;
 }
 
 Rect Canvas::pixelRect() const {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/UiKinds.h"
+
 namespace engine::ui {
 namespace {
 
@@ -10,8 +12,9 @@ template <class Fn> void ForEachGroup(const GameObject* go, Fn fn) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
         for (const auto& c : t->gameObject()->components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-            if (!g || !g->enabled()) continue;
+            if (!detail::Is(c.get(), detail::kCanvasGroup)) continue;
+            auto* g = static_cast<const CanvasGroup*>(c.get());
+            if (!g->enabled()) continue;
             fn(*g);
             if (g->ignoreParentGroups()) stop = true;
         }

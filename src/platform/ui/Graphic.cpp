@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/UiKinds.h"
 
 namespace engine::ui {
 
@@ -72,11 +73,15 @@ void Graphic::SetVerticesDirty() {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    Transform* t = transform();
+    return detail::Is(t, detail::kRectTransform) ? static_cast<RectTransform*>(t) : nullptr;
 }
 
 Canvas* Graphic::canvas() const {
-    return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+    for (const Transform* t = gameObject() ? transform() : nullptr; t; t = t->parent())
+        for (const auto& c : t->gameObject()->components())
+            if (detail::Is(c.get(), detail::kCanvas)) return static_cast<Canvas*>(c.get());
+    return nullptr;
 }
 
 Color Graphic::currentTint() const {

@@ -5,19 +5,22 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/UiKinds.h"
 
 namespace engine::ui {
 namespace {
 
+using detail::KindOf;
+
 bool Active(const Component* c) {
-    if (auto* b = dynamic_cast<const Behaviour*>(c)) return b->isActiveAndEnabled();
+    if (KindOf(c) & detail::kBehaviour) return static_cast<const Behaviour*>(c)->isActiveAndEnabled();
     return c->gameObject() && c->gameObject()->activeInHierarchy();
 }
 
-template <class T> void Gather(const RectTransform* rect, std::vector<T*>& out) {
+template <class T> void Gather(const RectTransform* rect, uint32_t kind, std::vector<T*>& out) {
     out.clear();
     for (const auto& c : rect->gameObject()->components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && Active(c.get())) out.push_back(t);
+        if ((KindOf(c.get()) & kind) && Active(c.get())) out.push_back(dynamic_cast<T*>(c.get()));
 }
 
 template <class Get> float LayoutProperty(const RectTransform* rect, Get get, float defaultValue) {
@@ -25,8 +28,8 @@ template <class Get> float LayoutProperty(const RectTransform* rect, Get get, fl
     float value = defaultValue;
     int maxPriority = INT_MIN;
     for (const auto& c : rect->gameObject()->components()) {
+        if (!(KindOf(c.get()) & detail::kLayoutElement) || !Active(c.get())) continue;
         auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-        if (!e || !Active(c.get())) continue;
         const int priority = e->layoutPriority();
         if (priority < maxPriority) continue;
         const float v = get(*e);
@@ -44,22 +47,20 @@ template <class Get> float LayoutProperty(const RectTransform* rect, Get get, fl
 std::vector<RectTransform*> RectChildren(RectTransform* rect) {
     std::vector<RectTransform*> out;
     for (Transform* c : rect->children())
-        if (auto* r = dynamic_cast<RectTransform*>(c)) out.push_back(r);
+        if (KindOf(c) & detail::kRectTransform) out.push_back(static_cast<RectTransform*>(c));
     return out;
 }
 
 bool HasGroupComponent(const RectTransform* rect) {
     for (const auto& c : rect->gameObject()->components())
-        if (dynamic_cast<const ILayoutGroup*>(c.get())) return true;
+        if (KindOf(c.get()) & detail::kLayoutGroup) return true;
     return false;
 }
 
 bool HasActive(const RectTransform* rect, bool groupsOnly) {
-    for (const auto& c : rect->gameObject()->components()) {
-        const bool match = groupsOnly ? dynamic_cast<const ILayoutGroup*>(c.get()) != nullptr
-                                      : dynamic_cast<const ILayoutController*>(c.get()) != nullptr;
-        if (match && Active(c.get())) return true;
-    }
+    const uint32_t want = groupsOnly ? detail::kLayoutGroup : detail::kLayoutController;
+    for (const auto& c : rect->gameObject()->components())
+        if ((KindOf(c.get()) & want) && Active(c.get())) return true;
     return false;
 }
 
@@ -67,7 +68,7 @@ bool HasActive(const RectTransform* rect, bool groupsOnly) {
 void Calculate(RectTransform* rect, int axis) {
     if (!rect->gameObject()->activeInHierarchy()) return;
     std::vector<ILayoutElement*> elements;
-    Gather(rect, elements);
+    Gather(rect, detail::kLayoutElement, elements);
     if (elements.empty() && !HasGroupComponent(rect)) return;
     for (RectTransform* child : RectChildren(rect))
         Calculate(child, axis);
@@ -83,7 +84,7 @@ void Calculate(RectTransform* rect, int axis) {
 void Control(RectTransform* rect, int axis) {
     if (!rect->gameObject()->activeInHierarchy()) return;
     std::vector<ILayoutController*> controllers;
-    Gather(rect, controllers);
+    Gather(rect, detail::kLayoutController, controllers);
     if (controllers.empty()) return;
     auto run = [axis](ILayoutController* c) {
         if (axis == 0)
@@ -110,7 +111,8 @@ void Rebuild(RectTransform* root) {
 void VisitRoots(RectTransform* rect) {
     if (!rect->gameObject()->activeInHierarchy()) return;
     if (HasActive(rect, false)) {
-        auto* parent = dynamic_cast<RectTransform*>(rect->parent());
+        Transform* p = rect->parent();
+        auto* parent = p && (KindOf(p) & detail::kRectTransform) ? static_cast<RectTransform*>(p) : nullptr;
         if (!parent || !HasActive(parent, true)) Rebuild(rect);
     }
     for (RectTransform* child : RectChildren(rect))
@@ -143,6 +145,35 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
                            rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0.0f)
                      : LayoutProperty(
                            rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0.0f);
+}
+
+void LayoutUtility::GetSizes(const RectTransform* rect, int axis, float& min, float& preferred,
+                             float& flexible) {
+    min = preferred = flexible = 0.0f;
+    if (!rect) return;
+    // Per property: the highest priority that sets it wins, the largest value among equals.
+    float v[3] = {0, 0, 0};
+    int best[3] = {INT_MIN, INT_MIN, INT_MIN};
+    for (const auto& c : rect->gameObject()->components()) {
+        if (!(KindOf(c.get()) & detail::kLayoutElement) || !Active(c.get())) continue;
+        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        const int priority = e->layoutPriority();
+        const float props[3] = {axis == 0 ? e->minWidth() : e->minHeight(),
+                                axis == 0 ? e->preferredWidth() : e->preferredHeight(),
+                                axis == 0 ? e->flexibleWidth() : e->flexibleHeight()};
+        for (int i = 0; i < 3; ++i) {
+            if (priority < best[i] || props[i] < 0) continue;
+            if (priority > best[i]) {
+                v[i] = props[i];
+                best[i] = priority;
+            } else if (props[i] > v[i]) {
+                v[i] = props[i];
+            }
+        }
+    }
+    min = v[0];
+    preferred = std::max(v[0], v[1]);
+    flexible = v[2];
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {

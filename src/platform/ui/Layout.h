@@ -48,6 +48,8 @@ class LayoutUtility {
     static float GetMinSize(const RectTransform* rect, int axis);
     static float GetPreferredSize(const RectTransform* rect, int axis);
     static float GetFlexibleSize(const RectTransform* rect, int axis);
+    // The three at once (one pass over the components).
+    static void GetSizes(const RectTransform* rect, int axis, float& min, float& preferred, float& flexible);
     static float GetMinWidth(const RectTransform* r) { return GetMinSize(r, 0); }
     static float GetPreferredWidth(const RectTransform* r) { return GetPreferredSize(r, 0); }
     static float GetFlexibleWidth(const RectTransform* r) { return GetFlexibleSize(r, 0); }

@@ -4,14 +4,17 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/ui/UiKinds.h"
+
 namespace engine::ui {
 namespace {
 
 bool IgnoresLayout(const RectTransform* rect) {
     for (const auto& c : rect->gameObject()->components()) {
-        auto* ig = dynamic_cast<const ILayoutIgnorer*>(c.get());
-        auto* b = dynamic_cast<const Behaviour*>(c.get());
-        if (ig && (!b || b->enabled()) && ig->ignoreLayout()) return true;
+        const uint32_t kind = detail::KindOf(c.get());
+        if (!(kind & detail::kLayoutIgnorer)) continue;
+        if ((kind & detail::kBehaviour) && !static_cast<const Behaviour*>(c.get())->enabled()) continue;
+        if (dynamic_cast<const ILayoutIgnorer*>(c.get())->ignoreLayout()) return true;
     }
     return false;
 }
@@ -31,14 +34,16 @@ int FloorToInt(float v) {
 } // namespace
 
 RectTransform* LayoutGroup::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    Transform* t = transform();
+    return detail::Is(t, detail::kRectTransform) ? static_cast<RectTransform*>(t) : nullptr;
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     rectChildren_.clear();
     for (Transform* c : transform()->children()) {
-        auto* r = dynamic_cast<RectTransform*>(c);
-        if (!r || !r->gameObject()->activeInHierarchy() || IgnoresLayout(r)) continue;
+        if (!detail::Is(c, detail::kRectTransform)) continue;
+        auto* r = static_cast<RectTransform*>(c);
+        if (!r->gameObject()->activeInHierarchy() || IgnoresLayout(r)) continue;
         rectChildren_.push_back(r);
     }
 }
@@ -83,9 +88,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int ax
         preferred = min;
         flexible = 0;
     } else {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
     }
     if (forceExpand) flexible = std::max(flexible, 1.0f);
 }
@@ -96,9 +99,12 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     const bool forceExpand = axis == 0 ? forceExpandWidth_ : forceExpandHeight_;
     float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
     const bool alongOtherAxis = isVertical ^ (axis == 1);
+    std::vector<glm::vec3>& sizes = childSizes_[axis];
+    sizes.clear();
     for (RectTransform* child : rectChildren_) {
         float min, preferred, flexible;
         GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+        sizes.emplace_back(min, preferred, flexible);
         if (alongOtherAxis) {
             totalMin = std::max(min + combinedPadding, totalMin);
             totalPreferred = std::max(preferred + combinedPadding, totalPreferred);
@@ -125,14 +131,25 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const float alignment = GetAlignmentOnAxis(axis);
     const bool alongOtherAxis = isVertical ^ (axis == 1);
     const size_t n = rectChildren_.size();
-    auto childAt = [&](size_t i) { return rectChildren_[reverse_ ? n - 1 - i : i]; };
+    const std::vector<glm::vec3>& sizes = childSizes_[axis];
+    auto index = [&](size_t i) { return reverse_ ? n - 1 - i : i; };
+    auto sizesOf = [&](size_t i, float& min, float& preferred, float& flexible) {
+        if (sizes.size() == n) {
+            const glm::vec3& s = sizes[index(i)];
+            min = s.x;
+            preferred = s.y;
+            flexible = s.z;
+        } else {
+            GetChildSizes(rectChildren_[index(i)], axis, controlSize, forceExpand, min, preferred, flexible);
+        }
+    };
 
     if (alongOtherAxis) {
         const float innerSize = size - (axis == 0 ? padding().horizontal() : padding().vertical());
         for (size_t i = 0; i < n; ++i) {
-            RectTransform* child = childAt(i);
+            RectTransform* child = rectChildren_[index(i)];
             float min, preferred, flexible;
-            GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+            sizesOf(i, min, preferred, flexible);
             const float required = std::clamp(innerSize, min, std::max(min, flexible > 0 ? size : preferred));
             const float start = GetStartOffset(axis, required);
             if (controlSize) {
@@ -160,9 +177,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         minMaxLerp =
             Clamp01((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
     for (size_t i = 0; i < n; ++i) {
-        RectTransform* child = childAt(i);
+        RectTransform* child = rectChildren_[index(i)];
         float min, preferred, flexible;
-        GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+        sizesOf(i, min, preferred, flexible);
         float childSize = min + (preferred - min) * minMaxLerp;
         childSize += flexible * itemFlexibleMultiplier;
         if (controlSize) {
@@ -321,8 +338,9 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
 void ContentSizeFitter::Fit(int axis) {
     const FitMode mode = axis == 0 ? horizontal_ : vertical_;
     if (mode == FitMode::Unconstrained) return;
-    auto* rect = dynamic_cast<RectTransform*>(transform());
-    if (!rect) return;
+    Transform* t = transform();
+    if (!detail::Is(t, detail::kRectTransform)) return;
+    auto* rect = static_cast<RectTransform*>(t);
     const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, axis)
                                                 : LayoutUtility::GetPreferredSize(rect, axis);
     rect->SetSizeWithCurrentAnchors(

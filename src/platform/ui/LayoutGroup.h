@@ -89,6 +89,9 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
     void GetChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand, float& min,
                        float& preferred, float& flexible) const;
 
+    // Child sizes found while calculating an axis, used again when setting it.
+    std::vector<glm::vec3> childSizes_[2];
+
     float spacing_ = 0.0f;
     bool controlWidth_ = true;
     bool controlHeight_ = true;

@@ -2,11 +2,13 @@
 
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/UiKinds.h"
 
 namespace engine::ui {
 
 RectTransform* Mask::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    Transform* t = transform();
+    return detail::Is(t, detail::kRectTransform) ? static_cast<RectTransform*>(t) : nullptr;
 }
 
 IntRect Mask::screenRect() const {

@@ -1,10 +1,12 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/ui/UiKinds.h"
+
 namespace engine::ui {
 namespace {
 
 const RectTransform* AsRect(const Transform* t) {
-    return dynamic_cast<const RectTransform*>(t);
+    return detail::Is(t, detail::kRectTransform) ? static_cast<const RectTransform*>(t) : nullptr;
 }
 
 } // namespace
@@ -32,7 +34,7 @@ glm::vec2 RectTransform::AnchorReference(const Rect& p) const {
 
 void RectTransform::Sync() {
     const Transform* p = parent();
-    const RectTransform* prt = AsRect(p);
+    const RectTransform* prt = synced_ && p == parentSeen_ ? parentRect_ptr_ : AsRect(p);
     // Reading the parent's rect brings the parent (and, through it, this
     // element) up to date first.
     const Rect pr = prt ? prt->rect() : Rect{};
@@ -47,6 +49,7 @@ void RectTransform::Sync() {
         anchoredPosition_ = local - AnchorReference(parentChanged ? pr : parentRect_);
     }
     parentSeen_ = p;
+    parentRect_ptr_ = prt;
     parentVersionSeen_ = pv;
     Apply(pr);
 }
@@ -69,7 +72,7 @@ void RectTransform::Apply(const Rect& pr) {
     // Children are placed against this rect: move them now, so that world
     // positions read through the plain Transform API are right at once.
     for (Transform* c : children())
-        if (auto* crt = dynamic_cast<RectTransform*>(c)) crt->Sync();
+        if (detail::Is(c, detail::kRectTransform)) static_cast<RectTransform*>(c)->Sync();
 }
 
 void RectTransform::Changed() {

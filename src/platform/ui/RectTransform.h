@@ -87,6 +87,7 @@ class RectTransform : public Transform {
     Rect rect_{-50.0f, -50.0f, 100.0f, 100.0f};
     uint64_t rectVersion_ = 1;
     const Transform* parentSeen_ = nullptr;
+    const RectTransform* parentRect_ptr_ = nullptr;
     uint64_t parentVersionSeen_ = 0;
     Rect parentRect_{};
     glm::vec2 appliedLocal_{0.0f};

@@ -17,6 +17,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiKinds.h"
 
 namespace engine::ui {
 namespace {
@@ -42,9 +43,12 @@ void Collect(Transform* t, float alpha, bool blocks, int clip, Walk& out) {
     const size_t first = out.items.size();
     for (size_t i = 1; i < comps.size(); ++i) { // 0 is the transform
         Component* c = comps[i].get();
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
+        const uint32_t kind = detail::KindOf(c);
+        if (kind & detail::kGraphic) {
+            auto* g = static_cast<Graphic*>(c);
             if (g->enabled()) out.items.push_back({g, clip, alpha, blocks});
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+        } else if (kind & detail::kCanvasGroup) {
+            auto* group = static_cast<CanvasGroup*>(c);
             if (!group->enabled()) continue;
             if (group->ignoreParentGroups()) {
                 alpha = group->alpha();
@@ -53,7 +57,8 @@ void Collect(Transform* t, float alpha, bool blocks, int clip, Walk& out) {
                 alpha *= group->alpha();
                 blocks = blocks && group->blocksRaycasts();
             }
-        } else if (auto* mask = dynamic_cast<Mask*>(c)) {
+        } else if (kind & detail::kMask) {
+            auto* mask = static_cast<Mask*>(c);
             if (!mask->enabled()) continue;
             IntRect r = mask->screenRect();
             if (clip >= 0) r = out.clips[static_cast<size_t>(clip)].Intersect(r);
