@@ -1,21 +1,31 @@
 #include "content/GameMain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "content/ContentAssets.h"
 #include "content/GameScene.h"
 #include "foundation/IPlayerPrefs.h"
+#include "foundation/Settings.h"
+#include "model/ModelAssets.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/render/Browser.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderPass.h"
+#include "platform/render/Screen.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/sdk/DeviceBridge.h"
+#include "platform/sdk/Sdk.h"
 #include "platform/storage/PrefsStore.h"
 
 namespace {
@@ -24,6 +34,19 @@ int Fail(const std::string& message) {
     std::fprintf(stderr, "presidium: %s\n", message.c_str());
     return 1;
 }
+
+std::filesystem::path AssetsDir() {
+    if (const char* env = std::getenv("PRESIDIUM_ASSETS"); env && *env) return env;
+    return ModelAssets::DefaultDir();
+}
+
+// Releases what the run opened, in reverse order, on every way out.
+struct RunSession {
+    ~RunSession() {
+        content::ContentAssets::Shutdown();
+        engine::Audio::Shutdown();
+    }
+};
 
 // Closes the store on every way out, so the folder lock is released.
 struct StoreSession {
@@ -58,14 +81,23 @@ int RunGame(const GameOptions& options) {
     }
     if (options.seed) engine::Random::InitState(*options.seed);
 
-    const std::filesystem::path dataDir =
-        options.dataDir.empty() ? engine::PrefsStore::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    const std::filesystem::path dataDir = options.dataDir.empty() ? engine::PrefsStore::DefaultDataDir()
+                                                                  : std::filesystem::path(options.dataDir);
     StoreSession storeSession;
     try {
         IPlayerPrefs::Open(dataDir);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
+
+    engine::SetSdkDataFolder(dataDir);
+    AppSettings::openUrl = [](const std::string& url) { engine::Browser::OpenURL(url); };
+    engine::DeviceBridge::SetDisplaySizeSource([] {
+        return std::pair<int, int>{engine::Screen::width(), engine::Screen::height()};
+    });
+
+    RunSession runSession;
+    engine::Audio::Init({options.mute, options.headless});
 
     engine::DisplayOptions display;
     display.backend = options.headless ? engine::RenderBackend::Headless : engine::RenderBackend::Window;
@@ -79,13 +111,30 @@ int RunGame(const GameOptions& options) {
         return Fail(e.what());
     }
 
+    const std::filesystem::path assets = AssetsDir();
+    try {
+        content::ContentAssets::Options content;
+        content.assetsDir = assets;
+        // Pictures are drawn for the screen at hand, never above the reference size.
+        content.artScale = std::clamp(static_cast<double>(device->height()) / 1920.0, 0.5, 1.0);
+        content.sound = !options.mute && !options.headless;
+        content.music = content.sound;
+        content::ContentAssets::Initialize(content);
+        ModelAssets::RegisterLoaders(assets);
+        RegisterGameContent();
+    } catch (const std::exception& e) {
+        return Fail(std::string("the game data could not be loaded: ") + e.what());
+    }
+    SetGameSceneConfig({options.dev, script});
+
     engine::Application app;
     app.isHeadless = options.headless;
     engine::RenderPass pass(app, *device);
     app.LoadScene(BuildGameScene);
 
-    const int64_t frameLimit =
-        options.secondsGiven ? static_cast<int64_t>(std::llround(options.seconds * 60.0)) : (options.headless ? 60 : 0);
+    const int64_t frameLimit = options.secondsGiven
+                                   ? static_cast<int64_t>(std::llround(options.seconds * 60.0))
+                                   : (options.headless ? 60 : 0);
     if (options.headless) {
         for (int64_t f = 0; !app.hasQuit() && f < frameLimit; ++f) {
             if (f == frameLimit - 1 && !options.screenshotFile.empty())

@@ -1,14 +1,175 @@
 #include "content/GameScene.h"
 
+#include <map>
+#include <optional>
+
+#include "audio/SoundController.h"
+#include "audio/SoundManager.h"
+#include "board/BoardLayers.h"
+#include "board/CameraController.h"
+#include "board/Game.h"
+#include "board/PlayerController.h"
+#include "board/PlayerManager.h"
+#include "board/SquareView.h"
+#include "board/SubGame.h"
+#include "board/Test.h"
+#include "content/ContentAssets.h"
+#include "content/ScriptPlayer.h"
+#include "content/art/ArtLibrary.h"
+#include "content/sound/Sound.h"
+#include "content/templates/BoardTemplates.h"
+#include "foundation/GameManager.h"
+#include "foundation/MainThreadDispatcher.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "services/GameFacebook.h"
+#include "ui/StackUI.h"
+#include "ui/Tooltip.h"
+
+namespace {
+
+GameSceneConfig g_config;
+
+using engine::GameObject;
+using engine::ui::RectTransform;
+
+GameObject* UiChild(const char* name, engine::Transform* parent) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+    auto* rt = go->GetComponent<RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    rt->SetAnchoredPosition({0, 0});
+    return go;
+}
+
+// Keeps the music going once its loop has been made off the main thread.
+class MusicStarter : public engine::Copyable<MusicStarter> {
+  public:
+    void Update() override {
+        if (done_ || !content::ContentAssets::Initialized()) return;
+        auto normal = content::ContentAssets::MusicIfReady("backgroundMusicNormal");
+        if (!normal) return;
+        done_ = true;
+        auto sm = SoundManager::Instance();
+        if (!sm) return;
+        sm->backgroundMusicNormal = normal;
+        sm->backgroundMusicRun = content::ContentAssets::MusicIfReady("backgroundMusicRun");
+        auto* sc = SoundController::Instance();
+        if (sc && sc->music && !sc->music->isPlaying()) sm->PlayBackgroundNormal();
+    }
+
+  private:
+    bool done_ = false;
+};
+
+std::optional<glm::vec2> CellScreenPoint(int cell) {
+    Game* game = Game::Instance();
+    if (!game || !game->SubGame()) return std::nullopt;
+    const auto& views = game->SubGame()->SquareViews;
+    if (cell < 0 || cell >= static_cast<int>(views.size()) || !views[static_cast<size_t>(cell)])
+        return std::nullopt;
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return std::nullopt;
+    const glm::vec3 s = cam->WorldToScreenPoint(views[static_cast<size_t>(cell)]->transform()->position());
+    return glm::vec2(s.x, s.y);
+}
+
+void RunDevHook(const std::string& hook) {
+    Test* t = engine::Scene::Active().FindFirstObjectOfType<Test>();
+    if (!t) return;
+    if (hook == "AddCoin")
+        t->AddCoin();
+    else if (hook == "AddPet")
+        t->AddPet();
+    else if (hook == "AddPresident")
+        t->AddPresident();
+    else if (hook == "ShowPet")
+        t->ShowPet();
+    else if (hook == "AddLevel")
+        t->AddLevel();
+}
+
+} // namespace
+
+void SetGameSceneConfig(GameSceneConfig config) {
+    g_config = std::move(config);
+}
+
+void RegisterGameContent() {
+    content::templates::BuildBoardTemplates(content::ContentAssets::Art());
+    engine::Resources::RegisterAssetLoader<SoundManager>(SoundManager::ResourceName, [] {
+        std::map<std::string, SoundManager::Clip> clips;
+        for (const std::string& name : content::sound::ClipNames())
+            if (!content::sound::IsMusic(name)) clips[name] = content::ContentAssets::Clip(name);
+        return SoundManager::FromClips(clips);
+    });
+}
 
 void BuildGameScene(engine::Scene& /*scene*/) {
-    auto* camGo = engine::GameObject::Create("Main Camera");
+    // Scene-wide services first: the board's commands and sounds need them from the first frame.
+    GameObject::Create("MainThreadDispatcher")->AddComponent<MainThreadDispatcher>();
+
+    GameObject* soundGo = GameObject::Create("SoundController");
+    auto* musicSource =
+        GameObject::Create("Music", soundGo->transform())->AddComponent<engine::AudioSource>();
+    musicSource->SetLoop(true);
+    musicSource->SetVolume(0.55f);
+    auto* sfxSource = GameObject::Create("Sfx", soundGo->transform())->AddComponent<engine::AudioSource>();
+    soundGo->SetActive(false);
+    auto* soundController = soundGo->AddComponent<SoundController>();
+    soundController->music = musicSource;
+    soundController->sfx = sfxSource;
+    soundGo->SetActive(true);
+    soundGo->AddComponent<MusicStarter>();
+
+    GameObject* camGo = GameObject::Create("Main Camera");
     camGo->transform()->SetPosition({0, 0, -10});
     auto* cam = camGo->AddComponent<engine::Camera>();
     cam->SetMain(true);
     cam->SetOrthographic(true);
     cam->SetOrthographicSize(9.6f);
-    cam->SetBackgroundColor(engine::Color::Hex(0x2B3A67));
+    cam->SetBackgroundColor(engine::Color::Hex(0x1E2A4A));
+    camGo->AddComponent<CameraController>();
+
+    // The canvas: background, HUD, popups, tooltip, in drawing order.
+    GameObject* canvasGo = GameObject::CreateWith<RectTransform>("Canvas");
+    canvasGo->AddComponent<engine::ui::Canvas>();
+    auto* scaler = canvasGo->AddComponent<engine::ui::CanvasScaler>();
+    scaler->SetUiScaleMode(engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1080, 1920});
+    scaler->SetMatchWidthOrHeight(0.5f);
+    GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+    UiChild("HUD", canvasGo->transform());
+    UiChild("StackUI", canvasGo->transform())->AddComponent<StackUI>();
+
+    GameObject* services = GameObject::Create("Services");
+    services->AddComponent<engine::AnalyticsAgent>();
+    services->AddComponent<GameFacebook>();
+    if (g_config.dev || !g_config.script.empty()) services->AddComponent<Test>();
+    if (!g_config.script.empty()) {
+        auto* player = services->AddComponent<ScriptPlayer>();
+        player->cellScreenPoint = CellScreenPoint;
+        player->devHook = RunDevHook;
+        player->SetScript(g_config.script);
+    }
+
+    // The managers last: the game starts as soon as they are created.
+    GameObject* managers = GameObject::Create("GameManager");
+    managers->SetActive(false);
+    auto* gm = managers->AddComponent<GameManager>();
+    content::templates::BoardScene board = content::templates::BuildBoardScene(managers);
+    auto& list = gm->Managers();
+    list.clear();
+    list.emplace_back(board.game);
+    list.emplace_back(board.playerController);
+    list.emplace_back(board.playerManager);
+    managers->SetActive(true);
 }
