@@ -112,7 +112,8 @@ class ArtLibrary {
     // The picture with this id, drawn on first request. The reference stays valid
     // until Clear() or the library's end. Throws UnknownArtId.
     const engine::Image& Get(const std::string& id);
-    // A fresh drawing that is not kept (gallery, tools). Throws UnknownArtId.
+    // A fresh drawing that is not kept (gallery, tools). Touches nothing the
+    // library keeps, so several threads may call it at once. Throws UnknownArtId.
     engine::Image Render(const std::string& id) const;
     // Whether `id` names a picture of this catalog (draws nothing).
     bool Has(const std::string& id) const;

@@ -3,9 +3,12 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -174,10 +177,32 @@ int WriteGallery(const std::filesystem::path& dir, const ArtCatalog& catalog, co
                                      ec.message());
         return folder / (rest + ".png");
     };
-    for (const std::string& id : lib.Ids()) {
-        WritePng(lib.Render(id), out(id));
-        ++written;
-    }
+    // Pictures are independent: draw and write them on all cores.
+    std::vector<std::string> ids = lib.Ids();
+    std::vector<std::filesystem::path> files;
+    for (const auto& id : ids)
+        files.push_back(out(id));
+    std::atomic<size_t> next{0};
+    std::vector<std::exception_ptr> errors(ids.size());
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < ids.size();) {
+            try {
+                WritePng(lib.Render(ids[i]), files[i]);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    unsigned n = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (unsigned i = 1; i < n; ++i)
+        pool.emplace_back(work);
+    work();
+    for (auto& t : pool)
+        t.join();
+    for (auto& e : errors)
+        if (e) std::rethrow_exception(e);
+    written += static_cast<int>(ids.size());
     if (options.previews) {
         for (const auto& theme : catalog.themes)
             for (size_t a = 0; a < theme.areas.size(); ++a) {

@@ -357,45 +357,46 @@ void Pill(cairo_t* cr, double x, double y, double w, double h) {
     RoundedRect(cr, x, y, w, h, h / 2);
 }
 
+// 220 x 120: the whole picture is the touch target.
 engine::Image Toggle(bool on, double scale) {
-    Canvas c(200, 100, scale);
+    Canvas c(220, 120, scale);
     cairo_t* cr = c.cr();
     Rgba track = on ? Rgba::Hex(0x3CC153) : Rgba::Hex(0xAEB6C4);
-    auto t = [](cairo_t* k) { Pill(k, 8, 14, 184, 72); };
+    auto t = [](cairo_t* k) { Pill(k, 10, 18, 200, 84); };
     InkOutline(cr, {t}, 4.5, 0.85);
     cairo_new_path(cr);
     t(cr);
-    LinearSource(cr, 0, 14, 0, 86, {{0, track.Shade(0.25)}, {1, track.Lighter(0.1)}});
+    LinearSource(cr, 0, 18, 0, 102, {{0, track.Shade(0.25)}, {1, track.Lighter(0.1)}});
     cairo_fill(cr);
-    double kx = on ? 150 : 50;
+    double kx = on ? 162 : 58;
     SoftShadow(
-        cr, [=](cairo_t* k) { Circle(k, kx, 54, 34); }, kInk.WithAlpha(0.4), 4, 0, 3);
+        cr, [=](cairo_t* k) { Circle(k, kx, 64, 40); }, kInk.WithAlpha(0.4), 4, 0, 3);
     Fill(
-        cr, [=](cairo_t* k) { Circle(k, kx, 50, 34); }, kWhite);
+        cr, [=](cairo_t* k) { Circle(k, kx, 60, 40); }, kWhite);
     Fill(
-        cr, [=](cairo_t* k) { Ellipse(k, kx, 40, 22, 12); }, Rgba::Hex(0xEEF2F8));
+        cr, [=](cairo_t* k) { Ellipse(k, kx, 48, 26, 14); }, Rgba::Hex(0xEEF2F8));
     Stroke(
-        cr, [=](cairo_t* k) { Circle(k, kx, 50, 34); }, kNavy.WithAlpha(0.6), 3);
+        cr, [=](cairo_t* k) { Circle(k, kx, 60, 40); }, kNavy.WithAlpha(0.6), 3);
     // A mark in the free half of the track.
     if (on)
         Stroke(
             cr,
             [](cairo_t* k) {
-                cairo_move_to(k, 44, 50);
-                cairo_line_to(k, 56, 62);
-                cairo_line_to(k, 78, 38);
+                cairo_move_to(k, 46, 60);
+                cairo_line_to(k, 60, 74);
+                cairo_line_to(k, 86, 46);
             },
-            kWhite, 8);
+            kWhite, 9);
     else
         Stroke(
             cr,
             [](cairo_t* k) {
-                cairo_move_to(k, 132, 38);
-                cairo_line_to(k, 156, 62);
-                cairo_move_to(k, 156, 38);
-                cairo_line_to(k, 132, 62);
+                cairo_move_to(k, 144, 46);
+                cairo_line_to(k, 172, 74);
+                cairo_move_to(k, 172, 46);
+                cairo_line_to(k, 144, 74);
             },
-            kWhite.WithAlpha(0.9), 8);
+            kWhite.WithAlpha(0.9), 9);
     return c.ToImage();
 }
 
