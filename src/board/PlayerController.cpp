@@ -4,7 +4,7 @@
 #include "board/BoardAssets.h"
 #include "board/BoardPopups.h"
 #include "board/Game.h"
-#include "board/InputUtils.h"
+#include "foundation/InputUtils.h"
 #include "board/MergeCommand.h"
 #include "board/SquareView.h"
 #include "board/SubGame.h"
