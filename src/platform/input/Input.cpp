@@ -226,6 +226,28 @@ bool Apply(const RawEvent& e) {
         s.keysUp[k] = true;
         return true;
     }
+    case Kind::LetGoOfEverything: {
+        // Whatever began in this step is seen down first; the rest is let go now.
+        for (const auto& t : s.touches)
+            if (t.beganNow) return false;
+        for (int b = 0; b < kButtons; ++b)
+            if (s.down[static_cast<size_t>(b)]) return false;
+        if ((s.keysDown & s.keys).any()) return false;
+        for (auto& t : s.touches) {
+            if (t.endedNow) continue;
+            t.touch.phase = TouchPhase::Canceled;
+            t.endedNow = true;
+        }
+        for (int b = 0; b < kButtons; ++b) {
+            if (!s.held[static_cast<size_t>(b)]) continue;
+            s.held[static_cast<size_t>(b)] = false;
+            s.up[static_cast<size_t>(b)] = true;
+        }
+        s.emulatedButton = false;
+        s.keysUp |= s.keys;
+        s.keys.reset();
+        return true;
+    }
     }
     return true;
 }

@@ -40,6 +40,9 @@ struct Touch {
 // spread over two frames (down in the first, up in the next), so no tap or
 // click is lost however short.
 //
+// When the window loses the focus, every touch is cancelled and every held
+// button and key released, since their releases would go to another window.
+//
 // Primary-pointer emulation, as on a phone: the mouse's left button held down
 // shows as a touch (finger id 0, type Mouse); and the first finger on a touch
 // screen drives mouse button 0 and mousePosition while it is down.

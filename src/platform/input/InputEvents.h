@@ -29,7 +29,9 @@ struct RawEvent {
         MouseUp,
         Wheel,
         KeyDown,
-        KeyUp
+        KeyUp,
+        // The window lost the focus: releases that will never come are made now.
+        LetGoOfEverything
     };
     Kind kind = Kind::MouseMove;
     PointerKey pointer;

@@ -122,6 +122,11 @@ void OnEvent(const SDL_Event& e) {
                      static_cast<int64_t>(e.tfinger.fingerId)};
         r.position = Screen::FromNormalizedPoint(e.tfinger.x, e.tfinger.y);
         break;
+    case SDL_WINDOWEVENT:
+        // Releases that happen while another window has the focus never reach us.
+        if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return;
+        r.kind = RawEvent::Kind::LetGoOfEverything;
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) return;

@@ -25,8 +25,6 @@ class Text : public Copyable<Text, Graphic>, public ILayoutElement {
     enum class HorizontalWrap { Wrap, Overflow };
     enum class VerticalWrap { Truncate, Overflow };
 
-    Text() { SetRaycastTarget(false); }
-
     const std::string& text() const { return text_; }
     void SetText(std::string text);
     // Font file; empty for the default font (Quicksand Bold, else DejaVu Sans Bold).

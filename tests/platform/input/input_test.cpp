@@ -207,3 +207,21 @@ TEST(InputInstall, EachNewApplicationGetsTheInputStepAndStartsEmpty) {
         EXPECT_EQ(Input::touchCount(), 1);
     }
 }
+
+TEST_F(InputTest, LosingTheFocusCancelsTouchesAndReleasesKeys) {
+    Input::InjectTouch(0, TouchPhase::Began, {10, 10});
+    Input::InjectKey(KeyCode::Space, true);
+    Step();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EventPump::Instance().Dispatch(e, nullptr, nullptr);
+    Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+    Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+}
