@@ -85,8 +85,11 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     if (scene_ && activeInHierarchy_) {
         if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+            // Awake may destroy this object or the component at once.
+            Ref<GameObject> self(this);
+            Ref<Behaviour> alive(b);
             Lifecycle::Awake(b);
-            if (activeInHierarchy_ && !destroying_) Lifecycle::Enable(b, scene_);
+            if (self && alive && activeInHierarchy_ && !destroying_) Lifecycle::Enable(b, scene_);
         }
     }
 }
@@ -124,29 +127,37 @@ void GameObject::RefreshActive(bool parentActive) {
     const bool now = activeSelf_ && parentActive && !destroying_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    Ref<GameObject> self(this);
     if (scene_) {
         if (now)
             ActivateComponents();
         else
             DeactivateComponents();
     }
-    std::vector<Transform*> kids = transform_->children();
-    for (Transform* child : kids)
-        child->gameObject()->RefreshActive(activeInHierarchy_);
+    if (!self) return; // destroyed by one of its own components
+    std::vector<Ref<GameObject>> kids;
+    for (Transform* child : transform_->children()) kids.emplace_back(child->gameObject());
+    for (auto& child : kids)
+        if (child && self) child->RefreshActive(activeInHierarchy_);
 }
 
+// Each lifecycle call may destroy this object, deactivate it, or add and remove
+// components: the loop checks again after every call.
 void GameObject::ActivateComponents() {
-    for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+    Ref<GameObject> self(this);
+    for (size_t i = 0; self && i < components_.size() && activeInHierarchy_; ++i) {
         if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) {
+            Ref<Behaviour> alive(b);
             Lifecycle::Awake(b);
-            if (!activeInHierarchy_) break;
+            if (!self || !alive || !activeInHierarchy_) break;
             Lifecycle::Enable(b, scene_);
         }
     }
 }
 
 void GameObject::DeactivateComponents() {
-    for (size_t i = 0; i < components_.size(); ++i) {
+    Ref<GameObject> self(this);
+    for (size_t i = 0; self && i < components_.size(); ++i) {
         if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) {
             scene_->routines().StopAll(b);
             Lifecycle::Disable(b, scene_);
@@ -236,10 +247,13 @@ void GameObject::InitActive(bool parentActive) {
 
 void GameObject::ActivateTree() {
     if (!activeInHierarchy_ || !scene_) return;
+    Ref<GameObject> self(this);
     ActivateComponents();
-    std::vector<Transform*> kids = transform_->children();
-    for (Transform* c : kids)
-        c->gameObject()->ActivateTree();
+    if (!self) return;
+    std::vector<Ref<GameObject>> kids;
+    for (Transform* c : transform_->children()) kids.emplace_back(c->gameObject());
+    for (auto& c : kids)
+        if (c && self) c->ActivateTree();
 }
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -317,4 +318,29 @@ TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {
         EXPECT_LE(f, 1.f);
     }
     EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+namespace {
+class SelfDestroyer : public Copyable<SelfDestroyer> {
+public:
+    void Awake() override { DestroyImmediate(gameObject()); }
+};
+} // namespace
+
+TEST_F(CoreTest, ObjectDestroyedInItsOwnAwakeIsGoneWithoutHarm) {
+    auto* go = GameObject::Create("doomed");
+    Ref<GameObject> ref(go);
+    go->AddComponent<SelfDestroyer>();
+    EXPECT_FALSE(ref);
+
+    auto* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("child", parent->transform());
+    child->AddComponent<SelfDestroyer>();
+    MakeProbe("sibling", parent->transform());
+    Ref<GameObject> childRef(child);
+    parent->SetActive(true);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(parent->transform()->childCount(), 1);
+    EXPECT_NE(std::find(g_events.begin(), g_events.end(), "sibling.Awake"), g_events.end());
 }
