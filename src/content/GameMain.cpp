@@ -10,6 +10,10 @@
 
 #include "content/ContentAssets.h"
 #include "content/GameScene.h"
+#include "content/art/ArtCatalog.h"
+#include "content/art/Gallery.h"
+#include "content/sound/Sound.h"
+#include "content/sound/Wav.h"
 #include "foundation/IPlayerPrefs.h"
 #include "foundation/Settings.h"
 #include "model/ModelAssets.h"
@@ -38,6 +42,25 @@ int Fail(const std::string& message) {
 std::filesystem::path AssetsDir() {
     if (const char* env = std::getenv("PRESIDIUM_ASSETS"); env && *env) return env;
     return ModelAssets::DefaultDir();
+}
+
+// Writes every picture and sound for a reviewer.
+int WriteGalleryTo(const std::filesystem::path& dir) {
+    try {
+        const int pictures = content::art::WriteGallery(dir, content::art::LoadArtCatalog(AssetsDir()));
+        std::filesystem::create_directories(dir / "sound");
+        int sounds = 0;
+        for (const std::string& name : content::sound::ClipNames()) {
+            content::sound::WriteWav((dir / "sound" / (name + ".wav")).string(),
+                                     content::sound::Synthesize(name));
+            ++sounds;
+        }
+        std::printf("presidium: wrote %d pictures and %d sounds to %s\n", pictures, sounds,
+                    dir.string().c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        return Fail(std::string("gallery: ") + e.what());
+    }
 }
 
 // Releases what the run opened, in reverse order, on every way out.
@@ -80,6 +103,7 @@ int RunGame(const GameOptions& options) {
         }
     }
     if (options.seed) engine::Random::InitState(*options.seed);
+    if (!options.galleryDir.empty()) return WriteGalleryTo(options.galleryDir);
 
     const std::filesystem::path dataDir = options.dataDir.empty() ? engine::PrefsStore::DefaultDataDir()
                                                                   : std::filesystem::path(options.dataDir);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 #include "audio/SoundController.h"
 #include "audio/SoundManager.h"
@@ -20,8 +21,14 @@
 #include "content/templates/BoardTemplates.h"
 #include "foundation/GameManager.h"
 #include "foundation/MainThreadDispatcher.h"
+#include "model/GameData.h"
+#include "model/IArray.h"
+#include "model/Square.h"
+#include "model/Theme.h"
+#include "model/ThemeResource.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -103,7 +110,42 @@ void SetGameSceneConfig(GameSceneConfig config) {
     g_config = std::move(config);
 }
 
+namespace {
+
+// Draws the pictures of the board the game will open first on worker threads,
+// instead of one after another in the first frame.
+void PrefetchFirstBoard() {
+    auto themes = ThemeResource::Instance();
+    if (!themes || themes->ThemeCount() == 0) return;
+    auto theme = themes->CurrentTheme();
+    if (!theme) return;
+    std::vector<std::string> ids;
+    std::set<int> levels = {0};
+    int top = 0;
+    if (auto record = theme->GameData()) {
+        for (const auto& cell : record->board->data)
+            if (cell && cell->SquareType() != Square::Type::None) levels.insert(cell->Value());
+        top = record->ValueMax();
+    }
+    if (auto area = theme->GetBackgroundData(top)) {
+        for (const std::string* id : {&area->bg, &area->squareBg, &area->boardBg})
+            ids.push_back(*id);
+        if (area->squareBg.size() > 5) ids.push_back(area->squareBg + "_glow");
+    }
+    // One figure's parts and poses are drawn together.
+    for (int l : levels)
+        ids.push_back("president/" + theme->id + "/" + std::to_string(l) + "/pose");
+    content::ContentAssets::Art().Prefetch(ids, 2);
+}
+
+} // namespace
+
 void RegisterGameContent() {
+    try {
+        PrefetchFirstBoard();
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("prefetch: ") + e.what());
+    }
     content::templates::BuildBoardTemplates(content::ContentAssets::Art());
     engine::Resources::RegisterAssetLoader<SoundManager>(SoundManager::ResourceName, [] {
         std::map<std::string, SoundManager::Clip> clips;
