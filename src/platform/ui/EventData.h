@@ -155,12 +155,13 @@ class ExecuteEvents {
         return !targets.empty();
     }
 
-    // Executes on the nearest handler at or above `go`; returns the object that handled it.
+    // Executes on the nearest handler at or above `go`; returns the object that handled it,
+    // by handle, since the handler may have destroyed it.
     template <class H>
-    static GameObject* ExecuteHierarchy(GameObject* go, PointerEventData& data,
-                                        void (H::*fn)(PointerEventData&)) {
-        GameObject* target = GetEventHandler<H>(go);
-        if (target) Execute<H>(target, data, fn);
+    static Ref<GameObject> ExecuteHierarchy(GameObject* go, PointerEventData& data,
+                                            void (H::*fn)(PointerEventData&)) {
+        Ref<GameObject> target = GetEventHandler<H>(go);
+        if (target) Execute<H>(target.get(), data, fn);
         return target;
     }
 

@@ -151,7 +151,8 @@ void EventSystem::Process() {
 
 void EventSystem::ProcessPress(PointerEventData& d, bool pressed, bool released, bool cancelled,
                                bool keepHover) {
-    GameObject* over = d.pointerCurrentRaycast.gameObject.get();
+    // Read through the handle every time: a handler may have destroyed the element meanwhile.
+    auto over = [&d] { return d.pointerCurrentRaycast.gameObject.get(); };
     if (pressed) {
         d.eligibleForClick = true;
         d.delta = {0, 0};
@@ -159,22 +160,22 @@ void EventSystem::ProcessPress(PointerEventData& d, bool pressed, bool released,
         d.useDragThreshold = true;
         d.pressPosition = d.position;
         d.pointerPressRaycast = d.pointerCurrentRaycast;
-        if (d.pointerEnter.get() != over) HandlePointerExitAndEnter(d, over);
+        if (d.pointerEnter.get() != over()) HandlePointerExitAndEnter(d, over());
 
-        GameObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
-            over, d, &IPointerDownHandler::OnPointerDown);
+        Ref<GameObject> newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+            over(), d, &IPointerDownHandler::OnPointerDown);
         // No press handler: the click handler takes the press, so that a click still happens.
-        if (!newPressed) newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+        if (!newPressed) newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over());
         const double now = Time::unscaledTime();
-        if (newPressed && newPressed == d.lastPress.get()) {
+        if (newPressed && newPressed.get() == d.lastPress.get()) {
             d.clickCount = now - d.clickTime < kDoubleClickSeconds ? d.clickCount + 1 : 1;
         } else {
             d.clickCount = 1;
         }
         d.clickTime = now;
         d.pointerPress = newPressed;
-        d.rawPointerPress = over;
-        d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
+        d.rawPointerPress = over();
+        d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over());
         if (GameObject* drag = d.pointerDrag.get())
             ExecuteEvents::Execute<IInitializePotentialDragHandler>(
                 drag, d, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
@@ -182,14 +183,14 @@ void EventSystem::ProcessPress(PointerEventData& d, bool pressed, bool released,
     if (released) {
         if (GameObject* press = d.pointerPress.get())
             ExecuteEvents::Execute<IPointerUpHandler>(press, d, &IPointerUpHandler::OnPointerUp);
-        GameObject* upHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+        GameObject* upHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over());
         GameObject* press = d.pointerPress.get();
         if (!cancelled && press && press == upHandler && d.eligibleForClick) {
             ExecuteEvents::Execute<IPointerClickHandler>(press, d, &IPointerClickHandler::OnPointerClick);
         } else if (!cancelled && d.dragging && d.pointerDrag.get()) {
-            ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, d, &IDropHandler::OnDrop);
+            ExecuteEvents::ExecuteHierarchy<IDropHandler>(over(), d, &IDropHandler::OnDrop);
         }
-        d.lastPress = d.pointerPress.get();
+        d.lastPress = d.pointerPress;
         d.eligibleForClick = false;
         d.pointerPress = nullptr;
         d.rawPointerPress = nullptr;
@@ -231,34 +232,37 @@ void EventSystem::ProcessDrag(PointerEventData& d) {
         ExecuteEvents::Execute<IDragHandler>(target, d, &IDragHandler::OnDrag);
 }
 
-void EventSystem::HandlePointerExitAndEnter(PointerEventData& d, GameObject* newEnter) {
+void EventSystem::HandlePointerExitAndEnter(PointerEventData& d, GameObject* newEnterTarget) {
+    // Everything is held by handle from here on: enter and exit handlers may destroy objects.
+    const Ref<GameObject> newEnter = newEnterTarget;
     std::erase_if(d.hovered, [](const Ref<GameObject>& g) { return !g; });
-    GameObject* oldEnter = d.pointerEnter.get();
-    if (!newEnter || !oldEnter) {
+    if (!newEnter || !d.pointerEnter) {
         const auto hovered = d.hovered;
+        d.hovered.clear();
         for (const auto& h : hovered)
             if (GameObject* g = h.get())
                 ExecuteEvents::Execute<IPointerExitHandler>(g, d, &IPointerExitHandler::OnPointerExit);
-        d.hovered.clear();
-        if (!newEnter) {
-            d.pointerEnter = nullptr;
-            return;
-        }
-        oldEnter = nullptr;
+        d.pointerEnter = nullptr;
+        if (!newEnter) return;
     }
-    if (oldEnter == newEnter) return;
-    GameObject* common = FindCommonRoot(oldEnter, newEnter);
-    if (oldEnter) {
-        for (Transform* t = oldEnter->transform(); t; t = t->parent()) {
-            if (common && common->transform() == t) break;
-            GameObject* g = t->gameObject();
-            ExecuteEvents::Execute<IPointerExitHandler>(g, d, &IPointerExitHandler::OnPointerExit);
-            std::erase_if(d.hovered, [g](const Ref<GameObject>& h) { return h.get() == g; });
-        }
+    if (d.pointerEnter.get() == newEnter.get()) return;
+    GameObject* common = FindCommonRoot(d.pointerEnter.get(), newEnter.get());
+    std::vector<Ref<GameObject>> leaving, entering;
+    if (GameObject* old = d.pointerEnter.get())
+        for (Transform* t = old->transform(); t && !(common && common->transform() == t); t = t->parent())
+            leaving.emplace_back(t->gameObject());
+    for (Transform* t = newEnter->transform(); t && t->gameObject() != common; t = t->parent())
+        entering.emplace_back(t->gameObject());
+    for (const auto& r : leaving) {
+        GameObject* g = r.get();
+        if (!g) continue;
+        ExecuteEvents::Execute<IPointerExitHandler>(g, d, &IPointerExitHandler::OnPointerExit);
+        std::erase_if(d.hovered, [g](const Ref<GameObject>& h) { return h.get() == g; });
     }
     d.pointerEnter = newEnter;
-    for (Transform* t = newEnter->transform(); t && t->gameObject() != common; t = t->parent()) {
-        GameObject* g = t->gameObject();
+    for (const auto& r : entering) {
+        GameObject* g = r.get();
+        if (!g) continue;
         ExecuteEvents::Execute<IPointerEnterHandler>(g, d, &IPointerEnterHandler::OnPointerEnter);
         d.hovered.emplace_back(g);
     }

@@ -312,3 +312,28 @@ TEST(EventTest, ListenersAddedRemovedAndDestroyedDuringARaise) {
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(ev.listenerCount(), 1);
 }
+
+TEST_F(EventSystemTest, HandlersMayDestroyTheirObjectAtOnce) {
+    struct SelfDestruct : public engine::Copyable<SelfDestruct>,
+                          public IPointerDownHandler,
+                          public IPointerClickHandler {
+        bool onDown = true;
+        void OnPointerDown(PointerEventData&) override {
+            if (onDown) DestroyImmediate(gameObject());
+        }
+        void OnPointerClick(PointerEventData&) override { DestroyImmediate(gameObject()); }
+    };
+    for (bool onDown : {true, false}) {
+        SCOPED_TRACE(onDown ? "on press" : "on click");
+        Image* parent = MakeImage("parent", root, {200, 200}, {100, 100});
+        AddProbe(parent->gameObject(), "parent");
+        Image* img = MakeImage("doomed", parent->transform(), {50, 50}, {100, 100});
+        img->gameObject()->AddComponent<SelfDestruct>()->onDown = onDown;
+        g_log.clear();
+        Touch(0, TouchPhase::Began, {200, 200});
+        Touch(0, TouchPhase::Ended, {200, 200});
+        EXPECT_EQ(GameObject::Find("doomed"), nullptr);
+        EXPECT_EQ(g_log.back(), "parent.exit");
+        DestroyImmediate(parent->gameObject());
+    }
+}
