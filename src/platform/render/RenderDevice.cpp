@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <vector>
@@ -113,6 +114,15 @@ class SdlRenderDevice final : public RenderDevice {
     // expires they know the renderer (and their native copies) are gone.
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     std::vector<SDL_Vertex> scratch_;
+    struct CommandInfo {
+        SDL_Texture* texture = nullptr;
+        int first = 0;
+        int count = 0;
+        bool opaque = false;
+    };
+    std::vector<CommandInfo> info_;
+    std::vector<int> idx_;
+    uint64_t frame_ = 0;
 };
 
 SdlRenderDevice::SdlRenderDevice(const DisplayOptions& options) {
@@ -120,10 +130,13 @@ SdlRenderDevice::SdlRenderDevice(const DisplayOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (options.backend == RenderBackend::Headless) {
         // Offscreen gives OpenGL through EGL; dummy gives only the software
-        // renderer. An explicit SDL_VIDEODRIVER is tried first.
+        // renderer, on a plain surface in memory (cheaper for it than
+        // offscreen's). An explicit SDL_VIDEODRIVER is tried first.
         std::vector<std::string> drivers;
         if (const char* env = SDL_getenv("SDL_VIDEODRIVER"); env && *env) drivers.emplace_back(env);
-        for (const char* d : {"offscreen", "dummy"})
+        const char* order[2] = {"offscreen", "dummy"};
+        if (options.forceSoftware) std::swap(order[0], order[1]);
+        for (const char* d : order)
             if (std::find(drivers.begin(), drivers.end(), d) == drivers.end()) drivers.emplace_back(d);
         std::string failures;
         for (const std::string& d : drivers) {
@@ -277,6 +290,82 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
     return native.texture;
 }
 
+namespace {
+
+bool NearWhole(float v) {
+    return std::abs(v - std::round(v)) < 1e-3f;
+}
+
+// Two triangles (six indices) covering an axis-aligned rectangle with a
+// straight texture mapping and one colour: gives its corners (top-left,
+// top-right, bottom-left, bottom-right, y down) and whether it maps texels
+// one to one onto whole pixels.
+bool FindRect(SDL_Vertex* v, const int* k, float tw, float th, int (&corner)[4], bool& exact) {
+    int ids[4];
+    int n = 0;
+    for (int i = 0; i < 6; ++i) {
+        bool seen = false;
+        for (int j = 0; j < n; ++j)
+            seen |= ids[j] == k[i];
+        if (!seen) {
+            if (n == 4) return false;
+            ids[n++] = k[i];
+        }
+    }
+    if (n != 4) return false;
+    const float x0 = std::min({v[ids[0]].position.x, v[ids[1]].position.x, v[ids[2]].position.x});
+    const float y0 = std::min({v[ids[0]].position.y, v[ids[1]].position.y, v[ids[2]].position.y});
+    for (int& x : corner)
+        x = -1;
+    float x1 = x0, y1 = y0;
+    for (int id : ids) {
+        x1 = std::max(x1, v[id].position.x);
+        y1 = std::max(y1, v[id].position.y);
+    }
+    for (int id : ids) {
+        const SDL_FPoint p = v[id].position;
+        const bool left = p.x == x0, right = p.x == x1, top = p.y == y0, bottom = p.y == y1;
+        if (!(left || right) || !(top || bottom) || x0 == x1 || y0 == y1) return false;
+        int& slot = corner[(bottom ? 2 : 0) + (right ? 1 : 0)];
+        if (slot >= 0) return false;
+        slot = id;
+    }
+    // The corner each triangle leaves out must be opposite the other's: a shared diagonal.
+    auto missing = [&](const int* t) {
+        for (int c = 0; c < 4; ++c)
+            if (t[0] != corner[c] && t[1] != corner[c] && t[2] != corner[c]) return c;
+        return -1;
+    };
+    const int m1 = missing(k), m2 = missing(k + 3);
+    if (m1 < 0 || m2 < 0 || m1 + m2 != 3) return false;
+    const SDL_Vertex tl = v[corner[0]], tr = v[corner[1]], bl = v[corner[2]], br = v[corner[3]];
+    auto same = [](const SDL_Color& a, const SDL_Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    if (!same(tl.color, tr.color) || !same(tl.color, bl.color) || !same(tl.color, br.color)) return false;
+    if (tl.tex_coord.x != bl.tex_coord.x || tr.tex_coord.x != br.tex_coord.x ||
+        tl.tex_coord.y != tr.tex_coord.y || bl.tex_coord.y != br.tex_coord.y)
+        return false;
+    // Float noise from the transforms (a 100 px picture arriving 99.99999 px
+    // wide) would make the software renderer stretch instead of copy, and
+    // rule out exact sampling: sizes and positions within a thousandth of a
+    // pixel of the picture's own are set to it.
+    const float ew = std::abs(tr.tex_coord.x - tl.tex_coord.x) * tw;
+    const float eh = std::abs(bl.tex_coord.y - tl.tex_coord.y) * th;
+    const bool wholeX = NearWhole(x0), wholeY = NearWhole(y0);
+    const bool sameW = std::abs((x1 - x0) - ew) < 1e-3f, sameH = std::abs((y1 - y0) - eh) < 1e-3f;
+    const float nx0 = wholeX ? std::round(x0) : x0, ny0 = wholeY ? std::round(y0) : y0;
+    const float nx1 = sameW ? nx0 + ew : x1, ny1 = sameH ? ny0 + eh : y1;
+    v[corner[0]].position = {nx0, ny0};
+    v[corner[1]].position = {nx1, ny0};
+    v[corner[2]].position = {nx0, ny1};
+    v[corner[3]].position = {nx1, ny1};
+    exact = wholeX && wholeY && sameW && sameH;
+    return true;
+}
+
+} // namespace
+
 void SdlRenderDevice::Draw(const DrawList& list) {
     const auto& verts = list.vertices();
     if (list.empty()) return;
@@ -290,10 +379,91 @@ void SdlRenderDevice::Draw(const DrawList& list) {
         s.color = {v.color.r, v.color.g, v.color.b, v.color.a};
         s.tex_coord = {v.uv.x, v.uv.y};
     }
+
+    // First pass: upload, find the rectangles, note per texture whether every
+    // use this frame is pixel for pixel (then nearest sampling gives exactly
+    // what linear sampling would, at a fraction of the cost on a CPU rasteriser).
+    ++frame_;
+    const bool software = isSoftware();
+    const auto& commands = list.commands();
     const int* indices = list.indices().data();
+    const int indexTotal = static_cast<int>(list.indices().size());
+    info_.resize(commands.size());
+    idx_.clear();
+    for (size_t c = 0; c < commands.size(); ++c) {
+        const DrawList::Command& cmd = commands[c];
+        CommandInfo& info = info_[c];
+        info = {};
+        info.first = static_cast<int>(idx_.size());
+        if (cmd.indexCount <= 0 || cmd.firstIndex < 0 || cmd.firstIndex + cmd.indexCount > indexTotal)
+            continue;
+        if (cmd.clip >= 0) {
+            // SDL turns clipping off for an empty rectangle; an empty clip draws nothing.
+            const IntRect& r = list.clips()[static_cast<size_t>(cmd.clip)];
+            if (r.width <= 0 || r.height <= 0) continue;
+        }
+        const Texture* texture = cmd.texture ? cmd.texture : Texture::White().get();
+        info.texture = Upload(*texture);
+        if (!info.texture) continue;
+        const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+        const int* in = indices + cmd.firstIndex;
+        const int n = cmd.indexCount - cmd.indexCount % 3;
+        bool exact = true, solid = true;
+        for (int t = 0; t < n;) {
+            int q[4];
+            bool rectExact = false;
+            if (t + 6 <= n && FindRect(scratch_.data(), in + t, tw, th, q, rectExact)) {
+                // SDL's software renderer copies a rectangle whose diagonal runs from
+                // the top-left corner to the bottom-right one instead of filling two
+                // triangles: far faster, but a stretched copy loses its picture when
+                // clipped, so a clipped stretched rectangle keeps the other diagonal.
+                const bool copy = !software || cmd.clip < 0 || rectExact;
+                const int a = copy ? q[0] : q[1], b = copy ? q[3] : q[2];
+                const int e = copy ? q[1] : q[3], f = copy ? q[2] : q[0];
+                const int out[6] = {a, e, b, a, b, f};
+                idx_.insert(idx_.end(), out, out + 6);
+                exact &= rectExact;
+                t += 6;
+            } else {
+                idx_.insert(idx_.end(), in + t, in + t + 3);
+                exact = false;
+                t += 3;
+            }
+        }
+        for (int i = info.first; i < static_cast<int>(idx_.size()) && solid; ++i)
+            solid = scratch_[static_cast<size_t>(idx_[static_cast<size_t>(i)])].color.a == 255;
+        info.count = static_cast<int>(idx_.size()) - info.first;
+        info.opaque = solid && texture->opaque() && cmd.blend == BlendMode::Blend;
+        auto& native = const_cast<Texture&>(*texture).native_;
+        if (native.frame != frame_) {
+            native.frame = frame_;
+            native.allExact = true;
+        }
+        native.allExact = native.allExact && exact;
+    }
+
+    // Second pass: sampling. SDL applies it at once, not in draw order, so
+    // geometry still queued from an earlier list is flushed before a change.
+    bool flushed = false;
+    for (size_t c = 0; c < commands.size(); ++c) {
+        if (!info_[c].texture) continue;
+        const Texture* texture = commands[c].texture ? commands[c].texture : Texture::White().get();
+        if (texture->filter() == FilterMode::Point) continue;
+        auto& native = const_cast<Texture&>(*texture).native_;
+        if (native.nearest == native.allExact) continue;
+        if (!flushed) {
+            SDL_RenderFlush(renderer_);
+            flushed = true;
+        }
+        native.nearest = native.allExact;
+        SDL_SetTextureScaleMode(native.texture, native.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+
     int clip = -2;
-    for (const DrawList::Command& cmd : list.commands()) {
-        if (cmd.indexCount <= 0) continue;
+    for (size_t c = 0; c < commands.size(); ++c) {
+        const DrawList::Command& cmd = commands[c];
+        const CommandInfo& info = info_[c];
+        if (!info.texture || info.count <= 0) continue;
         if (cmd.clip != clip) {
             clip = cmd.clip;
             if (clip < 0) {
@@ -304,24 +474,20 @@ void SdlRenderDevice::Draw(const DrawList& list) {
                 SDL_RenderSetClipRect(renderer_, &sr);
             }
         }
-        // SDL turns clipping off for an empty rectangle; an empty clip draws nothing.
-        if (clip >= 0) {
-            const IntRect& r = list.clips()[static_cast<size_t>(clip)];
-            if (r.width <= 0 || r.height <= 0) continue;
-        }
-        SDL_Texture* tex = cmd.texture ? Upload(*cmd.texture) : nullptr;
-        if (cmd.texture && !tex) continue;
-        const SDL_BlendMode mode = cmd.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
-                                   : cmd.blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE
-                                                                    : SDL_BLENDMODE_BLEND;
+        const SDL_BlendMode mode = info.opaque                        ? SDL_BLENDMODE_NONE
+                                   : cmd.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                   : cmd.blend == BlendMode::Opaque   ? SDL_BLENDMODE_NONE
+                                                                      : SDL_BLENDMODE_BLEND;
+        // Solid colour goes untextured: the same pixels, and SDL fills rectangles of it directly.
+        SDL_Texture* tex = cmd.texture == Texture::White().get() || !cmd.texture ? nullptr : info.texture;
         if (tex)
             SDL_SetTextureBlendMode(tex, mode);
         else
             SDL_SetRenderDrawBlendMode(renderer_, mode);
         SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()),
-                           indices + cmd.firstIndex, cmd.indexCount);
+                           idx_.data() + info.first, info.count);
         ++stats_.drawCalls;
-        stats_.triangles += cmd.indexCount / 3;
+        stats_.triangles += info.count / 3;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

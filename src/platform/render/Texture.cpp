@@ -22,7 +22,14 @@ const std::shared_ptr<Texture>& Texture::White() {
 }
 
 Texture::Texture(Image image, Options options) : image_(std::move(image)), options_(options) {
+    Analyse();
+}
+
+void Texture::Analyse() {
     if (options_.bleedEdges) BleedTransparentEdges(image_);
+    opaque_ = !image_.empty();
+    for (size_t i = 3; i < image_.rgba.size() && opaque_; i += 4)
+        opaque_ = image_.rgba[i] == 255;
 }
 
 Texture::~Texture() {
@@ -31,7 +38,7 @@ Texture::~Texture() {
 
 void Texture::Update(Image image) {
     image_ = std::move(image);
-    if (options_.bleedEdges) BleedTransparentEdges(image_);
+    Analyse();
     ++version_;
 }
 

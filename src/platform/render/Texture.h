@@ -42,6 +42,8 @@ class Texture {
     // Replaces the pixels; the device uploads them again before the next draw.
     void Update(Image image);
     uint64_t version() const { return version_; }
+    // Every pixel fully opaque: drawn untinted it needs no blending.
+    bool opaque() const { return opaque_; }
     size_t byteSize() const { return image_.rgba.size(); }
 
   private:
@@ -51,12 +53,17 @@ class Texture {
         std::weak_ptr<void> owner;
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;
+        bool nearest = false; // current sampling of the device copy
+        uint64_t frame = 0;   // last frame that looked at it
+        bool allExact = true; // every use this frame maps texels 1:1 onto whole pixels
     };
+    void Analyse();
     void ReleaseNative();
 
     Image image_;
     Options options_;
     uint64_t version_ = 1;
+    bool opaque_ = false;
     Native native_;
 };
 

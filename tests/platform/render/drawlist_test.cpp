@@ -185,4 +185,9 @@ TEST(Texture, BleedingColoursOnlyTransparentNeighboursOfVisiblePixels) {
     EXPECT_EQ(beyond[0], 0); // two pixels away: untouched
     auto raw = Texture::Create(img, {FilterMode::Point, false});
     EXPECT_EQ(raw->image().pixel(0, 0)[0], 0);
+    EXPECT_FALSE(t->opaque());
+    Image solid(2, 2);
+    for (size_t i = 3; i < solid.rgba.size(); i += 4)
+        solid.rgba[i] = 255;
+    EXPECT_TRUE(Texture::Create(solid)->opaque());
 }

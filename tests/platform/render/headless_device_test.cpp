@@ -59,6 +59,9 @@ TEST_P(HeadlessDevice, DrawsTexturedTintedAndClippedGeometryWhereAsked) {
     list.PushClip({0, 40, 8, 8});
     list.AddSolidRect({0, 32, 64, 16}, Color32{255, 255, 0, 255}); // only its clipped corner shows
     list.PopClip();
+    list.PushClip({56, 0, 8, 8});
+    list.AddRect(checker.get(), {0, 0, 64, 16}, {}, {}); // stretched and clipped: its blue end shows
+    list.PopClip();
     device_->Clear(Color(0, 0, 0, 1));
     device_->Draw(list);
     const Image frame = device_->ReadPixels();
@@ -72,7 +75,31 @@ TEST_P(HeadlessDevice, DrawsTexturedTintedAndClippedGeometryWhereAsked) {
     EXPECT_PIXEL_NEAR(frame, 4, 47 - 44, 255, 255, 0, 10); // inside the clip
     EXPECT_PIXEL_NEAR(frame, 20, 47 - 44, 0, 0, 0, 10);    // clipped away
     EXPECT_PIXEL_NEAR(frame, 30, 47 - 20, 0, 0, 0, 10);    // untouched background
+    EXPECT_PIXEL_NEAR(frame, 60, 47 - 4, 0, 0, 255, 10);   // the stretched checker inside its clip
+    EXPECT_PIXEL_NEAR(frame, 50, 47 - 4, 0, 0, 0, 10);     // and nothing of it outside
     EXPECT_GE(device_->stats().drawCalls, 3);
+}
+
+TEST_P(HeadlessDevice, StretchedPicturesAreSmoothedEvenAfterBeingDrawnPixelForPixel) {
+    // Two texels, black and white: stretched eightfold, the middle blends.
+    Image img(2, 1);
+    img.rgba = {0, 0, 0, 255, 255, 255, 255, 255};
+    auto tex = Texture::Create(img);
+    for (float scale : {1.0f, 8.0f}) {
+        DrawList list;
+        list.AddRect(tex.get(), {0, 0, 2 * scale, scale}, {}, {});
+        device_->Clear(Color::black());
+        device_->Draw(list);
+        const Image frame = device_->ReadPixels();
+        if (scale == 1.0f) {
+            EXPECT_PIXEL_NEAR(frame, 0, 47, 0, 0, 0, 0);
+            EXPECT_PIXEL_NEAR(frame, 1, 47, 255, 255, 255, 0);
+        } else {
+            const int mid = frame.pixel(8, 47 - 4)[0];
+            EXPECT_GT(mid, 40) << "linear filtering between the texels";
+            EXPECT_LT(mid, 215);
+        }
+    }
 }
 
 TEST_P(HeadlessDevice, ReuploadsATextureAfterUpdate) {
