@@ -53,6 +53,11 @@ class Canvas : public Copyable<Canvas> {
     void UpdateRootRect();
     uint64_t enableOrder() const { return enableOrder_; }
 
+    Canvas() = default;
+    // A copy has the settings, not the place in the list of enabled canvases.
+    Canvas(const Canvas& other)
+        : Copyable(other), sortingOrder_(other.sortingOrder_), scaleFactor_(other.scaleFactor_),
+          referencePixelsPerUnit_(other.referencePixelsPerUnit_) {}
     ~Canvas() override;
     void Awake() override;
     void OnEnable() override;

@@ -41,9 +41,13 @@ class EventSystem : public Copyable<EventSystem> {
     // One frame of pointer events (the frame runs it after the input step).
     void Process();
 
+    EventSystem() = default;
+    // A copy has the settings, not the pointers or the registration.
+    EventSystem(const EventSystem& other) : Copyable(other), dragThreshold_(other.dragThreshold_) {}
+    ~EventSystem() override;
+
     void OnEnable() override;
     void OnDisable() override;
-    ~EventSystem() override;
 
   private:
     void ProcessPress(PointerEventData& d, bool pressed, bool released, bool cancelled, bool keepHover);

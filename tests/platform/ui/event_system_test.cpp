@@ -337,3 +337,23 @@ TEST_F(EventSystemTest, HandlersMayDestroyTheirObjectAtOnce) {
         DestroyImmediate(parent->gameObject());
     }
 }
+
+TEST(UiCopies, CopiesOfALiveCanvasAndEventSystemRegisterThemselves) {
+    Application app;
+    GameObject* live = GameObject::CreateWith<RectTransform>("Ui");
+    live->AddComponent<Canvas>()->SetSortingOrder(3);
+    live->AddComponent<EventSystem>()->SetPixelDragThreshold(25);
+    uitest::MakeImage("button", live->transform(), {200, 200}, {100, 100});
+
+    GameObject* copy = engine::Instantiate(live);
+    DestroyImmediate(live);
+    EventSystem* events = copy->GetComponent<EventSystem>();
+    EXPECT_EQ(EventSystem::current(), events);
+    EXPECT_EQ(events->pixelDragThreshold(), 25);
+    ASSERT_EQ(Canvas::rootCanvasesInOrder().size(), 1u);
+    EXPECT_EQ(Canvas::rootCanvasesInOrder()[0], copy->GetComponent<Canvas>());
+    EXPECT_EQ(Canvas::rootCanvasesInOrder()[0]->sortingOrder(), 3);
+    Input::InjectTouch(0, TouchPhase::Began, {200, 200});
+    app.Step(1.0f / 60.0f);
+    EXPECT_TRUE(events->IsPointerOverGameObject(0));
+}
