@@ -1,36 +1,23 @@
 #include "content/GameMain.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "content/ContentAssets.h"
-#include "content/GameScene.h"
+#include "content/GameSession.h"
 #include "content/art/ArtCatalog.h"
 #include "content/art/Gallery.h"
 #include "content/sound/Sound.h"
 #include "content/sound/Wav.h"
-#include "foundation/IPlayerPrefs.h"
-#include "foundation/Settings.h"
 #include "model/ModelAssets.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/core/Time.h"
-#include "platform/render/Browser.h"
 #include "platform/render/FrameLoop.h"
-#include "platform/render/RenderDevice.h"
 #include "platform/render/RenderPass.h"
-#include "platform/render/Screen.h"
 #include "platform/render/ScreenCapture.h"
-#include "platform/sdk/DeviceBridge.h"
-#include "platform/sdk/Sdk.h"
-#include "platform/storage/PrefsStore.h"
 
 namespace {
 
@@ -63,41 +50,19 @@ int WriteGalleryTo(const std::filesystem::path& dir) {
     }
 }
 
-// Releases what the run opened, in reverse order, on every way out.
-struct RunSession {
-    ~RunSession() {
-        content::ContentAssets::Shutdown();
-        engine::Audio::Shutdown();
-    }
-};
-
-// Closes the store on every way out, so the folder lock is released.
-struct StoreSession {
-    ~StoreSession() {
-        if (IPlayerPrefs::IsOpen()) {
-            try {
-                IPlayerPrefs::Save();
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "presidium: could not save: %s\n", e.what());
-            }
-            IPlayerPrefs::Close();
-        }
-    }
-};
-
 } // namespace
 
 int RunGame(const GameOptions& options) {
     engine::Log::SetVerbose(options.verbose);
 
-    std::vector<ScriptAction> script;
+    GameSession::Extra extra;
     if (!options.scriptFile.empty()) {
         std::ifstream in(options.scriptFile);
         if (!in) return Fail("cannot read the script '" + options.scriptFile + "'");
         std::stringstream ss;
         ss << in.rdbuf();
         try {
-            script = ParseScript(ss.str());
+            extra.script = ParseScript(ss.str());
         } catch (const ScriptError& e) {
             return Fail(options.scriptFile + ": " + e.what());
         }
@@ -105,57 +70,16 @@ int RunGame(const GameOptions& options) {
     if (options.seed) engine::Random::InitState(*options.seed);
     if (!options.galleryDir.empty()) return WriteGalleryTo(options.galleryDir);
 
-    const std::filesystem::path dataDir = options.dataDir.empty() ? engine::PrefsStore::DefaultDataDir()
-                                                                  : std::filesystem::path(options.dataDir);
-    StoreSession storeSession;
+    std::unique_ptr<GameSession> session;
     try {
-        IPlayerPrefs::Open(dataDir);
-    } catch (const std::exception& e) {
+        session = std::make_unique<GameSession>(options, std::move(extra));
+    } catch (const GameStartError& e) {
         return Fail(e.what());
     }
+    engine::Application& app = session->app();
 
-    engine::SetSdkDataFolder(dataDir);
-    AppSettings::openUrl = [](const std::string& url) { engine::Browser::OpenURL(url); };
-    engine::DeviceBridge::SetDisplaySizeSource([] {
-        return std::pair<int, int>{engine::Screen::width(), engine::Screen::height()};
-    });
-
-    RunSession runSession;
-    engine::Audio::Init({options.mute, options.headless});
-
-    engine::DisplayOptions display;
-    display.backend = options.headless ? engine::RenderBackend::Headless : engine::RenderBackend::Window;
-    display.width = options.width;
-    display.height = options.height;
-    display.fullscreen = options.fullscreen;
-    std::unique_ptr<engine::RenderDevice> device;
-    try {
-        device = engine::RenderDevice::Create(display);
-    } catch (const std::exception& e) {
-        return Fail(e.what());
-    }
-
-    const std::filesystem::path assets = AssetsDir();
-    try {
-        content::ContentAssets::Options content;
-        content.assetsDir = assets;
-        // Pictures are drawn for the screen at hand, never above the reference size.
-        content.artScale = std::clamp(static_cast<double>(device->height()) / 1920.0, 0.5, 1.0);
-        content.sound = !options.mute && !options.headless;
-        content.music = content.sound;
-        content::ContentAssets::Initialize(content);
-        ModelAssets::RegisterLoaders(assets);
-        RegisterGameContent();
-    } catch (const std::exception& e) {
-        return Fail(std::string("the game data could not be loaded: ") + e.what());
-    }
-    SetGameSceneConfig({options.dev, script});
-
-    engine::Application app;
-    app.isHeadless = options.headless;
-    engine::RenderPass pass(app, *device);
-    app.LoadScene(BuildGameScene);
-
+    // Headless runs a fixed number of 1/60 s frames (one second unless told);
+    // a window runs in real time until closed, or for the seconds asked.
     const int64_t frameLimit = options.secondsGiven
                                    ? static_cast<int64_t>(std::llround(options.seconds * 60.0))
                                    : (options.headless ? 60 : 0);
@@ -163,24 +87,28 @@ int RunGame(const GameOptions& options) {
         for (int64_t f = 0; !app.hasQuit() && f < frameLimit; ++f) {
             if (f == frameLimit - 1 && !options.screenshotFile.empty())
                 engine::ScreenCapture::CaptureScreenshot(options.screenshotFile);
-            app.Step(1.0f / 60.0f);
+            session->Step(1.0f / 60.0f);
         }
     } else if (frameLimit > 0) {
         engine::FramePacer pacer;
         for (int64_t f = 0; !app.hasQuit() && f < frameLimit; ++f) {
             if (f == frameLimit - 1 && !options.screenshotFile.empty())
                 engine::ScreenCapture::CaptureScreenshot(options.screenshotFile);
-            app.Step(pacer.BeginFrame());
+            session->Step(pacer.BeginFrame());
             pacer.EndFrame();
         }
     } else {
         engine::FrameLoop::RunRealTime(app);
     }
-    if (!options.screenshotFile.empty() && !engine::ScreenCapture::pending() &&
-        !std::filesystem::exists(options.screenshotFile)) {
+    // A run that ended early (quit from a script) still leaves its last frame.
+    if (!options.screenshotFile.empty() && !std::filesystem::exists(options.screenshotFile)) {
         engine::ScreenCapture::CaptureScreenshot(options.screenshotFile);
-        pass.Render();
+        session->pass().Render();
     }
-    app.Shutdown();
+    try {
+        session->Finish();
+    } catch (const std::exception& e) {
+        return Fail(std::string("could not save: ") + e.what());
+    }
     return 0;
 }

@@ -1,0 +1,155 @@
+#include "content/GameSession.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "content/ContentAssets.h"
+#include "content/GameScene.h"
+#include "foundation/IPlayerPrefs.h"
+#include "foundation/Settings.h"
+#include "model/ModelAssets.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Browser.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderPass.h"
+#include "platform/render/Screen.h"
+#include "platform/sdk/DeviceBridge.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/storage/PrefsStore.h"
+
+namespace {
+
+std::filesystem::path AssetsDir() {
+    if (const char* env = std::getenv("PRESIDIUM_ASSETS"); env && *env) return env;
+    return ModelAssets::DefaultDir();
+}
+
+} // namespace
+
+struct GameSession::Impl {
+    bool storeOpen = false;
+    bool audioOpen = false;
+    bool contentOpen = false;
+    bool finished = false;
+    std::unique_ptr<engine::RenderDevice> device;
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<engine::RenderPass> pass;
+
+    ~Impl() {
+        // Reverse order of opening; the scene goes before what it uses.
+        pass.reset();
+        app.reset();
+        if (contentOpen) content::ContentAssets::Shutdown();
+        device.reset();
+        if (audioOpen) engine::Audio::Shutdown();
+        if (storeOpen && IPlayerPrefs::IsOpen()) {
+            try {
+                IPlayerPrefs::Close();
+            } catch (const std::exception& e) {
+                engine::Log::Error(std::string("could not save: ") + e.what());
+            }
+        }
+    }
+};
+
+GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::make_unique<Impl>()) {
+    const std::filesystem::path dataDir = options.dataDir.empty() ? engine::PrefsStore::DefaultDataDir()
+                                                                  : std::filesystem::path(options.dataDir);
+    try {
+        IPlayerPrefs::Open(dataDir);
+        impl_->storeOpen = true;
+    } catch (const std::exception& e) {
+        throw GameStartError(e.what());
+    }
+
+    engine::SetSdkDataFolder(dataDir);
+    AppSettings::openUrl = [](const std::string& url) { engine::Browser::OpenURL(url); };
+    engine::DeviceBridge::SetDisplaySizeSource([] {
+        return std::pair<int, int>{engine::Screen::width(), engine::Screen::height()};
+    });
+
+    engine::Audio::Init({options.mute, options.headless});
+    impl_->audioOpen = true;
+
+    try {
+        if (extra.nullDevice) {
+            impl_->device = engine::RenderDevice::CreateNull(options.width, options.height);
+        } else {
+            engine::DisplayOptions display;
+            display.backend =
+                options.headless ? engine::RenderBackend::Headless : engine::RenderBackend::Window;
+            display.width = options.width;
+            display.height = options.height;
+            display.fullscreen = options.fullscreen;
+            impl_->device = engine::RenderDevice::Create(display);
+        }
+    } catch (const std::exception& e) {
+        throw GameStartError(e.what());
+    }
+
+    const std::filesystem::path assets = AssetsDir();
+    try {
+        content::ContentAssets::Options content;
+        content.assetsDir = assets;
+        // Pictures are drawn for the screen at hand, never above the reference size.
+        content.artScale = std::clamp(static_cast<double>(impl_->device->height()) / 1920.0, 0.5, 1.0);
+        content.sound = extra.sound || (!options.mute && !options.headless);
+        content.music = !options.mute && !options.headless;
+        content::ContentAssets::Initialize(content);
+        impl_->contentOpen = true;
+        ModelAssets::RegisterLoaders(assets);
+        RegisterGameContent();
+    } catch (const std::exception& e) {
+        throw GameStartError(std::string("the game data could not be loaded: ") + e.what());
+    }
+    SetGameSceneConfig({options.dev, std::move(extra.script)});
+
+    impl_->app = std::make_unique<engine::Application>();
+    impl_->app->isHeadless = options.headless || extra.nullDevice;
+    impl_->pass = std::make_unique<engine::RenderPass>(*impl_->app, *impl_->device);
+    engine::Input::Reset();
+    impl_->app->LoadScene(BuildGameScene);
+}
+
+GameSession::~GameSession() {
+    try {
+        Finish();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("the game did not end cleanly: ") + e.what());
+    }
+}
+
+engine::Application& GameSession::app() {
+    return *impl_->app;
+}
+engine::RenderDevice& GameSession::device() {
+    return *impl_->device;
+}
+engine::RenderPass& GameSession::pass() {
+    return *impl_->pass;
+}
+
+void GameSession::Step(float dt) {
+    if (!impl_->finished) impl_->app->Step(dt);
+}
+
+void GameSession::StepSeconds(double seconds) {
+    const auto frames = static_cast<long long>(seconds * 60.0 + 0.5);
+    for (long long i = 0; i < frames && !hasQuit(); ++i)
+        Step(1.0f / 60.0f);
+}
+
+bool GameSession::hasQuit() const {
+    return impl_->finished || impl_->app->hasQuit();
+}
+
+void GameSession::Finish() {
+    if (impl_->finished) return;
+    impl_->finished = true;
+    impl_->app->Shutdown();
+    if (IPlayerPrefs::IsOpen()) IPlayerPrefs::Save();
+}

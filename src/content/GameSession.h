@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "content/GameOptions.h"
+
+namespace engine {
+class Application;
+class RenderDevice;
+class RenderPass;
+} // namespace engine
+
+// A run of the game could not start; the message is one line for the user.
+class GameStartError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// One run of the game: the store, the sound device, the screen (window, headless
+// surface, or none for tests), the content, and the scene. The game starts
+// when the session is made; frames run as the caller steps them.
+class GameSession {
+  public:
+    struct Extra {
+        std::vector<ScriptAction> script;
+        // No drawing at all (logic tests): the null render device.
+        bool nullDevice = false;
+        // Sound clips are made (and played on the silent back end when headless).
+        bool sound = false;
+    };
+
+    // Throws GameStartError.
+    GameSession(const GameOptions& options, Extra extra);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    engine::Application& app();
+    engine::RenderDevice& device();
+    engine::RenderPass& pass();
+
+    // One frame of `dt` seconds.
+    void Step(float dt = 1.0f / 60.0f);
+    // Frames of 1/60 s until `seconds` of game time have passed (or the game quits).
+    void StepSeconds(double seconds);
+    bool hasQuit() const;
+    // Quits normally: the quit handlers run and the store is saved and closed.
+    void Finish();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
