@@ -12,6 +12,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/render/Browser.h"
 #include "platform/render/RenderDevice.h"
@@ -43,6 +44,8 @@ struct GameSession::Impl {
         // Reverse order of opening; the scene goes before what it uses.
         pass.reset();
         app.reset();
+        // The templates and assets were made from this run's content; the next run registers its own.
+        engine::Resources::Clear();
         if (contentOpen) content::ContentAssets::Shutdown();
         device.reset();
         if (audioOpen) engine::Audio::Shutdown();
