@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/render/AppInfo.h"
 #include "platform/render/Browser.h"
 #include "platform/render/EventPump.h"
+#include "platform/render/FrameLoop.h"
 #include "platform/render/Screen.h"
 
 using namespace engine;
@@ -98,4 +101,25 @@ TEST(Screen, WindowPointsBecomeBottomLeftPixels) {
     EXPECT_EQ(Screen::FromNormalizedPoint(0.5f, 0.25f), glm::vec2(540, 1440));
     Screen::Reset();
     EXPECT_FLOAT_EQ(Screen::aspect(), 1080.0f / 1920.0f);
+}
+
+TEST(FrameLoop, FixedStepRunsTheTargetRateUntilAsked) {
+    Application app;
+    struct Counter : Copyable<Counter> {
+        int frames = 0;
+        float lastDt = 0;
+        void Update() override {
+            ++frames;
+            lastDt = Time::deltaTime();
+            if (frames == 5) Application::Current()->Quit();
+        }
+    };
+    auto* c = GameObject::Create("counter")->AddComponent<Counter>();
+    Time::SetTargetFrameRate(30);
+    EXPECT_EQ(FrameLoop::RunFixedStep(app, 3), 3);
+    EXPECT_FLOAT_EQ(c->lastDt, 1.0f / 30.0f);
+    Time::SetTargetFrameRate(-1);                    // unset: 60 frames a second
+    EXPECT_EQ(FrameLoop::RunFixedStep(app, 100), 2); // the fifth frame quits
+    EXPECT_FLOAT_EQ(c->lastDt, 1.0f / 60.0f);
+    EXPECT_TRUE(app.hasQuit());
 }
