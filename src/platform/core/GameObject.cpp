@@ -59,6 +59,7 @@ GameObject* GameObject::CreateImpl(std::string name, Transform* parent, std::uni
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
         go->activeInHierarchy_ = p->activeInHierarchy_;
+        go->transform_->OnParentChanged();
     } else if (!asTemplate) {
         go->scene_ = &Scene::Active();
         go->scene_->AddRoot(go);
@@ -270,6 +271,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     if (parent) {
         t->parent_ = parent;
         parent->children_.push_back(t);
+        t->OnParentChanged();
     } else if (target) {
         target->AddRoot(copy);
     }
