@@ -55,6 +55,10 @@
 #include "platform/render/TextMesh.h"
 #include "platform/storage/PrefsStore.h"
 #include "platform/storage/StorageTestUtil.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "screens/YesNoPopup.h"
+#include "ui/StackUI.h"
 
 namespace board_test {
 
@@ -113,6 +117,20 @@ inline engine::GameObject* CellTemplate() {
     view->info = info;
     view->bonus = bonus;
     info->SetActive(false); // a free cell has no plate
+    return root;
+}
+
+// The message popup: a title, a confirm button with its caption, a cancel button.
+inline engine::GameObject* YesNoTemplate() {
+    auto* root = engine::GameObject::CreateTemplateWith<engine::ui::RectTransform>("YesNoPopup");
+    auto* popup = root->AddComponent<YesNoPopup>();
+    popup->title = engine::GameObject::CreateWith<engine::ui::RectTransform>("Title", root->transform())
+                       ->AddComponent<engine::ui::Text>();
+    popup->buttonYes = engine::GameObject::CreateWith<engine::ui::RectTransform>("Yes", root->transform());
+    popup->yesText =
+        engine::GameObject::CreateWith<engine::ui::RectTransform>("Caption", popup->buttonYes->transform())
+            ->AddComponent<engine::ui::Text>();
+    popup->buttonNo = engine::GameObject::CreateWith<engine::ui::RectTransform>("No", root->transform());
     return root;
 }
 
@@ -199,6 +217,7 @@ class BoardTest : public ::testing::Test {
 
     void RegisterContent() {
         engine::Resources::RegisterTemplate("Board/SquarePrefab", CellTemplate());
+        engine::Resources::RegisterTemplate("YesNoPopup/YesNoPopup", YesNoTemplate());
         for (const auto& theme : ThemeResource::Require().Themes()) {
             for (const auto& level : theme->sprites) {
                 const std::string id = level->prefab;
@@ -261,6 +280,8 @@ class BoardTest : public ::testing::Test {
         controllerOfSound->sfx = sound->AddComponent<engine::AudioSource>();
         controllerOfSound->music = sound->AddComponent<engine::AudioSource>();
         sound->SetActive(true);
+
+        engine::GameObject::CreateWith<engine::ui::RectTransform>("StackUI")->AddComponent<StackUI>();
 
         auto* root = engine::GameObject::Create("GameManager");
         root->SetActive(false);

@@ -154,6 +154,14 @@ TEST_P(TopLevelTest, TwoTopLevelPiecesOpenAPopupAndStayWhereTheyAre) {
     Frames(2);
     EXPECT_THAT(popups, ElementsAre(c.popup));
     EXPECT_FALSE(CommandProcess::Instance().HasCommandPrcessing());
+    if (std::string(c.popup) == "YesNoPopup") {
+        auto* message = dynamic_cast<YesNoPopup*>(StackUI::Instance()->Current());
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->title->text(), "President Max!");
+        EXPECT_EQ(message->yesText->text(), "OK");
+        EXPECT_TRUE(message->buttonYes->activeSelf());
+        EXPECT_FALSE(message->buttonNo->activeSelf());
+    }
     for (int i : {0, 1}) {
         EXPECT_TRUE(Cell(i)->IsActive());
         EXPECT_EQ(Cell(i)->Value(), c.top);

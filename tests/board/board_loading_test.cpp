@@ -135,8 +135,12 @@ TEST_P(FirstStartTest, FlagAndRecordDecideWhatTheSceneStartShows) {
     const FirstStartCase& c = GetParam();
     Settings::SetFirstPlay(c.flag);
     if (c.record) Seed(Levels({{0, A(1)}}));
+    engine::LogCapture log;
     Launch();
     Frames(3);
+    // The fixture has no first-start popup templates: the flag is set all the same.
+    for (const std::string& type : c.popups)
+        EXPECT_TRUE(log.Contains(type + "/" + type + " not found!", engine::LogLevel::Error)) << type;
     EXPECT_EQ(Board() != nullptr, c.boardBuilt);
     EXPECT_EQ(popups, c.popups);
     EXPECT_EQ(Settings::FirstPlay(), c.flagAfter);

@@ -1,0 +1,33 @@
+#include "board/effects/StarCollision.h"
+
+#include "audio/SoundController.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/ParticleSystem.h"
+
+StarCollision::~StarCollision() {
+    StopListening();
+}
+
+void StarCollision::OnEnable() {
+    if (listener_ != 0) return;
+    listener_ = engine::ParticleSystem::AddHitListener(
+        [self = engine::Ref<StarCollision>(this)](engine::ParticleSystem& system, const engine::ParticleHit& hit) {
+            if (!self) return;
+            engine::GameObject* own = self->gameObject();
+            if (hit.other == own || system.gameObject() == own) self->OnParticleCollision(hit.other);
+        });
+}
+
+void StarCollision::OnDisable() {
+    StopListening();
+}
+
+void StarCollision::StopListening() {
+    if (listener_ == 0) return;
+    engine::ParticleSystem::RemoveHitListener(listener_);
+    listener_ = 0;
+}
+
+void StarCollision::OnParticleCollision(engine::GameObject* /*other*/) {
+    if (SoundController* controller = SoundController::Instance()) controller->PlaySFXClip(sound, 1.0f);
+}

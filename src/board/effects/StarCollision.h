@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+// Plays a sound each time a particle reaches this object's collider (or this
+// object's particles reach one).
+class StarCollision : public engine::Copyable<StarCollision> {
+  public:
+    StarCollision() = default;
+    // A copy listens for itself once it is enabled.
+    StarCollision(const StarCollision& other) : Copyable(other), sound(other.sound) {}
+    ~StarCollision() override;
+
+    // Editor field.
+    std::shared_ptr<engine::AudioClip> sound;
+
+    // One particle met `other`: plays `sound` at full volume on the effects source.
+    void OnParticleCollision(engine::GameObject* other);
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    void StopListening();
+    uint64_t listener_ = 0;
+};

@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+class SkeletonAnimation;
+struct TrackEntry;
+namespace ui {
+class Image;
+class RectTransform;
+} // namespace ui
+} // namespace engine
+
+// The screen transition, on a canvas of its own that survives scene loads:
+// two curtain halves that close over the screen and open again, and a
+// smaller fade. The first one created is the instance; a later one destroys
+// its own object.
+class TransferEffect : public engine::Copyable<TransferEffect> {
+  public:
+    // Editor fields: the two halves, their animation players (each with an
+    // "in" and an "out" animation), and the image of the small fade. The
+    // halves and the image are inactive when nothing plays.
+    engine::Ref<engine::ui::RectTransform> left;
+    engine::Ref<engine::ui::RectTransform> right;
+    engine::Ref<engine::SkeletonAnimation> sLeft;
+    engine::Ref<engine::SkeletonAnimation> sRight;
+    engine::Ref<engine::ui::Image> miniTransfer;
+
+    // The registered transition, or null.
+    static TransferEffect* Instance() { return instance.get(); }
+
+    // The curtains close ("in"), `onload` runs when the left one has closed
+    // (the screen is covered), then both open ("out") and hide.
+    void Run(std::function<void()> onload);
+    // The small fade: to opaque over 1 s, `onload` then; after another
+    // 0.5 s back to transparent over 1 s, then `onComplete`.
+    void RunMini(std::function<void()> onload, std::function<void()> onComplete);
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    void OnLeftComplete(engine::TrackEntry& entry);
+    void OnRightComplete(engine::TrackEntry& entry);
+    void Shrink();
+
+    std::function<void()> Onload;
+    static inline engine::Ref<TransferEffect> instance;
+};
