@@ -52,9 +52,8 @@ ItemCollect* Collector::Create(const glm::vec3& start, const glm::vec3& target,
 }
 
 void Collector::Remove(ItemCollect* itemCollect) {
-    std::erase_if(itemCollects, [itemCollect](const engine::Ref<ItemCollect>& r) {
-        return !r || r.get() == itemCollect;
-    });
+    std::erase_if(itemCollects,
+                  [itemCollect](const engine::Ref<ItemCollect>& r) { return !r || r.get() == itemCollect; });
     if (itemCollect) engine::Destroy(itemCollect->gameObject());
     if (OnStep) OnStep();
     if (itemCollects.empty() && OnComplete) OnComplete();

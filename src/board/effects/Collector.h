@@ -38,9 +38,11 @@ class Collector : public engine::Copyable<Collector> {
 
     // `count` items (at most CountMax; none for 0 or less) at `begin`, each
     // scattered nearby over half a second to a second, then flying to `target`.
-    void Create(const glm::vec3& begin, const glm::vec3& target, std::shared_ptr<engine::Sprite> icon, int count);
+    void Create(const glm::vec3& begin, const glm::vec3& target, std::shared_ptr<engine::Sprite> icon,
+                int count);
     // One item at `start`, aimed at `target` and listed, but not started. Null without an item template.
-    ItemCollect* Create(const glm::vec3& start, const glm::vec3& target, std::shared_ptr<engine::Sprite> icon);
+    ItemCollect* Create(const glm::vec3& start, const glm::vec3& target,
+                        std::shared_ptr<engine::Sprite> icon);
     // An item arrived: it is unlisted and destroyed.
     void Remove(ItemCollect* itemCollect);
 

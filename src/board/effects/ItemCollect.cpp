@@ -13,7 +13,8 @@ namespace {
 constexpr float kArrived = 0.1f;
 } // namespace
 
-void ItemCollect::Initialize(::Collector* owner, std::shared_ptr<engine::Sprite> picture, const glm::vec3& goal) {
+void ItemCollect::Initialize(::Collector* owner, std::shared_ptr<engine::Sprite> picture,
+                             const glm::vec3& goal) {
     collector = owner;
     icon = std::move(picture);
     target = goal;

@@ -34,8 +34,8 @@ void SkeletonGraphic::OnPopulateMesh(engine::ui::UIMesh& mesh) {
         for (int i = 0; i < section.indexCount; i += 3) {
             int corner[3];
             for (int k = 0; k < 3; ++k) {
-                const engine::Mesh::Vertex& v =
-                    m.vertices[static_cast<size_t>(m.indices[static_cast<size_t>(section.firstIndex + i + k)])];
+                const engine::Mesh::Vertex& v = m.vertices[static_cast<size_t>(
+                    m.indices[static_cast<size_t>(section.firstIndex + i + k)])];
                 const engine::Color c(v.color.r / 255.0f * tint.r, v.color.g / 255.0f * tint.g,
                                       v.color.b / 255.0f * tint.b, v.color.a / 255.0f * tint.a);
                 corner[k] = mesh.AddVertex(v.position * scale, engine::Color32::From(c), v.uv);

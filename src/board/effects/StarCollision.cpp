@@ -11,7 +11,8 @@ StarCollision::~StarCollision() {
 void StarCollision::OnEnable() {
     if (listener_ != 0) return;
     listener_ = engine::ParticleSystem::AddHitListener(
-        [self = engine::Ref<StarCollision>(this)](engine::ParticleSystem& system, const engine::ParticleHit& hit) {
+        [self = engine::Ref<StarCollision>(this)](engine::ParticleSystem& system,
+                                                  const engine::ParticleHit& hit) {
             if (!self) return;
             engine::GameObject* own = self->gameObject();
             if (hit.other == own || system.gameObject() == own) self->OnParticleCollision(hit.other);

@@ -32,7 +32,8 @@ void TransferEffect::Start() {
 
 void TransferEffect::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
-    if (sLeft && sLeft->state()) sLeft->state()->Complete.RemoveListener(this, &TransferEffect::OnLeftComplete);
+    if (sLeft && sLeft->state())
+        sLeft->state()->Complete.RemoveListener(this, &TransferEffect::OnLeftComplete);
     if (sRight && sRight->state())
         sRight->state()->Complete.RemoveListener(this, &TransferEffect::OnRightComplete);
 }
