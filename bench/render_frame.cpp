@@ -9,7 +9,8 @@
 // of 6 parts whose meshes are rewritten every frame (as the skeleton runtime
 // does), 16 name labels, and a canvas of 40 images and 20 texts.
 //
-// Run: bench_render_frame  (prints the engine/bare ratio per renderer at the end)
+// Run: bench_render_frame  (prints the engine/bare ratio per renderer at the end;
+// the median of six interleaved repetitions unless told otherwise)
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -378,6 +379,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The renderers share the machine with everything else on it: by default the
+    // runs are repeated and interleaved so that a busy moment does not land on one
+    // side of the comparison only. Flags given on the command line come later and win.
+    std::vector<char*> args{argv[0]};
+    std::string defaults[] = {"--benchmark_repetitions=6", "--benchmark_enable_random_interleaving=true",
+                              "--benchmark_report_aggregates_only=true"};
+    for (auto& d : defaults)
+        args.push_back(d.data());
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
+    int n = static_cast<int>(args.size());
+    argv = args.data();
+    argc = n;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
