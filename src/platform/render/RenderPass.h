@@ -27,8 +27,8 @@ class Renderer;
 //
 // An overlay layer draws in screen pixels into the same draw list as the
 // world (one list per frame, so runs of one texture batch across both). A
-// layer of order N is drawn after the main camera's renderers of sorting
-// order ≤ N and before those above it.
+// layer of order N is drawn after the last camera's renderers of sorting
+// order ≤ N (the camera drawn last, highest depth) and before those above it.
 class RenderPass {
   public:
     using LayerId = uint64_t;
