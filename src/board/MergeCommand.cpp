@@ -2,13 +2,9 @@
 
 #include "board/CommandGuard.h"
 #include "board/SquareView.h"
+#include "board/effects/EffectMerch.h"
 #include "foundation/MainThreadDispatcher.h"
 #include "platform/core/Log.h"
-
-#if __has_include("board/effects/EffectMerch.h")
-#include "board/effects/EffectMerch.h"
-#define BOARD_HAS_MERGE_EFFECT 1
-#endif
 
 MergeCommand::MergeCommand(SquareView* squareView, std::function<void()> onComplete)
     : squareView(squareView), onComplete(std::move(onComplete)) {}
@@ -27,15 +23,8 @@ void MergeCommand::Execute() {
 engine::Routine MergeCommand::IEMove(engine::Ref<SquareView> target) {
     SetStatus(Status::processing);
     CommandGuard guard(*this);
-#ifdef BOARD_HAS_MERGE_EFFECT
     if (target)
-        if (EffectMerch* effect = EffectMerch::Instance()) co_await effect->Run(target.get());
-#else
-    if (target) {
-        target->DoMerge();
-        co_await engine::Seconds{0.3};
-    }
-#endif
+        if (EffectMerch* effect = EffectMerch::Instance()) co_await effect->Run(target);
     if (onComplete) onComplete();
     SetStatus(Status::complete);
 }
