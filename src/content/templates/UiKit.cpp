@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "content/ContentAssets.h"
+#include "content/art/ArtLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
@@ -281,6 +283,18 @@ void AttachFrame(Popup& popup, MonoFrame* frame) {
     frame->fadeC = popup.fade;
     frame->mainC = popup.panel;
     if (popup.close) OnClick(popup.close, frame, &MonoFrame::OnCloseButtonClicked);
+}
+
+void Spinner::Update() {
+    glm::vec3 angles = transform()->localEulerAngles();
+    angles.z -= degreesPerSecond * engine::Time::deltaTime();
+    transform()->SetLocalEulerAngles(angles);
+}
+
+void RegisterArtSprites() {
+    for (const std::string& id : content::ContentAssets::Art().Ids())
+        engine::Resources::RegisterAssetLoader<engine::Sprite>(
+            id, [id]() { return content::ContentAssets::Sprite(id); });
 }
 
 void RegisterFrameTemplate(const std::string& typeName, std::function<engine::GameObject*()> builder) {

@@ -206,6 +206,18 @@ template <class TFrame> TFrame* AddFrame(Popup& popup) {
     return frame;
 }
 
+// Turns its object slowly (rays behind a reward).
+class Spinner : public engine::Copyable<Spinner> {
+  public:
+    float degreesPerSecond = 12.0f;
+    void Update() override;
+};
+
+// Registers a loader for every picture of the art library under its id, so
+// that game code finds the pictures the content records name (icons, logos)
+// as sprite assets (engine::Resources::LoadAsset<engine::Sprite>(id)).
+void RegisterArtSprites();
+
 // Registers a template builder under "<typeName>/<typeName>", the path the
 // frame stack loads a frame type from. The builder runs on the first showing.
 void RegisterFrameTemplate(const std::string& typeName, std::function<engine::GameObject*()> builder);

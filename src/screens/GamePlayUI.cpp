@@ -1,0 +1,167 @@
+#include "screens/GamePlayUI.h"
+
+#include <string>
+
+#include "foundation/EventDispatcher.h"
+#include "foundation/Settings.h"
+#include "model/GameData.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/LevelUpPopup.h"
+#include "screens/RunningGame.h"
+#include "ui/StackUI.h"
+
+// The screens these buttons open are built beside this panel; each opens as
+// soon as its type is part of the build.
+#if __has_include("screens/PresidentsPopup.h")
+#include "screens/PresidentsPopup.h"
+#define HUD_HAS_PRESIDENTS_POPUP 1
+#endif
+#if __has_include("screens/WorldMapPopup.h")
+#include "screens/WorldMapPopup.h"
+#define HUD_HAS_WORLD_MAP_POPUP 1
+#endif
+#if __has_include("screens/SettingsPopup.h")
+#include "screens/SettingsPopup.h"
+#define HUD_HAS_SETTINGS_POPUP 1
+#endif
+#if __has_include("screens/DailyRewardPopup.h")
+#include "screens/DailyRewardPopup.h"
+#define HUD_HAS_DAILY_REWARD_POPUP 1
+#endif
+
+namespace {
+
+constexpr float ShakeTime = 10.0f;
+constexpr float ShakeStrength = 0.2f;
+constexpr int ShakeVibrato = 10;
+constexpr float ShakeRandomness = 90.0f;
+
+std::string LevelText(int storedLevel) {
+    return "LEVEL " + std::to_string(storedLevel + 1);
+}
+
+template <class T> [[maybe_unused]] void ShowPaused() {
+    if (StackUI* stack = StackUI::Instance())
+        stack->Show<T>(std::any{}, false, true);
+    else
+        engine::Log::Error("StackUI not found");
+}
+
+[[maybe_unused]] void NotBuilt(const char* typeName) {
+    engine::Log::Info(std::string(typeName) + " is not available in this build");
+}
+
+} // namespace
+
+GamePlayUI::GamePlayUI(const GamePlayUI& other)
+    : engine::Copyable<GamePlayUI>(other), process(other.process), level(other.level),
+      levelUpButton(other.levelUpButton), levelProcess(other.levelProcess), newPresident(other.newPresident),
+      presidentInfo(other.presidentInfo) {}
+
+void GamePlayUI::Start() {
+    StartRoutine(StartRoutineBody());
+}
+
+void GamePlayUI::OnEnable() {
+    auto& bus = EventDispatcher::Instance();
+    bus.AddListener(EventKey::DO_MERGE, this, &GamePlayUI::OnMerge);
+    bus.AddListener(EventKey::LEVEL_CHANGED, this, &GamePlayUI::OnLevelChanged);
+    bus.AddListener(EventKey::NEW_PET, this, &GamePlayUI::OnNewPresident);
+}
+
+void GamePlayUI::OnDisable() {
+    auto& bus = EventDispatcher::Instance();
+    bus.RemoveListener(EventKey::DO_MERGE, this, &GamePlayUI::OnMerge);
+    bus.RemoveListener(EventKey::LEVEL_CHANGED, this, &GamePlayUI::OnLevelChanged);
+    bus.RemoveListener(EventKey::NEW_PET, this, &GamePlayUI::OnNewPresident);
+}
+
+std::shared_ptr<GameData> GamePlayUI::GameData() const {
+    return screens::RunningGameData();
+}
+
+float GamePlayUI::ExpRatio() const {
+    const auto data = GameData();
+    return data ? screens::ExpRatio(*data) : 0.0f;
+}
+
+engine::Routine GamePlayUI::StartRoutineBody() {
+    // One frame, so the running board exists.
+    co_await engine::NextFrame{};
+    const auto data = GameData();
+    if (!data) co_return;
+    if (process) engine::Tween::FillAmount(process.get(), ExpRatio(), BarTime);
+    if (level) level->SetText(LevelText(data->level));
+    UpdateUI();
+}
+
+void GamePlayUI::OnMerge(const std::any& /*data*/) {
+    if (!GameData() || !process) return;
+    engine::Tween::FillAmount(process.get(), ExpRatio(), BarTime).SetDelay(BarDelayAfterMerge);
+}
+
+void GamePlayUI::OnLevelChanged() {
+    const auto data = GameData();
+    if (!data) return;
+    if (level) level->SetText(LevelText(data->level));
+    ShowPaused<LevelUpPopup>();
+}
+
+void GamePlayUI::UpdateUI() {
+    const bool flag = Settings::NewPresident();
+    if (newPresident) newPresident->SetActive(flag);
+    if (!flag) {
+        // Back to rest once the album has been looked at.
+        shake.Complete();
+        return;
+    }
+    if (!presidentInfo) return;
+    // A shake rests on the scale it found; the previous one is finished
+    // first so that the new one does not start from (and settle on) a
+    // scale in mid-shake.
+    shake.Complete();
+    shake = engine::Tween::ShakeScale(presidentInfo->transform(), ShakeTime, ShakeStrength, ShakeVibrato,
+                                      ShakeRandomness, true);
+}
+
+void GamePlayUI::OnNewPresident() {
+    Settings::SetNewPresident(true);
+    UpdateUI();
+}
+
+void GamePlayUI::OpenSettings() {
+#ifdef HUD_HAS_SETTINGS_POPUP
+    ShowPaused<SettingsPopup>();
+#else
+    NotBuilt("SettingsPopup");
+#endif
+}
+
+void GamePlayUI::OpenPresidentPopup() {
+    Settings::SetNewPresident(false);
+    UpdateUI();
+#ifdef HUD_HAS_PRESIDENTS_POPUP
+    ShowPaused<PresidentsPopup>();
+#else
+    NotBuilt("PresidentsPopup");
+#endif
+}
+
+void GamePlayUI::OpenMap() {
+#ifdef HUD_HAS_WORLD_MAP_POPUP
+    ShowPaused<WorldMapPopup>();
+#else
+    NotBuilt("WorldMapPopup");
+#endif
+}
+
+void GamePlayUI::OpenCalendar() {
+#ifdef HUD_HAS_DAILY_REWARD_POPUP
+    ShowPaused<DailyRewardPopup>();
+#else
+    NotBuilt("DailyRewardPopup");
+#endif
+}

@@ -1,0 +1,107 @@
+#include "screens/LevelView.h"
+
+#include <string>
+
+#include "board/SquareView.h"
+#include "board/SubGame.h"
+#include "foundation/EventDispatcher.h"
+#include "foundation/Settings.h"
+#include "model/GameData.h"
+#include "model/Square.h"
+#include "platform/anim/Tween.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/RunningGame.h"
+#include "ui/StackUI.h"
+
+#if __has_include("screens/RateMePopup.h")
+#include "screens/RateMePopup.h"
+#define HUD_HAS_RATE_ME_POPUP 1
+#endif
+
+namespace {
+// Every sixth level (0, 6, 12 ...) asks for a rating until the player has rated.
+constexpr int RatingEvery = 6;
+} // namespace
+
+void LevelView::Start() {
+    StartRoutine(StartRoutineBody());
+}
+
+void LevelView::OnEnable() {
+    auto& bus = EventDispatcher::Instance();
+    bus.AddListener(EventKey::LEVEL_CHANGED, this, &LevelView::OnLevelChanged);
+    bus.AddListener(EventKey::DO_MERGE, this, &LevelView::OnMerge);
+}
+
+void LevelView::OnDisable() {
+    auto& bus = EventDispatcher::Instance();
+    bus.RemoveListener(EventKey::LEVEL_CHANGED, this, &LevelView::OnLevelChanged);
+    bus.RemoveListener(EventKey::DO_MERGE, this, &LevelView::OnMerge);
+}
+
+std::shared_ptr<GameData> LevelView::GameData() const {
+    return screens::RunningGameData();
+}
+
+const std::vector<engine::Ref<SquareView>>* LevelView::SquareViews() const {
+    SubGame* board = screens::RunningBoard();
+    return board ? &board->SquareViews : nullptr;
+}
+
+engine::Routine LevelView::StartRoutineBody() {
+    co_await engine::NextFrame{};
+    OnExpChanged();
+    OnLevelChanged();
+}
+
+void LevelView::OnExpChanged() {
+    // Without a running board there is nothing to show (between two boards).
+    const auto data = GameData();
+    if (!data || !process) return;
+    process->SetFillAmount(screens::ExpRatio(*data));
+}
+
+void LevelView::OnLevelChanged() {
+    const auto data = GameData();
+    if (!data) return;
+    if (levelText) levelText->SetText(std::to_string(data->level));
+    if (data->level % RatingEvery != 0 || Settings::Rated()) return;
+#ifdef HUD_HAS_RATE_ME_POPUP
+    if (StackUI* stack = StackUI::Instance()) stack->Show<RateMePopup>(std::any{}, false, true);
+#else
+    engine::Log::Info("RateMePopup is not available in this build");
+#endif
+}
+
+void LevelView::OnMerge(const std::any& data) {
+    const auto* square = std::any_cast<std::shared_ptr<Square>>(&data);
+    const auto* views = SquareViews();
+    if (!square || !*square || !views || !effectPrefab) return;
+    const SquareView* view = nullptr;
+    for (const auto& v : *views)
+        if (v && v->Square() == *square) {
+            view = v.get();
+            break;
+        }
+    // The board was rebuilt since the merge: no piece to fly from.
+    if (!view) return;
+    engine::GameObject* copy = engine::Instantiate(effectPrefab.get());
+    copy->transform()->SetPosition(view->transform()->position() + glm::vec3(0.0f, 0.7f, 0.0f) -
+                                   glm::vec3(0.0f, 0.0f, 0.5f));
+    engine::Tween::Move(copy->transform(),
+                        screens::WorldPointOf(levelText ? levelText->transform() : transform()), FlightTime);
+    StartRoutine(IEDestroy(copy, FlightTime));
+}
+
+engine::Routine LevelView::IEDestroy(engine::Ref<engine::GameObject> e, float t) {
+    co_await engine::Seconds{t};
+    if (e)
+        if (auto* particles = e->GetComponent<engine::ParticleSystem>()) particles->Stop();
+    OnExpChanged();
+    co_await engine::Seconds{1.0};
+    if (e) engine::Destroy(e.get(), 1.0f);
+}

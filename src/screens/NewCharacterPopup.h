@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/Object.h"
+#include "ui/MonoFrame.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+namespace ui {
+class Text;
+}
+} // namespace engine
+class GameData;
+
+// Celebrates the first piece of a new highest level: the president's model,
+// name, years and number. Closing it announces a new area when the board has
+// just crossed into one.
+class NewCharacterPopup : public engine::Copyable<NewCharacterPopup, MonoFrame> {
+  public:
+    // The model draws over the interface (the canvas is drawn after the
+    // world renderers of lower order).
+    static constexpr int ModelSortingOrder = 0x7FFFFFFF;
+
+    NewCharacterPopup() = default;
+    // A copy shows no model yet.
+    NewCharacterPopup(const NewCharacterPopup& other)
+        : engine::Copyable<NewCharacterPopup, MonoFrame>(other), parent(other.parent), name(other.name),
+          info(other.info), index(other.index) {}
+
+    // Where the model stands.
+    engine::Ref<engine::Transform> parent;
+    engine::Ref<engine::ui::Text> name;
+    // "PRESIDENT " and the record's line.
+    engine::Ref<engine::ui::Text> info;
+    // The piece number (level plus 1).
+    engine::Ref<engine::ui::Text> index;
+
+    void OnCloseButtonClicked() override;
+
+    engine::GameObject* Model() const { return main.get(); }
+
+  protected:
+    void Start() override;
+
+  private:
+    std::shared_ptr<::GameData> GameData() const;
+
+    engine::Ref<engine::GameObject> main;
+};

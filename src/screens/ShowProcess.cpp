@@ -1,0 +1,20 @@
+#include "screens/ShowProcess.h"
+
+#include "foundation/EventDispatcher.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+
+void ShowProcess::Start() {
+    EventDispatcher::Instance().AddListener(eventDispatcher, this, &ShowProcess::Handle);
+    subscribed = true;
+    process = GetComponent<engine::ui::Image>();
+}
+
+void ShowProcess::OnDestroy() {
+    if (subscribed) EventDispatcher::Instance().RemoveListener(eventDispatcher, this, &ShowProcess::Handle);
+}
+
+void ShowProcess::Handle(const std::any& data) {
+    if (!process) return;
+    process->SetFillAmount(std::any_cast<float>(data));
+}

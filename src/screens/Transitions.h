@@ -1,0 +1,22 @@
+#pragma once
+#include <functional>
+
+namespace engine {
+class GameObject;
+class Transform;
+} // namespace engine
+
+// The screen transitions and reward flights the popups start, through the
+// board's effects. Where the scene has no transition (a test scene, a build
+// without the effects) the steps run at once, in the same order, so a theme
+// change or a new area never depends on the picture that covers it.
+namespace screens {
+
+// The full-screen wipe: `onload` runs while the screen is covered.
+void RunTransition(std::function<void()> onload);
+// The short fade: `onload` once the screen is covered, `onComplete` when it is clear again.
+void RunMiniTransition(std::function<void()> onload, std::function<void()> onComplete);
+// Steers an effect copy (its EffectController) toward `target`.
+void SteerEffect(engine::GameObject* effect, engine::Transform* target);
+
+} // namespace screens

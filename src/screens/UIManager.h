@@ -1,0 +1,13 @@
+#pragma once
+#include "foundation/Manager.h"
+#include "platform/core/Object.h"
+
+// The interface's place among the managers; it has no behaviour of its own.
+class UIManager : public engine::Copyable<UIManager, Manager> {
+  public:
+    // The game manager's UIManager, cached; null when the game has none.
+    static UIManager* Instance();
+
+  private:
+    static inline engine::Ref<UIManager> instance;
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+class Transform;
+}
+
+// Keeps a world-space object on the spot of an interface element. The canvas
+// lays its elements out in screen pixels over the world, so a model shown in
+// a popup, or a point that world effects fly to, needs its world position
+// carried through the camera every frame (the element may move or pop).
+//
+// With a world scale, the object is also scaled so that its children show at
+// that many world units per unit, times the element's own pop-in scale.
+class WorldAnchor : public engine::Copyable<WorldAnchor> {
+  public:
+    WorldAnchor() = default;
+    WorldAnchor(const WorldAnchor& other)
+        : engine::Copyable<WorldAnchor>(other), target(other.target), worldScale(other.worldScale),
+          depth(other.depth) {}
+
+    // The element to follow; this object's parent when not set.
+    engine::Ref<engine::Transform> target;
+    // 0: leave the scale alone.
+    float worldScale = 0.0f;
+    // World z of the object.
+    float depth = 0.0f;
+
+    // Moves (and scales) the object now.
+    void Apply();
+
+  protected:
+    void OnEnable() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+};
