@@ -1,0 +1,16 @@
+#pragma once
+
+namespace engine {
+class Transform;
+}
+class PrivacyStatement;
+
+namespace content::templates {
+
+// Builds the privacy consent under `canvas` (put it after the popups' stack so
+// it covers them): a "PrivacyStatement" object with the component, and its
+// panel (dimmed backdrop, the consent text, the "PolicyLink" and the
+// "AcceptButton"), inactive until the component shows it.
+PrivacyStatement* BuildConsentPanel(engine::Transform* canvas);
+
+} // namespace content::templates

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace content::templates {
+
+// Registers the world map popup ("WorldMapPopup/WorldMapPopup") and, as
+// sprite assets under their ids, the themes' map pictures its entries show.
+// Needs the content assets and the theme registry.
+void RegisterMapTemplates();
+
+} // namespace content::templates

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace content::templates {
+
+// Registers the rating prompt ("RateMePopup/RateMePopup").
+void RegisterRateTemplates();
+
+} // namespace content::templates

@@ -1,0 +1,43 @@
+#pragma once
+#include <any>
+#include <memory>
+
+#include "platform/core/Object.h"
+#include "ui/Item.h"
+
+namespace engine {
+class GameObject;
+namespace ui {
+class Image;
+class Text;
+} // namespace ui
+} // namespace engine
+class DailyReward;
+
+// One day of the reward calendar: its day index, tinted red while it can be
+// claimed today. Its button claims it; a claimed coin reward is paid into the
+// running game.
+class DailyRewardItem : public engine::Copyable<DailyRewardItem, Item> {
+  public:
+    // The reward's day index.
+    engine::Ref<engine::ui::Text> text;
+    // Red while the reward can be claimed, white otherwise.
+    engine::Ref<engine::ui::Image> image;
+    // Optional dressing: the reward's picture, its coin amount, and a mark
+    // shown once it has been claimed.
+    engine::Ref<engine::ui::Image> icon;
+    engine::Ref<engine::ui::Text> amount;
+    engine::Ref<engine::GameObject> claimed;
+
+    // `data` is the entry's reward (a std::shared_ptr<DailyReward>); anything else throws std::bad_any_cast.
+    void UpdateUI(View* view, const std::any& data) override;
+    // Bound to the entry's button: claims the reward when it is active and redraws.
+    void Get();
+
+    const std::shared_ptr<DailyReward>& Reward() const { return dailyReward; }
+
+  private:
+    void UpdateUI();
+
+    std::shared_ptr<DailyReward> dailyReward;
+};
