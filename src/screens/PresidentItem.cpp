@@ -1,0 +1,70 @@
+#include "screens/PresidentItem.h"
+
+#include <algorithm>
+#include <any>
+#include <string>
+
+#include "board/BoardAssets.h"
+#include "foundation/Settings.h"
+#include "model/GameData.h"
+#include "model/SquareExpression.h"
+#include "model/Theme.h"
+#include "model/ThemeResource.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/PresidentInfoPopup.h"
+#include "screens/PresidentsView.h"
+#include "ui/StackUI.h"
+
+std::shared_ptr<GameData> PresidentItem::GameData() const {
+    return theme ? theme->GameData() : nullptr;
+}
+
+int PresidentItem::IndexNum() const {
+    if (!theme || !squareExpression) return -1;
+    const auto& levels = theme->sprites;
+    const auto it = std::find(levels.begin(), levels.end(), squareExpression);
+    return it == levels.end() ? -1 : static_cast<int>(it - levels.begin());
+}
+
+int PresidentItem::ReachedMax() const {
+    const auto saved = GameData();
+    return saved ? saved->ValueMax() : -1;
+}
+
+void PresidentItem::UpdateUI(PresidentsView* view, std::shared_ptr<::SquareExpression> record) {
+    squareExpression = std::move(record);
+    theme = view ? view->theme : nullptr;
+    if (!squareExpression) return;
+
+    const int level = IndexNum();
+    if (name) name->SetText(squareExpression->name);
+    if (info) info->SetText(squareExpression->info);
+    if (index) index->SetText(std::to_string(level + 1));
+    if (avatar) {
+        avatar->SetSprite(BoardAssets::Sprite(squareExpression->icon));
+        avatar->SetNativeSize();
+    }
+
+    const bool reached = level <= ReachedMax();
+    if (bg) bg->SetSprite(reached ? bgActive : bgLock);
+    if (main) main->SetActive(reached);
+
+    if (newPresidentIcon) {
+        // One stored level for every theme, compared with the current theme's levels only.
+        const auto themes = ThemeResource::Instance();
+        const bool current = themes && themes->ThemeCount() > 0 && theme && themes->CurrentTheme() == theme;
+        newPresidentIcon->SetActive(current && Settings::IndexNewPresident() < squareExpression->Index());
+    }
+}
+
+void PresidentItem::OnClick() {
+    if (!squareExpression || ReachedMax() < IndexNum()) return;
+    StackUI* stack = StackUI::Instance();
+    if (!stack) return;
+    PresidentInfoPopup* popup = nullptr;
+    // Over the album, which stays visible underneath.
+    stack->Show<PresidentInfoPopup>(popup, std::any{}, false, false);
+    if (popup) popup->Set(theme, squareExpression);
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+class Sprite;
+namespace ui {
+class Image;
+class Text;
+} // namespace ui
+} // namespace engine
+class GameData;
+class PresidentsView;
+class SquareExpression;
+class Theme;
+
+// One card of the album: a piece level of a theme, showing its president once
+// the level has been reached on that theme's saved board, locked otherwise,
+// and marked as new until the album is closed after reaching it.
+class PresidentItem : public engine::Copyable<PresidentItem> {
+  public:
+    PresidentItem() = default;
+    PresidentItem(const PresidentItem& other)
+        : engine::Copyable<PresidentItem>(other), main(other.main), newPresidentIcon(other.newPresidentIcon),
+          avatar(other.avatar), bg(other.bg), bgLock(other.bgLock), bgActive(other.bgActive),
+          name(other.name), info(other.info), index(other.index) {}
+
+    // The card's content; shown only for a reached level.
+    engine::Ref<engine::GameObject> main;
+    // The badge marking the card as new.
+    engine::Ref<engine::GameObject> newPresidentIcon;
+    engine::Ref<engine::ui::Image> avatar;
+    engine::Ref<engine::ui::Image> bg;
+    std::shared_ptr<engine::Sprite> bgLock;
+    std::shared_ptr<engine::Sprite> bgActive;
+    engine::Ref<engine::ui::Text> name;
+    // The descriptive line.
+    engine::Ref<engine::ui::Text> info;
+    // The piece number: the level plus 1.
+    engine::Ref<engine::ui::Text> index;
+
+    // Shows `record`, a piece level of the view's theme.
+    void UpdateUI(PresidentsView* view, std::shared_ptr<::SquareExpression> record);
+    // A reached card opens the president's info over the album; a locked one does nothing.
+    void OnClick();
+
+    // The saved record of the card's theme, parsed anew; null when the theme was never played.
+    std::shared_ptr<::GameData> GameData() const;
+    // The card's piece level: its record's position in its theme; -1 when the theme does not hold it.
+    int IndexNum() const;
+
+  private:
+    // The highest level reached on the theme's saved board; -1 when nothing is saved.
+    int ReachedMax() const;
+
+    std::shared_ptr<::SquareExpression> squareExpression;
+    std::shared_ptr<::Theme> theme;
+};
