@@ -18,7 +18,17 @@
 #include "content/ScriptPlayer.h"
 #include "content/art/ArtLibrary.h"
 #include "content/sound/Sound.h"
+#include "content/templates/AlbumTemplates.h"
 #include "content/templates/BoardTemplates.h"
+#include "content/templates/ConsentTemplates.h"
+#include "content/templates/DailyTemplates.h"
+#include "content/templates/HudTemplates.h"
+#include "content/templates/MapTemplates.h"
+#include "content/templates/PopupTemplates.h"
+#include "content/templates/RateTemplates.h"
+#include "content/templates/SettingsTemplates.h"
+#include "content/templates/TutorialTemplates.h"
+#include "content/templates/UiKit.h"
 #include "foundation/GameManager.h"
 #include "foundation/MainThreadDispatcher.h"
 #include "model/GameData.h"
@@ -37,6 +47,8 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "screens/HudNames.h"
+#include "screens/UIManager.h"
 #include "services/GameFacebook.h"
 #include "ui/StackUI.h"
 #include "ui/Tooltip.h"
@@ -147,6 +159,15 @@ void RegisterGameContent() {
         engine::Log::Warning(std::string("prefetch: ") + e.what());
     }
     content::templates::BuildBoardTemplates(content::ContentAssets::Art());
+    uikit::RegisterArtSprites();
+    RegisterHudTemplates();
+    RegisterPopupTemplates();
+    RegisterAlbumTemplates();
+    content::templates::RegisterDailyTemplates();
+    content::templates::RegisterMapTemplates();
+    content::templates::RegisterRateTemplates();
+    content::templates::RegisterSettingsTemplates();
+    content::templates::RegisterTutorialTemplates();
     engine::Resources::RegisterAssetLoader<SoundManager>(SoundManager::ResourceName, [] {
         std::map<std::string, SoundManager::Clip> clips;
         for (const std::string& name : content::sound::ClipNames())
@@ -189,8 +210,15 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     scaler->SetReferenceResolution({1080, 1920});
     scaler->SetMatchWidthOrHeight(0.5f);
     GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
-    UiChild("HUD", canvasGo->transform());
+    GameObject* hud = UiChild("HUD", canvasGo->transform());
+    BuildHud(hud->transform());
     UiChild("StackUI", canvasGo->transform())->AddComponent<StackUI>();
+    // The consent covers everything, popups included.
+    content::templates::BuildConsentPanel(canvasGo->transform());
+
+    // The merge effect's stars fly to the level display.
+    engine::Transform* levelTarget = nullptr;
+    if (GameObject* t = GameObject::Find(hud_names::LevelTarget)) levelTarget = t->transform();
 
     GameObject* services = GameObject::Create("Services");
     services->AddComponent<engine::AnalyticsAgent>();
@@ -213,5 +241,6 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     list.emplace_back(board.game);
     list.emplace_back(board.playerController);
     list.emplace_back(board.playerManager);
+    list.emplace_back(managers->AddComponent<UIManager>());
     managers->SetActive(true);
 }

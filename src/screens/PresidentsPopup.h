@@ -1,4 +1,5 @@
 #pragma once
+#include "screens/PresidentsView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -36,7 +37,7 @@ class PresidentsPopup : public engine::Copyable<PresidentsPopup, MonoFrame> {
     void OnCloseButtonClicked() override;
 
     // The last section built (the last played theme's), or null.
-    PresidentsView* LastView() const { return presidentsView.get(); }
+    PresidentsView* LastView() const;
 
   protected:
     void Start() override;
