@@ -41,6 +41,14 @@ class GameTest : public ::testing::Test {
         IPlayerPrefs::Close();
     }
 
+    // A device that has played before: first start done, consent given, and rated
+    // (an unrated game at level 0 opens the rating prompt over the board).
+    static void PlayedBefore() {
+        IPlayerPrefs::SetBool("FIRST_PLAY", true);
+        IPlayerPrefs::SetInt("PrivacyStatement", 1);
+        IPlayerPrefs::SetBool("RATED", true);
+    }
+
     GameOptions Options() const {
         GameOptions o;
         o.dataDir = dir_.string();

@@ -18,7 +18,7 @@ int Pieces(const GameData& d) {
 } // namespace
 
 TEST_F(GameTest, PlayedBeforeTheBoardStartsSpawnsEarnsAndIsSavedOnQuit) {
-    WithStore([] { Settings::SetFirstPlay(true); });
+    WithStore([] { PlayedBefore(); });
     Start();
     session_->StepSeconds(10);
     Stop();
@@ -38,7 +38,7 @@ TEST_F(GameTest, FirstStartWithoutAMapBuildsNoBoard) {
 
 TEST_F(GameTest, ScriptedDragMergesTwoEqualPieces) {
     WithStore([this] {
-        Settings::SetFirstPlay(true);
+        PlayedBefore();
         IPlayerPrefs::Set(firstTheme_, RecordWith({{0, 0}, {1, 0}}));
     });
     Start(ParseScript("0.5 drag 0 1\n"));
@@ -57,7 +57,7 @@ TEST_F(GameTest, ScriptedDragMergesTwoEqualPieces) {
 
 TEST_F(GameTest, RestartRebuildsTheBoardExactlyAsSaved) {
     WithStore([this] {
-        Settings::SetFirstPlay(true);
+        PlayedBefore();
         GameData d = RecordWith({{2, 3}, {5, 7}, {15, 0}});
         d.board->data[9]->Set(4, Square::Type::Disable);
         IPlayerPrefs::Set(firstTheme_, d);
