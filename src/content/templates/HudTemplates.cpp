@@ -109,7 +109,10 @@ void BuildLevel(engine::Transform* hud, GamePlayUI* panel) {
     panel->levelProcess = bar.root->gameObject();
 
     RectTransform* badge = uikit::Box("LevelBadge", block, {190.0f, -4.0f}, {176.0f, 176.0f});
-    Image* ring = uikit::Picture("ExpRing", badge, "fx/ring", {0.0f, 0.0f}, {176.0f, 176.0f});
+    // The ring round the badge: a dark track and the light that fills it.
+    Image* track = uikit::Picture("ExpTrack", badge, "fx/ring", {0.0f, 0.0f}, {196.0f, 196.0f});
+    track->SetColor(uikit::colors::Navy.WithAlpha(0.55f));
+    Image* ring = uikit::Picture("ExpRing", badge, "fx/ring", {0.0f, 0.0f}, {196.0f, 196.0f});
     ring->SetColor(engine::Color::Hex(0x7CF06A));
     uikit::MakeFilled(ring, uikit::FillFrom::Clock, 0.0f);
     uikit::Picture("Badge", badge, "ui/level_badge", {0.0f, 0.0f}, {156.0f, 156.0f});

@@ -79,10 +79,11 @@ engine::GameObject* BuildNewCharacter() {
 
     Burst(p.panel, {0.0f, 200.0f}, 760.0f);
     // The model stands on this spot: a world object kept on it, scaled with the panel.
-    RectTransform* stage = uikit::Box("Stage", p.panel, {0.0f, 40.0f}, {10.0f, 10.0f});
+    // The figure stands with its feet here, about 2 units tall at scale 1.
+    RectTransform* stage = uikit::Box("Stage", p.panel, {0.0f, -20.0f}, {10.0f, 10.0f});
     auto* model = engine::GameObject::Create("Model", stage);
     auto* anchor = model->AddComponent<WorldAnchor>();
-    anchor->worldScale = 2.2f;
+    anchor->worldScale = 1.85f;
     popup->parent = model->transform();
 
     Image* plate = uikit::Picture("NamePlate", p.panel, "ui/panel_inset", {0.0f, -215.0f}, {760.0f, 190.0f});
@@ -124,8 +125,9 @@ engine::GameObject* BuildWin() {
     auto* popup = uikit::AddFrame<WinPopup>(p);
 
     Burst(p.panel, {0.0f, 210.0f}, 700.0f);
-    uikit::Picture("Badge", p.panel, "ui/level_badge", {0.0f, 210.0f}, {320.0f, 320.0f});
-    uikit::Picture("Star", p.panel, "ui/icon/star", {0.0f, 214.0f}, {190.0f, 190.0f});
+    // The crest of the nation just completed.
+    Image* emblem = uikit::Picture("Emblem", p.panel, "ui/level_badge", {0.0f, 210.0f}, {340.0f, 340.0f});
+    emblem->gameObject()->AddComponent<uikit::ThemedArt>()->pattern = "theme/{0}/emblem";
     uikit::LabelStyle headline = uikit::OnArt(64);
     headline.color = uikit::colors::Gold;
     headline.outline = 7.0f;

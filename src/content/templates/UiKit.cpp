@@ -4,6 +4,8 @@
 
 #include "content/ContentAssets.h"
 #include "content/art/ArtLibrary.h"
+#include "model/Theme.h"
+#include "model/ThemeResource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
@@ -267,6 +269,7 @@ Popup PopupShell(const std::string& typeName, const std::string& title, const Po
     const float ribbonWidth = options.panelSize.x + 80.0f;
     p.ribbon =
         Picture("Ribbon", p.panel, options.ribbonArt, {0.0f, -8.0f}, {ribbonWidth, 160.0f}, {0.5f, 1.0f});
+    if (options.themedRibbon) p.ribbon->gameObject()->AddComponent<ThemedArt>()->pattern = "theme/{0}/ribbon";
     p.title = Label("Title", p.ribbon->transform(), title, OnArt(TitleSize), {0.0f, 10.0f},
                     {ribbonWidth - 260.0f, 110.0f});
 
@@ -289,6 +292,17 @@ void Spinner::Update() {
     glm::vec3 angles = transform()->localEulerAngles();
     angles.z -= degreesPerSecond * engine::Time::deltaTime();
     transform()->SetLocalEulerAngles(angles);
+}
+
+void ThemedArt::OnEnable() {
+    auto* image = GetComponent<Image>();
+    const auto themes = ThemeResource::Instance();
+    if (!image || !themes || themes->ThemeCount() == 0) return;
+    std::string id = pattern;
+    if (const auto at = id.find("{0}"); at != std::string::npos)
+        id.replace(at, 3, themes->CurrentTheme()->id);
+    if (!content::ContentAssets::Initialized() || !content::ContentAssets::Art().Has(id)) return;
+    SetArt(image, id);
 }
 
 void RegisterArtSprites() {

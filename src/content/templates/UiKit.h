@@ -194,6 +194,8 @@ struct PopupOptions {
     bool withClose = true;
     // Art of the ribbon; a theme's "theme/<t>/ribbon" gives its colour.
     std::string ribbonArt = "ui/ribbon";
+    // The ribbon takes the colour of the theme being played whenever the popup opens.
+    bool themedRibbon = true;
 };
 Popup PopupShell(const std::string& typeName, const std::string& title, const PopupOptions& options = {});
 
@@ -211,6 +213,15 @@ class Spinner : public engine::Copyable<Spinner> {
   public:
     float degreesPerSecond = 12.0f;
     void Update() override;
+};
+
+// Shows the current theme's version of a picture each time it becomes
+// active: `pattern` names it with "{0}" for the theme id ("theme/{0}/ribbon").
+// The image keeps its picture when the theme has none.
+class ThemedArt : public engine::Copyable<ThemedArt> {
+  public:
+    std::string pattern;
+    void OnEnable() override;
 };
 
 // Registers a loader for every picture of the art library under its id, so
