@@ -138,7 +138,6 @@ engine::GameObject* BuildTablePopup() {
     // Only its position counts: on the strip's middle line, above the strip.
     engine::ui::Image* marker = uikit::Picture("Marker", lists, "ui/marker_current",
                                                {0.0f, -pickerTop + 36.0f}, {64.0f, 74.0f}, {0.5f, 1.0f});
-    marker->transform()->SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
     snap->pointCenter = marker->transform();
     popup->picker = snap;
 
