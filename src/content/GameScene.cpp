@@ -14,6 +14,7 @@
 #include "board/SquareView.h"
 #include "board/SubGame.h"
 #include "board/Test.h"
+#include "board/effects/EffectMerch.h"
 #include "content/ContentAssets.h"
 #include "content/ScriptPlayer.h"
 #include "content/art/ArtLibrary.h"
@@ -22,13 +23,17 @@
 #include "content/templates/BoardTemplates.h"
 #include "content/templates/ConsentTemplates.h"
 #include "content/templates/DailyTemplates.h"
+#include "content/templates/DevTemplates.h"
+#include "content/templates/EffectTemplates.h"
 #include "content/templates/HudTemplates.h"
 #include "content/templates/MapTemplates.h"
 #include "content/templates/PopupTemplates.h"
 #include "content/templates/RateTemplates.h"
 #include "content/templates/SettingsTemplates.h"
+#include "content/templates/TransferTemplates.h"
 #include "content/templates/TutorialTemplates.h"
 #include "content/templates/UiKit.h"
+#include "devtools/DevTools.h"
 #include "foundation/GameManager.h"
 #include "foundation/MainThreadDispatcher.h"
 #include "model/GameData.h"
@@ -160,6 +165,7 @@ void RegisterGameContent() {
     }
     content::templates::BuildBoardTemplates(content::ContentAssets::Art());
     uikit::RegisterArtSprites();
+    content::templates::RegisterEffectTemplates();
     RegisterHudTemplates();
     RegisterPopupTemplates();
     RegisterAlbumTemplates();
@@ -168,6 +174,8 @@ void RegisterGameContent() {
     content::templates::RegisterRateTemplates();
     content::templates::RegisterSettingsTemplates();
     content::templates::RegisterTutorialTemplates();
+    content::templates::RegisterTransferTemplates();
+    content::templates::RegisterDevTemplates();
     engine::Resources::RegisterAssetLoader<SoundManager>(SoundManager::ResourceName, [] {
         std::map<std::string, SoundManager::Clip> clips;
         for (const std::string& name : content::sound::ClipNames())
@@ -219,6 +227,10 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     // The merge effect's stars fly to the level display.
     engine::Transform* levelTarget = nullptr;
     if (GameObject* t = GameObject::Find(hud_names::LevelTarget)) levelTarget = t->transform();
+    content::templates::BuildMergeEffect(levelTarget);
+    // The screen transition lives on a canvas of its own and survives scene loads.
+    content::templates::CreateTransferEffect();
+    if (g_config.dev) DevTools::Install(engine::Scene::Active(), g_config.screenshotsDir);
 
     GameObject* services = GameObject::Create("Services");
     services->AddComponent<engine::AnalyticsAgent>();

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -9,6 +10,8 @@
 struct GameSceneConfig {
     bool dev = false;
     std::vector<ScriptAction> script;
+    // Where the developer screenshot series goes.
+    std::filesystem::path screenshotsDir;
 };
 
 void SetGameSceneConfig(GameSceneConfig config);

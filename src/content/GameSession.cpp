@@ -6,6 +6,7 @@
 
 #include "content/ContentAssets.h"
 #include "content/GameScene.h"
+#include "devtools/DevTools.h"
 #include "foundation/IPlayerPrefs.h"
 #include "foundation/Settings.h"
 #include "model/ModelAssets.h"
@@ -109,7 +110,8 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
     } catch (const std::exception& e) {
         throw GameStartError(std::string("the game data could not be loaded: ") + e.what());
     }
-    SetGameSceneConfig({options.dev, std::move(extra.script)});
+    SetGameSceneConfig(
+        {options.dev, std::move(extra.script), DevTools::ScreenshotsDir(options.screenshotsDir, dataDir)});
 
     impl_->app = std::make_unique<engine::Application>();
     impl_->app->isHeadless = options.headless || extra.nullDevice;
