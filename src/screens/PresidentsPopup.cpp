@@ -19,6 +19,10 @@ namespace {
 const std::string CardName = "PresidentItem ";
 }
 
+PresidentsView* PresidentsPopup::LastView() const {
+    return presidentsView.get();
+}
+
 void PresidentsPopup::Start() {
     const auto themes = ThemeResource::Instance();
     if (!themes) {

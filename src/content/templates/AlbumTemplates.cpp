@@ -1,6 +1,7 @@
 #include "content/templates/AlbumTemplates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
@@ -33,8 +35,12 @@ using engine::ui::RectTransform;
 using engine::ui::Text;
 
 // The album page at the reference: three cards a row.
+// The panel is this wide and leaves this much of the screen's height free
+// (1640 tall at the reference); narrower screens show it smaller.
 constexpr glm::vec2 PanelSize{980.0f, 1640.0f};
 constexpr float PanelOffsetY = -30.0f;
+constexpr float PanelMarginY = 1920.0f - PanelSize.y;
+constexpr float DesignWidth = 1080.0f;
 constexpr glm::vec2 CardSize{260.0f, 325.0f};
 constexpr glm::vec2 CardSpacing{26.0f, 30.0f};
 constexpr int CardsPerRow = 3;
@@ -47,7 +53,8 @@ constexpr float StripCentreY = (150.0f - 248.5f) * CardArtScale;
 constexpr float PortraitScale = 0.8f;
 
 const engine::Color Parchment = engine::Color::Hex(0xF3E6C8);
-const engine::Color GlowWarm = engine::Color::Hex(0xFFE9A8, 0.85f);
+const engine::Color GlowWarm = engine::Color::Hex(0xFFE08A, 0.9f);
+const engine::Color RayGold = engine::Color::Hex(0xFFC93C, 0.45f);
 
 std::shared_ptr<engine::Sprite> ArtSprite(const std::string& id) {
     if (id.empty() || !content::ContentAssets::Art().Has(id)) return nullptr;
@@ -111,23 +118,54 @@ class AlbumSectionStyle : public engine::Copyable<AlbumSectionStyle> {
     }
 };
 
-// "<theme> Empire" on the theme's ribbon, the emblem at its left end and the
-// count of reached presidents at its right end.
+// Shrinks its object uniformly when its parent is narrower than the layout
+// was made for (tall phones), so that the panel, its ribbon and its close
+// button stay on the screen; taller screens simply get a taller panel.
+class FitToWidth : public engine::Copyable<FitToWidth> {
+  public:
+    float designWidth = DesignWidth;
+
+  protected:
+    void OnEnable() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+
+  private:
+    void Fit() {
+        const auto* parent = dynamic_cast<const RectTransform*>(transform()->parent());
+        if (!parent || parent->rect().width <= 0.0f) return;
+        const float s = std::min(1.0f, parent->rect().width / designWidth);
+        if (transform()->localScale().x != s) transform()->SetLocalScale(glm::vec3(s, s, 1.0f));
+    }
+};
+
+// Breathes gently, so that a new card catches the eye.
+class AlbumBadgePulse : public engine::Copyable<AlbumBadgePulse> {
+  public:
+    void Update() override {
+        constexpr float cyclesPerSecond = 1.2f, depth = 0.08f;
+        const float phase = static_cast<float>(engine::Time::time()) * cyclesPerSecond * 6.2831853f;
+        const float s = 1.0f + depth * 0.5f * (1.0f + std::sin(phase));
+        transform()->SetLocalScale(glm::vec3(s, s, 1.0f));
+    }
+};
+
+// "<theme> Empire" on the theme's ribbon, between the nation's emblem at its
+// left end and a badge with the count of reached presidents at its right end.
 engine::GameObject* BuildHeading(engine::Transform* parent) {
     RectTransform* root = uikit::Box("Heading", parent, {0.0f, 0.0f}, {800.0f, HeadingHeight});
     PreferHeight(root->gameObject(), HeadingHeight);
 
-    Image* ribbon = uikit::Picture("Ribbon", root, "ui/ribbon", {10.0f, -4.0f}, {760.0f, 140.0f});
+    Image* ribbon = uikit::Picture("Ribbon", root, "ui/ribbon", {0.0f, -4.0f}, {700.0f, 136.0f});
     // The heading's text label: the first one under it.
-    uikit::Label("Title", ribbon->transform(), "Empire", uikit::OnArt(54), {0.0f, 8.0f}, {470.0f, 84.0f});
+    uikit::Label("Title", ribbon->transform(), "Empire", uikit::OnArt(54), {0.0f, 8.0f}, {440.0f, 84.0f});
 
-    Image* emblem = uikit::Picture("Emblem", root, "ui/level_badge", {-350.0f, 0.0f}, {150.0f, 150.0f});
+    Image* emblem = uikit::Picture("Emblem", root, "ui/level_badge", {-335.0f, 0.0f}, {156.0f, 156.0f});
     emblem->gameObject()->SetActive(false);
 
-    Image* pill = uikit::Picture("Count", root, "ui/coin_pill", {350.0f, -2.0f}, {150.0f, 66.0f});
+    Image* badge = uikit::Picture("Count", root, "ui/level_badge", {335.0f, 0.0f}, {150.0f, 150.0f});
     uikit::LabelStyle count = uikit::OnArt(34);
-    count.color = uikit::colors::Gold;
-    uikit::Label("Label", pill->transform(), "0/0", count, {0.0f, 1.0f}, {124.0f, 50.0f});
+    count.minSize = 20;
+    uikit::Label("Label", badge->transform(), "0/0", count, {0.0f, 2.0f}, {96.0f, 50.0f});
     return root->gameObject();
 }
 
@@ -168,6 +206,7 @@ engine::GameObject* BuildCard(engine::Transform* parent) {
 
     Image* badge =
         uikit::Picture("NewBadge", main, "ui/badge_new", {-16.0f, -16.0f}, {68.0f, 68.0f}, {1.0f, 1.0f});
+    badge->gameObject()->AddComponent<AlbumBadgePulse>();
     item->newPresidentIcon = badge->gameObject();
 
     Image* disc =
@@ -202,6 +241,13 @@ engine::GameObject* BuildPresidentsPopup() {
     options.offsetY = PanelOffsetY;
     uikit::Popup p = uikit::PopupShell("PresidentsPopup", "PRESIDENTS", options);
     auto* popup = uikit::AddFrame<PresidentsPopup>(p);
+    // As tall as the screen allows, and inside it on narrow screens.
+    RectTransform* fit = uikit::Fill("Fit", p.root->transform());
+    fit->gameObject()->AddComponent<FitToWidth>();
+    p.panel->SetParent(fit, false);
+    p.panel->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+    p.panel->SetSizeDelta({PanelSize.x, -PanelMarginY});
+    p.panel->SetAnchoredPosition({0.0f, PanelOffsetY});
 
     // The page the cards scroll on, recessed into the panel.
     auto* page = uikit::Fill("Page", p.body)->gameObject()->AddComponent<Image>();
@@ -254,32 +300,36 @@ engine::GameObject* BuildPresidentsPopup() {
     return p.root;
 }
 
-// The president up close: the name on the ribbon, the portrait in a warm glow,
-// the line with the president's place in the theme and the descriptive line.
+// The president up close: the name on the ribbon, the portrait in a warm
+// burst, the line with the president's place in the theme and the descriptive
+// line on an inset plate.
 engine::GameObject* BuildPresidentInfoPopup() {
     uikit::PopupOptions options;
-    options.panelSize = {860.0f, 1120.0f};
+    options.panelSize = {860.0f, 1040.0f};
     uikit::Popup p = uikit::PopupShell("PresidentInfoPopup", "", options);
     auto* popup = uikit::AddFrame<PresidentInfoPopup>(p);
     popup->name = p.title;
 
-    Image* glow = uikit::Picture("Glow", p.panel, "fx/glow", {0.0f, 180.0f}, {600.0f, 600.0f});
+    constexpr glm::vec2 portraitAt{0.0f, 150.0f};
+    Image* rays = uikit::Picture("Rays", p.panel, "fx/rays", portraitAt, {640.0f, 640.0f});
+    rays->SetColor(RayGold);
+    Image* glow = uikit::Picture("Glow", p.panel, "fx/glow", portraitAt, {560.0f, 560.0f});
     glow->SetColor(GlowWarm);
-    RectTransform* portrait = uikit::Box("Portrait", p.panel, {0.0f, 180.0f}, {256.0f, 256.0f});
+    RectTransform* portrait = uikit::Box("Portrait", p.panel, portraitAt, {256.0f, 256.0f});
     portrait->SetLocalScale(glm::vec3(1.5f, 1.5f, 1.0f));
     popup->icon = Blank("Icon", portrait, {256.0f, 256.0f});
 
     uikit::LabelStyle line = uikit::OnPanel(48);
     line.minSize = 28;
-    popup->des = uikit::Label("Description", p.panel, "", line, {0.0f, -100.0f}, {760.0f, 70.0f});
+    popup->des = uikit::Label("Description", p.panel, "", line, {0.0f, -110.0f}, {760.0f, 70.0f});
 
-    Image* field = uikit::Picture("YearField", p.panel, "ui/panel_inset", {0.0f, -200.0f}, {460.0f, 96.0f});
+    Image* field = uikit::Picture("YearField", p.panel, "ui/panel_inset", {0.0f, -205.0f}, {460.0f, 96.0f});
     uikit::LabelStyle year = uikit::OnPanel(42);
     year.minSize = 24;
     popup->year = uikit::Label("Year", field->transform(), "", year, {0.0f, 0.0f}, {420.0f, 70.0f});
 
     uikit::Button ok =
-        uikit::BigButton("OkButton", p.panel, uikit::Tone::Green, "OK", {0.0f, -390.0f}, {420.0f, 150.0f});
+        uikit::BigButton("OkButton", p.panel, uikit::Tone::Green, "OK", {0.0f, -370.0f}, {420.0f, 150.0f});
     ok.ripple->invokeOnce = true;
     uikit::OnClick(ok.ripple, static_cast<MonoFrame*>(popup), &MonoFrame::OnCloseButtonClicked);
     return p.root;
