@@ -10,10 +10,18 @@
 #include "platform/anim/Tween.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
 // A star burst outlives its particles; it is cleared away after this.
 constexpr float kStarLifetime = 5.0f;
+
+// The copies slide over the neighbouring cells: they draw above the pieces there.
+engine::GameObject* Raised(engine::GameObject* copy) {
+    for (engine::MeshRenderer* r : copy->GetComponentsInChildren<engine::MeshRenderer>(true))
+        r->SetSortingOrder(r->sortingOrder() + 1);
+    return copy;
+}
 } // namespace
 
 engine::Routine EffectMerch::Run(engine::Ref<SquareView> squareView) {
@@ -33,8 +41,8 @@ engine::Routine EffectMerch::Run(engine::Ref<SquareView> squareView) {
     DestroyCopies();
     const std::shared_ptr<::SquareExpression> shown = squareView->SquareExpression();
     if (const engine::GameObject* piece = shown ? BoardAssets::Template(shown->prefab) : nullptr) {
-        if (a) ap = engine::Instantiate(piece, a.get());
-        if (b) bp = engine::Instantiate(piece, b.get());
+        if (a) ap = Raised(engine::Instantiate(piece, a.get()));
+        if (b) bp = Raised(engine::Instantiate(piece, b.get()));
     }
     if (a) engine::Tween::LocalMove(a.get(), glm::vec3(0.0f), time).SetEase(ease);
     if (b) engine::Tween::LocalMove(b.get(), glm::vec3(0.0f), time).SetEase(ease);

@@ -25,7 +25,7 @@ class EffectMerch : public engine::Copyable<EffectMerch, SingletonFree<EffectMer
     engine::Ref<engine::Transform> effectTarget;
     // Length of the slide, seconds.
     float time = 0.35f;
-    engine::Ease ease = engine::Ease::InBack;
+    engine::Ease ease = engine::Ease::InQuad;
     // From the cell's origin to where its piece stands.
     glm::vec3 offset{0.0f};
 

@@ -150,14 +150,16 @@ engine::GameObject* StarEffect() {
     auto& main = stars->main();
     main.duration = 0.2f;
     main.startLifetime = {2.0f, 2.4f};
-    main.startSpeed = {4.0f, 7.5f};
-    main.startSize = {0.55f, 0.8f};
+    main.startSpeed = {3.0f, 5.5f};
+    main.startSize = {0.65f, 0.95f};
     main.startRotation = {0.0f, 2.0f * kPi};
     stars->shape().shapeType = Shape::Circle;
     stars->shape().radius = 0.25f;
     Once(stars, 9);
     Once(stars, 4, 0.08f);
-    Homing(stars, 0.5f, 15.0f);
+    // Clockwise: from the board the stars bend inwards on their way to the
+    // badge in the top right corner instead of out past the screen's edge.
+    Homing(stars, -0.5f, 15.0f);
     stars->sizeOverLifetime() = {true, Curve{{{0.0f, 0.2f}, {0.06f, 1.3f}, {0.15f, 1.0f}, {1.0f, 0.55f}}}};
     stars->colorOverLifetime() = {true, Gradient{{{0.0f, Color::white()}, {0.3f, kPale}, {1.0f, kGold}}}};
     stars->rotationOverLifetime() = {true, engine::Range(3.0f, 8.0f)};
@@ -218,15 +220,15 @@ engine::GameObject* UpgradeEffect() {
 
     ParticleSystem* stars = Burst(Child(root, "Fountain", -0.05f), "star", order);
     auto& main = stars->main();
-    main.startLifetime = {0.8f, 1.1f};
-    main.startSpeed = {6.0f, 10.0f};
-    main.startSize = {0.35f, 0.6f};
+    main.startLifetime = {0.9f, 1.2f};
+    main.startSpeed = {8.0f, 12.0f};
+    main.startSize = {0.45f, 0.75f};
     main.startRotation = {0.0f, 2.0f * kPi};
-    main.gravityModifier = 1.5f;
+    main.gravityModifier = 1.6f;
     stars->shape().shapeType = Shape::Cone;
     stars->shape().angle = 35.0f;
     stars->shape().radius = 0.6f;
-    Once(stars, 12);
+    Once(stars, 16);
     stars->sizeOverLifetime() = {true, Curve{{{0.0f, 0.3f}, {0.1f, 1.1f}, {1.0f, 0.3f}}}};
     stars->colorOverLifetime() = {true, FadeOut(Color::white(), kGold, 0.6f)};
     stars->rotationOverLifetime() = {true, engine::Range(-6.0f, 6.0f)};
@@ -308,7 +310,7 @@ EffectMerch* BuildMergeEffect(engine::Transform* effectTarget) {
     effect->b = engine::GameObject::Create("B", go->transform())->transform();
     effect->effectTarget = effectTarget;
     effect->time = 0.35f;
-    effect->ease = engine::Ease::InBack;
+    effect->ease = engine::Ease::InQuad;
     // The copies stand where the cell's own piece stands.
     if (const auto* cell = engine::Resources::Load<SquareView>(kSquarePrefabPath); cell && cell->mainParent)
         effect->offset = cell->mainParent->localPosition();
