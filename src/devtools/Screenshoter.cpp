@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "board/CameraController.h"
+#include "board/FillToScreen.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -74,10 +75,17 @@ void Screenshoter::DoCapture(const Resolution& resolution) {
     Capture(resolution.name);
 }
 
-void Screenshoter::LayOutScreen() {
+void Screenshoter::LayOutScreen(bool resized) {
     if (engine::Camera* camera = engine::Camera::main())
         if (auto* controller = camera->GetComponent<CameraController>()) controller->Resize();
     if (auto* rescale = engine::Scene::Active().FindFirstObjectOfType<ReScaleCanvas>()) rescale->ReScale();
+    if (!resized) return;
+    // Backgrounds stretch to the view when they are switched on: again, for the new shape.
+    for (FillToScreen* fill : engine::Scene::Active().FindObjectsOfType<FillToScreen>()) {
+        if (!fill->enabled()) continue;
+        fill->SetEnabled(false);
+        fill->SetEnabled(true);
+    }
 }
 
 engine::Routine Screenshoter::Series() {
@@ -93,28 +101,27 @@ engine::Routine Screenshoter::Series() {
         const Resolution& entry = entries[static_cast<size_t>(i)];
         engine::Log::Info(fmt::format("Capture {0}/{1} {2}", i + 1, count, entry.name));
         co_await engine::NextFrame{};
-        if (resizeScreen) resizeScreen(entry.width, entry.height);
-        LayOutScreen();
+        LayOutScreen(resizeScreen && resizeScreen(entry.width, entry.height));
         co_await engine::NextFrame{};
         co_await engine::NextFrame{};
         Capture(entry.name);
         co_await engine::RealSeconds{0.5};
     }
-    Finish();
+    Finish(true);
 }
 
-void Screenshoter::Finish() {
+void Screenshoter::Finish(bool restoreScreen) {
     if (!running_) return;
     running_ = false;
-    if (resizeScreen &&
+    if (restoreScreen && resizeScreen &&
         (engine::Screen::width() != screenWidth_ || engine::Screen::height() != screenHeight_)) {
-        resizeScreen(screenWidth_, screenHeight_);
-        LayOutScreen();
+        LayOutScreen(resizeScreen(screenWidth_, screenHeight_));
     }
     engine::Time::SetTimeScale(timeScale_);
 }
 
 void Screenshoter::OnDisable() {
-    // A series cut short (the object switched off or destroyed) must not leave the game paused.
-    Finish();
+    // A series cut short (the object switched off or destroyed) must not leave
+    // the game paused; the scene may be going away, so the screen is left as it is.
+    Finish(false);
 }

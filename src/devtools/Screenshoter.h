@@ -62,8 +62,9 @@ class Screenshoter : public engine::Copyable<Screenshoter> {
 
   private:
     engine::Routine Series();
-    static void LayOutScreen();
-    void Finish();
+    // The camera and canvas rules for the current screen (and the backgrounds, after a resize).
+    static void LayOutScreen(bool resized);
+    void Finish(bool restoreScreen);
 
     bool running_ = false;
     float timeScale_ = 1.0f;
