@@ -1,5 +1,4 @@
 #pragma once
-#include "screens/PresidentsView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
