@@ -26,8 +26,9 @@ engine::Transform* HudBadge() {
     return rt;
 }
 
-// Stars that spiral inward onto their orbit centre, with a goal collider.
-EffectController* Stars(const glm::vec3& at, int count) {
+// Stars that spiral inward onto their orbit centre, with a goal collider;
+// `count` stars at each of the burst times.
+EffectController* Stars(const glm::vec3& at, int count, std::initializer_list<float> times = {0.0f}) {
     auto* go = engine::GameObject::Create("Stars");
     go->transform()->SetPosition(at);
     auto* ps = go->AddComponent<engine::ParticleSystem>();
@@ -35,7 +36,8 @@ EffectController* Stars(const glm::vec3& at, int count) {
     ps->main().startSpeed = 0.0f;
     ps->main().startLifetime = 3.0f;
     ps->emission().rateOverTime = 0.0f;
-    ps->emission().bursts.push_back({0.0f, static_cast<float>(count)});
+    for (float t : times)
+        ps->emission().bursts.push_back({t, static_cast<float>(count)});
     ps->shape().shapeType = engine::ParticleSystem::ShapeType::Point;
     ps->velocityOverLifetime().enabled = true;
     ps->velocityOverLifetime().orbital = {0, 0, 2.0f};
@@ -51,7 +53,7 @@ EffectController* Stars(const glm::vec3& at, int count) {
     return controller;
 }
 
-TEST_F(EffectsTest, StarsHeadForWhereTheTargetShowsAndEveryArrivalIsHeard) {
+TEST_F(EffectsTest, StarsHeadForWhereTheTargetShowsAndArrivalsAreHeardOncePerFrame) {
     const glm::vec3 from{1.0f, -3.0f, 0.0f};
     engine::Transform* badge = nullptr;
     engine::Transform* marker = nullptr;
@@ -61,7 +63,10 @@ TEST_F(EffectsTest, StarsHeadForWhereTheTargetShowsAndEveryArrivalIsHeard) {
         badge = HudBadge();
         marker = engine::GameObject::Create("Marker")->transform();
         marker->SetPosition({-2.0f, 5.0f, 0.0f});
-        toBadge = Stars(from, 5);
+        // Four stars arriving one after another, then three together.
+        toBadge = Stars(from, 1, {0.0f, 0.1f, 0.2f, 0.3f});
+        auto* together = toBadge->particleSystem.get();
+        together->emission().bursts.push_back({0.4f, 3.0f});
         toBadge->goal->gameObject()->AddComponent<StarCollision>()->sound = SoundManager::Instance()->collect;
         toMarker = Stars(from, 3); // its goal has no StarCollision: its arrivals are silent
     });
@@ -88,7 +93,7 @@ TEST_F(EffectsTest, StarsHeadForWhereTheTargetShowsAndEveryArrivalIsHeard) {
     Frames(90);
     EXPECT_EQ(toBadge->particleSystem->particleCount(), 0) << "every star reached the badge";
     EXPECT_EQ(toMarker->particleSystem->particleCount(), 0);
-    EXPECT_EQ(Played("collect"), 5);
+    EXPECT_EQ(Played("collect"), 5) << "one sound per frame with arrivals";
 }
 
 TEST_F(EffectsTest, CurtainHalfCoversItsSideOnEveryScreenShapeAndLeavesItEntirely) {

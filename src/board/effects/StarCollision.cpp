@@ -2,6 +2,7 @@
 
 #include "audio/SoundController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
 
 StarCollision::~StarCollision() {
@@ -15,7 +16,11 @@ void StarCollision::OnEnable() {
                                                   const engine::ParticleHit& hit) {
             if (!self) return;
             engine::GameObject* own = self->gameObject();
-            if (hit.other == own || system.gameObject() == own) self->OnParticleCollision(hit.other);
+            if (hit.other != own && system.gameObject() != own) return;
+            const int64_t frame = engine::Time::frameCount();
+            if (self->reportedFrame_ == frame) return;
+            self->reportedFrame_ = frame;
+            self->OnParticleCollision(hit.other);
         });
 }
 

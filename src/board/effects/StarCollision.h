@@ -9,8 +9,10 @@ namespace engine {
 class GameObject;
 }
 
-// Plays a sound each time a particle reaches this object's collider (or this
-// object's particles reach one).
+// Plays a sound when particles reach this object's collider (or this
+// object's particles reach one): once per frame in which any arrive, as the
+// common engines report particle collisions, so a burst arriving together is
+// one sound rather than a pile of them.
 class StarCollision : public engine::Copyable<StarCollision> {
   public:
     StarCollision() = default;
@@ -21,7 +23,7 @@ class StarCollision : public engine::Copyable<StarCollision> {
     // Editor field.
     std::shared_ptr<engine::AudioClip> sound;
 
-    // One particle met `other`: plays `sound` at full volume on the effects source.
+    // Particles met `other` this frame: plays `sound` at full volume on the effects source.
     void OnParticleCollision(engine::GameObject* other);
 
   protected:
@@ -31,4 +33,5 @@ class StarCollision : public engine::Copyable<StarCollision> {
   private:
     void StopListening();
     uint64_t listener_ = 0;
+    int64_t reportedFrame_ = -1;
 };
