@@ -9,28 +9,13 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "screens/LevelUpPopup.h"
-#include "screens/RunningGame.h"
-#include "ui/StackUI.h"
-
-// The screens these buttons open are built beside this panel; each opens as
-// soon as its type is part of the build.
-#if __has_include("screens/PresidentsPopup.h")
-#include "screens/PresidentsPopup.h"
-#define HUD_HAS_PRESIDENTS_POPUP 1
-#endif
-#if __has_include("screens/WorldMapPopup.h")
-#include "screens/WorldMapPopup.h"
-#define HUD_HAS_WORLD_MAP_POPUP 1
-#endif
-#if __has_include("screens/SettingsPopup.h")
-#include "screens/SettingsPopup.h"
-#define HUD_HAS_SETTINGS_POPUP 1
-#endif
-#if __has_include("screens/DailyRewardPopup.h")
 #include "screens/DailyRewardPopup.h"
-#define HUD_HAS_DAILY_REWARD_POPUP 1
-#endif
+#include "screens/LevelUpPopup.h"
+#include "screens/PresidentsPopup.h"
+#include "screens/RunningGame.h"
+#include "screens/SettingsPopup.h"
+#include "screens/WorldMapPopup.h"
+#include "ui/StackUI.h"
 
 namespace {
 
@@ -43,15 +28,11 @@ std::string LevelText(int storedLevel) {
     return "LEVEL " + std::to_string(storedLevel + 1);
 }
 
-template <class T> [[maybe_unused]] void ShowPaused() {
+template <class T> void ShowPaused() {
     if (StackUI* stack = StackUI::Instance())
         stack->Show<T>(std::any{}, false, true);
     else
         engine::Log::Error("StackUI not found");
-}
-
-[[maybe_unused]] void NotBuilt(const char* typeName) {
-    engine::Log::Info(std::string(typeName) + " is not available in this build");
 }
 
 } // namespace
@@ -133,35 +114,19 @@ void GamePlayUI::OnNewPresident() {
 }
 
 void GamePlayUI::OpenSettings() {
-#ifdef HUD_HAS_SETTINGS_POPUP
     ShowPaused<SettingsPopup>();
-#else
-    NotBuilt("SettingsPopup");
-#endif
 }
 
 void GamePlayUI::OpenPresidentPopup() {
     Settings::SetNewPresident(false);
     UpdateUI();
-#ifdef HUD_HAS_PRESIDENTS_POPUP
     ShowPaused<PresidentsPopup>();
-#else
-    NotBuilt("PresidentsPopup");
-#endif
 }
 
 void GamePlayUI::OpenMap() {
-#ifdef HUD_HAS_WORLD_MAP_POPUP
     ShowPaused<WorldMapPopup>();
-#else
-    NotBuilt("WorldMapPopup");
-#endif
 }
 
 void GamePlayUI::OpenCalendar() {
-#ifdef HUD_HAS_DAILY_REWARD_POPUP
     ShowPaused<DailyRewardPopup>();
-#else
-    NotBuilt("DailyRewardPopup");
-#endif
 }

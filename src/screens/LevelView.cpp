@@ -14,13 +14,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/RateMePopup.h"
 #include "screens/RunningGame.h"
 #include "ui/StackUI.h"
-
-#if __has_include("screens/RateMePopup.h")
-#include "screens/RateMePopup.h"
-#define HUD_HAS_RATE_ME_POPUP 1
-#endif
 
 namespace {
 // Every sixth level (0, 6, 12 ...) asks for a rating until the player has rated.
@@ -70,11 +66,7 @@ void LevelView::OnLevelChanged() {
     if (!data) return;
     if (levelText) levelText->SetText(std::to_string(data->level));
     if (data->level % RatingEvery != 0 || Settings::Rated()) return;
-#ifdef HUD_HAS_RATE_ME_POPUP
     if (StackUI* stack = StackUI::Instance()) stack->Show<RateMePopup>(std::any{}, false, true);
-#else
-    engine::Log::Info("RateMePopup is not available in this build");
-#endif
 }
 
 void LevelView::OnMerge(const std::any& data) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "board/effects/EffectSpace.h"
 #include "platform/core/Object.h"
 #include "ui/MonoFrame.h"
 
@@ -18,9 +19,9 @@ class GameData;
 // just crossed into one.
 class NewCharacterPopup : public engine::Copyable<NewCharacterPopup, MonoFrame> {
   public:
-    // The model draws over the interface (the canvas is drawn after the
-    // world renderers of lower order).
-    static constexpr int ModelSortingOrder = 0x7FFFFFFF;
+    // The model draws over the interface, which is drawn after every world
+    // renderer of a lower order.
+    static constexpr int ModelSortingOrder = EffectSpace::OverInterface;
 
     NewCharacterPopup() = default;
     // A copy shows no model yet.

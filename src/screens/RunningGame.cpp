@@ -2,10 +2,9 @@
 
 #include "board/Game.h"
 #include "board/SubGame.h"
+#include "board/effects/EffectSpace.h"
 #include "model/GameData.h"
-#include "platform/core/GameObject.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
+#include "platform/core/Transform.h"
 
 namespace screens {
 
@@ -25,13 +24,9 @@ float ExpRatio(const GameData& data) {
 
 glm::vec3 WorldPointOf(const engine::Transform* transform) {
     if (!transform) return glm::vec3(0.0f);
-    const glm::vec3 p = transform->position();
-    if (!transform->GetComponentInParent<engine::ui::Canvas>()) return p;
-    const engine::Camera* camera = engine::Camera::main();
-    if (!camera) return p;
-    // The distance along the view from the camera to the board's plane.
-    const float distance = camera->transform() ? -camera->transform()->position().z : 10.0f;
-    glm::vec3 world = camera->ScreenToWorldPoint({p.x, p.y, distance});
+    if (!EffectSpace::OnCanvas(transform)) return transform->position();
+    // Onto the board's plane.
+    glm::vec3 world = EffectSpace::WorldPoint(transform, glm::vec3(0.0f));
     world.z = 0.0f;
     return world;
 }

@@ -7,9 +7,9 @@ class Transform;
 } // namespace engine
 
 // The screen transitions and reward flights the popups start, through the
-// board's effects. Where the scene has no transition (a test scene, a build
-// without the effects) the steps run at once, in the same order, so a theme
-// change or a new area never depends on the picture that covers it.
+// board's effects. Where the scene has no transition (a scene built without
+// it) the steps run at once, in the same order, so a theme change or a new
+// area never depends on the picture that covers it.
 namespace screens {
 
 // The full-screen wipe: `onload` runs while the screen is covered.

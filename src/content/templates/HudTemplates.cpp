@@ -1,7 +1,6 @@
 #include "content/templates/HudTemplates.h"
 
-#include <climits>
-
+#include "board/effects/EffectSpace.h"
 #include "content/ContentAssets.h"
 #include "content/templates/PopupTemplates.h"
 #include "content/templates/UiKit.h"
@@ -30,8 +29,7 @@ using engine::ui::RectTransform;
 using engine::ui::Text;
 
 constexpr const char* StarTrailPath = "Hud/LevelStarTrail";
-// World effects meant to show over the interface draw after the canvas.
-constexpr int OverInterface = INT_MAX;
+constexpr int OverInterface = EffectSpace::OverInterface;
 
 // The trail of stars that flies from a merged piece to the level badge.
 engine::GameObject* BuildStarTrail() {
