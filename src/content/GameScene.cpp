@@ -55,6 +55,8 @@
 #include "screens/HudNames.h"
 #include "screens/UIManager.h"
 #include "services/GameFacebook.h"
+#include "ui/ReScaleCanvas.h"
+#include "ui/SafeArea.h"
 #include "ui/StackUI.h"
 #include "ui/Tooltip.h"
 
@@ -217,9 +219,12 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     scaler->SetUiScaleMode(engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution({1080, 1920});
     scaler->SetMatchWidthOrHeight(0.5f);
+    // Balances width against height by the screen's aspect, from 9:21 phones to 3:4 tablets.
+    canvasGo->AddComponent<ReScaleCanvas>();
     GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
     GameObject* hud = UiChild("HUD", canvasGo->transform());
-    BuildHud(hud->transform());
+    // The HUD keeps clear of notches (none on a desktop; the insets are settings).
+    BuildHud(hud->transform())->AddComponent<SafeArea>();
     UiChild("StackUI", canvasGo->transform())->AddComponent<StackUI>();
     // The consent covers everything, popups included.
     content::templates::BuildConsentPanel(canvasGo->transform());
