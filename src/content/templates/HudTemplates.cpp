@@ -124,6 +124,7 @@ void BuildLevel(engine::Transform* hud, GamePlayUI* panel) {
     number->SetOutline(0.0f);
     number->SetShadow({0.0f, 0.0f});
 
+    panel->levelUpButton = badge->gameObject();
     auto* view = badge->gameObject()->AddComponent<LevelView>();
     view->levelText = number;
     view->process = ring;
