@@ -4,6 +4,7 @@
 
 #include "platform/core/Object.h"
 #include "ui/Item.h"
+#include "ui/View.h"
 
 namespace engine {
 class GameObject;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Object.h"
 #include "ui/Item.h"
+#include "ui/View.h"
 
 namespace engine::ui {
 class Image;

@@ -44,12 +44,12 @@ PrivacyStatement* BuildConsentPanel(engine::Transform* canvas) {
     root->gameObject()->SetActive(false);
     Image* fade = uikit::Tint("Fade", root, uikit::colors::Dim, true);
 
-    RectTransform* panel = uikit::Box("Panel", root, {0.0f, 0.0f}, {940.0f, 1120.0f});
+    RectTransform* panel = uikit::Box("Panel", root, {0.0f, 0.0f}, {900.0f, 1140.0f});
     Image* back = panel->gameObject()->AddComponent<Image>();
     uikit::SetArt(back, "ui/panel");
     back->SetRaycastTarget(true);
     Image* ribbon =
-        uikit::Picture("Ribbon", panel, "ui/ribbon", {0.0f, -8.0f}, {1020.0f, 160.0f}, {0.5f, 1.0f});
+        uikit::Picture("Ribbon", panel, "ui/ribbon", {0.0f, -8.0f}, {980.0f, 160.0f}, {0.5f, 1.0f});
     uikit::Label("Title", ribbon->transform(), "YOUR PRIVACY", uikit::OnArt(uikit::TitleSize), {0.0f, 10.0f},
                  {760.0f, 110.0f});
 
@@ -57,7 +57,7 @@ PrivacyStatement* BuildConsentPanel(engine::Transform* canvas) {
     body.align = engine::TextAnchor::UpperLeft;
     body.color = uikit::colors::PanelText;
     statement->contentUI =
-        uikit::Label("Content", panel, "", body, {0.0f, -200.0f}, {820.0f, 700.0f}, {0.5f, 1.0f});
+        uikit::Label("Content", panel, "", body, {0.0f, -196.0f}, {790.0f, 700.0f}, {0.5f, 1.0f});
     statement->contentUI->GetComponent<RectTransform>()->SetPivot({0.5f, 1.0f});
 
     // The policy link reads as a link: blue, on a strip that catches the tap.

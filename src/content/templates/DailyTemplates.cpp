@@ -24,9 +24,9 @@ namespace {
 using engine::ui::Image;
 using engine::ui::RectTransform;
 
-constexpr glm::vec2 kPanelSize{960.0f, 1500.0f};
-constexpr glm::vec2 kCellSize{262.0f, 320.0f};
-constexpr glm::vec2 kCellSpacing{26.0f, 28.0f};
+constexpr glm::vec2 kPanelSize{900.0f, 1500.0f};
+constexpr glm::vec2 kCellSize{244.0f, 316.0f};
+constexpr glm::vec2 kCellSpacing{22.0f, 28.0f};
 constexpr int kColumns = 3;
 
 void RegisterSprite(const std::string& id) {
@@ -114,12 +114,12 @@ engine::GameObject* BuildDailyRewards() {
 
     uikit::LabelStyle lead = uikit::OnPanel(40);
     uikit::Label("Lead", shell.body, "Come back every day for a bigger reward!", lead, {0.0f, -50.0f},
-                 {840.0f, 70.0f}, {0.5f, 1.0f});
+                 {800.0f, 70.0f}, {0.5f, 1.0f});
 
     const int rows = 3;
     const float gridHeight = rows * kCellSize.y + (rows - 1) * kCellSpacing.y;
     RectTransform* grid = uikit::Box("Days", shell.body, {0.0f, -110.0f - gridHeight * 0.5f},
-                                     {860.0f, gridHeight}, {0.5f, 1.0f});
+                                     {800.0f, gridHeight}, {0.5f, 1.0f});
     grid->gameObject()->AddComponent<CentredGrid>();
 
     // The countdown to the next day, in a dark pill at the bottom.

@@ -21,10 +21,10 @@ namespace {
 using engine::ui::Image;
 using engine::ui::RectTransform;
 
-constexpr glm::vec2 kPanelSize{940.0f, 1260.0f};
-constexpr float kPieceSize = 210.0f;
-constexpr float kPairGap = 262.0f; // from the middle of a pair to each of its pieces
-constexpr float kSlotSize = 240.0f;
+constexpr glm::vec2 kPanelSize{900.0f, 1240.0f};
+constexpr float kPieceSize = 200.0f;
+constexpr float kPairGap = 250.0f; // from the middle of a pair to each of its pieces
+constexpr float kSlotSize = 228.0f;
 
 // The icon of a piece level of the first theme.
 std::string PieceArt(int level) {
@@ -53,13 +53,13 @@ engine::GameObject* BuildTutorial() {
 
     // Two rows of the board: the first pair above, the second below; each
     // pair's pieces meet in the middle of their row.
-    RectTransform* board = uikit::Box("Board", shell.body, {0.0f, 150.0f}, {820.0f, 620.0f});
+    RectTransform* board = uikit::Box("Board", shell.body, {0.0f, 150.0f}, {790.0f, 600.0f});
     Image* backing = board->gameObject()->AddComponent<Image>();
     uikit::SetArt(backing, "ui/panel_inset");
     backing->SetColor(engine::Color::Hex(0xDCCFAE));
 
-    RectTransform* pair1 = uikit::Box("Pair1", board, {0.0f, 140.0f}, {800.0f, kSlotSize});
-    RectTransform* pair2 = uikit::Box("Pair2", board, {0.0f, -140.0f}, {800.0f, kSlotSize});
+    RectTransform* pair1 = uikit::Box("Pair1", board, {0.0f, 140.0f}, {760.0f, kSlotSize});
+    RectTransform* pair2 = uikit::Box("Pair2", board, {0.0f, -140.0f}, {760.0f, kSlotSize});
     for (RectTransform* row : {pair1, pair2}) {
         Slot(row, -kPairGap);
         Slot(row, kPairGap);
@@ -89,7 +89,7 @@ engine::GameObject* BuildTutorial() {
     popup->tutorial->SetActive(false);
 
     uikit::Button ok = uikit::BigButton("CloseButton", shell.body, uikit::Tone::Green, "GOT IT!",
-                                        {0.0f, -445.0f}, {460.0f, 150.0f});
+                                        {0.0f, -435.0f}, {460.0f, 150.0f});
     uikit::OnClick(ok.ripple, static_cast<MonoFrame*>(popup), &MonoFrame::OnCloseButtonClicked);
     popup->ok = ok.root;
     popup->ok->SetActive(false);

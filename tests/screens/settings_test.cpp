@@ -1,0 +1,109 @@
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "map_fixture.h"
+#include "screens/PrivacyStatement.h"
+#include "screens/RateMePopup.h"
+#include "screens/SettingsPopup.h"
+
+namespace maptest {
+namespace {
+
+class SettingsTest : public ScreenFlowTest {
+  protected:
+    static engine::AudioSource* Music() { return SoundController::Instance()->music.get(); }
+    static engine::AudioSource* Sfx() { return SoundController::Instance()->sfx.get(); }
+    static std::string StateOf(const std::string& switchName) {
+        return Under<engine::ui::Text>(Find(switchName), "State")->text();
+    }
+};
+
+TEST_F(SettingsTest, TheSwitchesMuteAndStayAsSetAfterARestart) {
+    Settings::SetFirstPlay(true);
+    Launch();
+    Open<SettingsPopup>();
+    EXPECT_EQ(StateOf("SoundButton"), "ON");
+    EXPECT_EQ(StateOf("MusicButton"), "ON");
+    EXPECT_FALSE(Music()->mute());
+    EXPECT_FALSE(Sfx()->mute());
+
+    Tap("SoundButton"); // the music
+    EXPECT_FALSE(SoundController::SoundEnable());
+    EXPECT_TRUE(Music()->mute());
+    EXPECT_FALSE(Sfx()->mute());
+    EXPECT_EQ(StateOf("SoundButton"), "OFF");
+    Tap("MusicButton"); // the effects
+    EXPECT_FALSE(SoundController::SfxEnable());
+    EXPECT_TRUE(Sfx()->mute());
+    EXPECT_EQ(StateOf("MusicButton"), "OFF");
+
+    Restart();
+    EXPECT_TRUE(Music()->mute());
+    EXPECT_TRUE(Sfx()->mute());
+    Open<SettingsPopup>();
+    EXPECT_EQ(StateOf("SoundButton"), "OFF");
+    EXPECT_EQ(StateOf("MusicButton"), "OFF");
+    Tap("SoundButton");
+    EXPECT_FALSE(Music()->mute());
+    EXPECT_EQ(StateOf("SoundButton"), "ON");
+}
+
+TEST_F(SettingsTest, EverySixthLevelAsksForARatingUntilTheGameIsRated) {
+    Settings::SetFirstPlay(true);
+    const struct {
+        int level;
+        bool asks;
+    } cases[] = {{5, false}, {7, false}, {12, true}, {6, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Seed(0, {{0, 1}}, 0, c.level);
+        Restart(true);
+        EXPECT_EQ(Top<RateMePopup>() != nullptr, c.asks);
+    }
+    // Closed without rating: asked again at the next start.
+    Tap("CloseButton");
+    Run(0.3f);
+    EXPECT_EQ(StackSize(), 0u);
+    EXPECT_FALSE(Settings::Rated());
+    Restart(true);
+    ASSERT_NE(Top<RateMePopup>(), nullptr);
+
+    // Rating opens the store page, remembers it and closes with the animation.
+    Tap("RateButton");
+    EXPECT_THAT(opened, ::testing::ElementsAre(Settings::RateAddress()));
+    EXPECT_EQ(Settings::RateAddress(), AppSettings::storeHost + "details?id=" + AppSettings::applicationId);
+    EXPECT_TRUE(Settings::Rated());
+    ASSERT_NE(Top<RateMePopup>(), nullptr);
+    EXPECT_TRUE(Top<RateMePopup>()->closing());
+    Run(0.3f);
+    EXPECT_EQ(StackSize(), 0u);
+    Restart(true);
+    EXPECT_EQ(Top<RateMePopup>(), nullptr);
+}
+
+TEST_F(SettingsTest, TheConsentShowsUntilAcceptedAndThenNeverAgain) {
+    IPlayerPrefs::DeleteKey(PrivacyStatement::KEY);
+    Settings::SetFirstPlay(true);
+    Launch();
+    engine::GameObject* panel = Find("ConsentPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(TextOf("Content"), PrivacyStatement().content);
+
+    Tap("PolicyLink");
+    EXPECT_THAT(opened, ::testing::ElementsAre(PrivacyStatement().link));
+    EXPECT_TRUE(panel->activeSelf());
+
+    Tap("AcceptButton");
+    EXPECT_EQ(IPlayerPrefs::GetInt(PrivacyStatement::KEY), 1);
+    EXPECT_TRUE(panel->activeSelf()); // it goes a tenth of a second later
+    Run(0.1f);
+    EXPECT_FALSE(panel->activeSelf());
+
+    Restart();
+    EXPECT_EQ(Find("ConsentPanel"), nullptr);
+    EXPECT_FALSE(Get<PrivacyStatement>("PrivacyStatement")->popup->activeSelf());
+}
+
+} // namespace
+} // namespace maptest
