@@ -114,5 +114,22 @@ TEST_F(TransferTest, ASecondTransitionInAReloadedSceneDestroysItselfAndTheFirstK
     EXPECT_EQ(loads, 1);
 }
 
+// A transition missing its pictures must not leave its callers waiting for
+// ever (the theme switch and the new area's popup run from the callbacks).
+TEST_F(EffectsTest, TransitionWithoutItsPartsStillRunsItsCallbacks) {
+    TransferEffect* bare = nullptr;
+    Launch([&] { bare = engine::GameObject::Create("TransferEffect")->AddComponent<TransferEffect>(); });
+    Frames(1);
+    int loads = 0, completes = 0;
+    bare->Run([&] { ++loads; });
+    EXPECT_EQ(loads, 1);
+    bare->RunMini([&] { ++loads; }, [&] { ++completes; });
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(completes, 1);
+    Frames(180);
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(completes, 1);
+}
+
 } // namespace
 } // namespace effects_test

@@ -49,13 +49,20 @@ void TransferEffect::Run(std::function<void()> onload) {
     if (sLeft) sLeft->gameObject()->SetActive(true);
     if (sRight) sRight->gameObject()->SetActive(true);
     SoundManager::Instance()->PlayTransfer();
-    if (sLeft && sLeft->state()) {
+    const bool waitForLeft = sLeft && sLeft->state();
+    if (waitForLeft) {
         sLeft->SetAnimation(0, kIn, false);
         sLeft->state()->Complete.AddListener(this, &TransferEffect::OnLeftComplete);
     }
     if (sRight && sRight->state()) {
         sRight->SetAnimation(0, kIn, false);
         sRight->state()->Complete.AddListener(this, &TransferEffect::OnRightComplete);
+    }
+    if (!waitForLeft && Onload) {
+        // No left half to wait for: switch at once rather than never.
+        std::function<void()> now = std::move(Onload);
+        Onload = nullptr;
+        now();
     }
 }
 
@@ -90,7 +97,12 @@ void TransferEffect::OnRightComplete(engine::TrackEntry& entry) {
 void TransferEffect::RunMini(std::function<void()> onload, std::function<void()> onComplete) {
     Shrink();
     SoundManager::Instance()->PlayTransfer();
-    if (!miniTransfer) return;
+    if (!miniTransfer) {
+        // Nothing to fade: the caller's steps still run, or the game would wait for them forever.
+        if (onload) onload();
+        if (onComplete) onComplete();
+        return;
+    }
     engine::ui::Image* image = miniTransfer.get();
     image->gameObject()->SetActive(true);
     engine::Tween::Fade(image, 1.0f, kFadeIn)
