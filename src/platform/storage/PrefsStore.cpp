@@ -201,6 +201,38 @@ void PrefsStore::OpenFile() {
                                      "progress could not be saved",
                                      file.string()));
 
+    // A damaged or foreign file is refused before anything is written to it: a
+    // truncated file otherwise reads as rows of zeros, and the journal switch
+    // below rewrites the header of whatever file it is given.
+    std::string check;
+    rc = sqlite3_exec(
+        db_, "PRAGMA quick_check(1)",
+        [](void* out, int, char** values, char**) {
+            if (values[0]) *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &check, nullptr);
+    if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
+    if (check != "ok")
+        throw StoreError(
+            fmt::format("The preference store {} is damaged ({}). It has been left as it is; move it "
+                        "away (or choose another folder with --data-dir) to start afresh.",
+                        file.string(), check));
+    sqlite3_stmt* shape = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE name = 'prefs'", -1, &shape, nullptr);
+    const bool hasTable = rc == SQLITE_OK && sqlite3_step(shape) == SQLITE_ROW;
+    sqlite3_finalize(shape);
+    if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
+    if (hasTable) {
+        rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs LIMIT 0", -1, &shape, nullptr);
+        sqlite3_finalize(shape);
+        if (rc != SQLITE_OK)
+            throw StoreError(
+                fmt::format("The file {} is not a Presidium preference store ({}). It has been left "
+                            "as it is; move it away (or choose another folder with --data-dir).",
+                            file.string(), sqlite3_errmsg(db_)));
+    }
+
     std::string mode;
     rc = sqlite3_exec(
         db_, "PRAGMA journal_mode=WAL",
