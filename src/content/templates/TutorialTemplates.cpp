@@ -58,14 +58,14 @@ engine::GameObject* BuildTutorial() {
     uikit::SetArt(backing, "ui/panel_inset");
     backing->SetColor(engine::Color::Hex(0xDCCFAE));
 
+    // The cells first, so a piece moving from one row to the other passes over them.
+    for (float y : {140.0f, -140.0f}) {
+        RectTransform* row = uikit::Box("Cells", board, {0.0f, y}, {760.0f, kSlotSize});
+        for (float x : {-kPairGap, 0.0f, kPairGap})
+            Slot(row, x);
+    }
     RectTransform* pair1 = uikit::Box("Pair1", board, {0.0f, 140.0f}, {760.0f, kSlotSize});
     RectTransform* pair2 = uikit::Box("Pair2", board, {0.0f, -140.0f}, {760.0f, kSlotSize});
-    for (RectTransform* row : {pair1, pair2}) {
-        Slot(row, -kPairGap);
-        Slot(row, kPairGap);
-    }
-    Slot(pair1, 0.0f);
-    Slot(pair2, 0.0f);
 
     popup->s1 = Piece("S1", pair1, 0, -kPairGap);
     popup->s11 = Piece("S11", pair1, 0, kPairGap);
