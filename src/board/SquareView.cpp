@@ -198,7 +198,9 @@ void SquareView::GenBonus() {
     const SecuredDouble amount =
         (Logic::GetCharacterBonus(square->Value()) * Logic::GetRatioIncome(RunningIncomeLevel())).Round();
     if (auto* text = label->GetComponent<engine::TextMesh>()) {
-        text->SetText("+" + amount.FormattedString());
+        std::string caption = "+"; // appended, not concatenated: g++ 12 warns falsely on "+" + string
+        caption += amount.FormattedString();
+        text->SetText(caption);
         engine::Tween::Color(text, hide, 1.0f).SetDelay(0.2f);
     }
     engine::Tween::Scale(label->transform(), 1.2f, 0.25f).SetEase(engine::Ease::OutBack);
