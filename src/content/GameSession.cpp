@@ -116,6 +116,7 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
     impl_->app = std::make_unique<engine::Application>();
     impl_->app->isHeadless = options.headless || extra.nullDevice;
     impl_->pass = std::make_unique<engine::RenderPass>(*impl_->app, *impl_->device);
+    if (options.headless || extra.nullDevice) impl_->pass->SetDrawOnlyWhenCapturing(true);
     engine::Input::Reset();
     impl_->app->LoadScene(BuildGameScene);
 }

@@ -140,6 +140,7 @@ const DrawList& RenderPass::BuildFrame() {
 
 void RenderPass::Render() {
     if (building_) return;
+    if (drawOnlyWhenCapturing_ && !ScreenCapture::pending()) return;
     building_ = true;
     device_.RefreshSize();
     // The first full-screen camera's background clears the screen.

@@ -55,6 +55,10 @@ class RenderPass {
 
     // Draws one frame now (the render step calls it).
     void Render();
+    // A headless run draws only the frames somebody captures: nobody sees the
+    // others, and drawing them is nearly all of a frame's cost.
+    void SetDrawOnlyWhenCapturing(bool v) { drawOnlyWhenCapturing_ = v; }
+    bool drawOnlyWhenCapturing() const { return drawOnlyWhenCapturing_; }
     // Builds the frame's draw list without drawing it (tests and tools).
     const DrawList& BuildFrame();
 
@@ -63,6 +67,7 @@ class RenderPass {
     int lastFrameRendererCount() const { return lastRenderers_; }
 
   private:
+    bool drawOnlyWhenCapturing_ = false;
     struct Layer {
         LayerId id;
         int order;
