@@ -1,11 +1,11 @@
 #pragma once
 // The game screen for the map, tutorial, calendar, settings, rating and
 // consent screens: a store in a fresh folder, the game's themes and reward
-// calendar, plain templates holding each screen's fields under the names the
-// play scripts tap, the canvas with the frame stack and the consent panel,
-// the sound switches on the silent back end, and the managers with a board
-// whose cells have bare views. A launch builds the scene in a new
-// application, so a second launch on the same store is a restart.
+// calendar, the real templates (tapped by the names the play scripts use),
+// the canvas with the frame stack and the consent panel, the sound switches
+// on the silent back end, and the managers with a board whose cells have bare
+// views. A launch builds the scene in a new application, so a second launch
+// on the same store is a restart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,13 @@
 #include "board/GameLoader.h"
 #include "board/SquareView.h"
 #include "board/SubGame.h"
+#include "content/templates/ConsentTemplates.h"
+#include "content/templates/DailyTemplates.h"
+#include "content/templates/HudTemplates.h"
+#include "content/templates/MapTemplates.h"
+#include "content/templates/RateTemplates.h"
+#include "content/templates/SettingsTemplates.h"
+#include "content/templates/TutorialTemplates.h"
 #include "foundation/GameManager.h"
 #include "foundation/IPlayerPrefs.h"
 #include "foundation/Settings.h"
@@ -46,22 +53,11 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "screens/DailyRewardItem.h"
-#include "screens/DailyRewardPopup.h"
-#include "screens/DailyRewardView.h"
 #include "screens/LevelView.h"
-#include "screens/MapItem.h"
-#include "screens/MapView.h"
 #include "screens/PrivacyStatement.h"
-#include "screens/RateMePopup.h"
-#include "screens/SettingsPopup.h"
-#include "screens/TutorialPopup.h"
-#include "screens/WorldMapPopup.h"
 #include "ui/MonoFrame.h"
-#include "ui/RippleButton.h"
 #include "ui/StackUI.h"
 
 namespace maptest {
@@ -70,19 +66,12 @@ using engine::ui::Image;
 using engine::ui::RectTransform;
 using engine::ui::Text;
 
-// A rectangle of `size` centred `at` from its parent's centre; a template root without a parent.
-inline RectTransform* Rect(const std::string& name, engine::Transform* parent, glm::vec2 size = {0, 0},
-                           glm::vec2 at = {0, 0}) {
-    auto* go = parent ? engine::GameObject::CreateWith<RectTransform>(name, parent)
-                      : engine::GameObject::CreateTemplateWith<RectTransform>(name);
-    auto* rt = static_cast<RectTransform*>(go->transform());
-    if (size == glm::vec2(0, 0)) {
-        rt->SetAnchors({0, 0}, {1, 1});
-        rt->SetSizeDelta({0, 0});
-    } else {
-        rt->SetSizeDelta(size);
-        rt->SetAnchoredPosition(at);
-    }
+// A rectangle covering its parent.
+inline RectTransform* Rect(const std::string& name, engine::Transform* parent) {
+    auto* rt =
+        static_cast<RectTransform*>(engine::GameObject::CreateWith<RectTransform>(name, parent)->transform());
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
     return rt;
 }
 inline Text* Label(const std::string& name, engine::Transform* parent) {
@@ -90,149 +79,11 @@ inline Text* Label(const std::string& name, engine::Transform* parent) {
     text->SetRaycastTarget(false);
     return text;
 }
-inline Image* Picture(const std::string& name, engine::Transform* parent, glm::vec2 size = {0, 0},
-                      glm::vec2 at = {0, 0}) {
-    Image* image = Rect(name, parent, size, at)->gameObject()->AddComponent<Image>();
+inline Image* Picture(const std::string& name, engine::Transform* parent) {
+    Image* image = Rect(name, parent)->gameObject()->AddComponent<Image>();
     image->SetRaycastTarget(false);
     return image;
 }
-// A tappable picture with the pressable button on it.
-inline RippleButton* Button(const std::string& name, engine::Transform* parent, glm::vec2 size,
-                            glm::vec2 at) {
-    RectTransform* rt = Rect(name, parent, size, at);
-    rt->gameObject()->AddComponent<Image>()->SetRaycastTarget(true);
-    return rt->gameObject()->AddComponent<RippleButton>();
-}
-template <class T, class F> void OnClick(RippleButton* button, T* target, F member) {
-    button->onClick.AddListener([ref = engine::Ref<T>(target), member] {
-        if (T* t = ref.get()) (t->*member)();
-    });
-}
-
-// A frame's template: a backdrop that catches every tap, a 900 x 1400 panel,
-// and the close button at the panel's corner unless `close` is false.
-template <class TFrame> TFrame* Shell(const std::string& typeName, RectTransform*& panel, bool close = true) {
-    RectTransform* root = Rect(typeName, nullptr);
-    Image* fade = Rect("Fade", root)->gameObject()->AddComponent<Image>();
-    fade->SetColor(engine::Color(0, 0, 0, 1));
-    panel = Rect("Panel", root, {900, 1400});
-    panel->gameObject()->AddComponent<Image>();
-    auto* frame = root->gameObject()->AddComponent<TFrame>();
-    frame->fadeC = fade;
-    frame->mainC = panel;
-    if (close)
-        OnClick(Button("CloseButton", panel, {120, 120}, {400, 650}), static_cast<MonoFrame*>(frame),
-                &MonoFrame::OnCloseButtonClicked);
-    return frame;
-}
-template <class TFrame>
-void Register(const std::string& typeName, std::function<engine::GameObject*()> build) {
-    engine::Resources::RegisterTemplateBuilder(typeName + "/" + typeName, std::move(build));
-}
-
-inline engine::GameObject* TutorialTemplate() {
-    RectTransform* panel = nullptr;
-    auto* popup = Shell<TutorialPopup>("TutorialPopup", panel, false);
-    RectTransform* pair1 = Rect("Pair1", panel, {800, 200}, {0, 300});
-    RectTransform* pair2 = Rect("Pair2", panel, {800, 200}, {0, 0});
-    popup->s1 = Picture("S1", pair1, {200, 200}, {-250, 0});
-    popup->s11 = Picture("S11", pair1, {200, 200}, {250, 0});
-    popup->s12 = Picture("S12", pair1, {200, 200}, {0, 0});
-    popup->s2 = Picture("S2", pair2, {200, 200}, {-250, 0});
-    popup->s21 = Picture("S21", pair2, {200, 200}, {250, 0});
-    popup->s22 = Picture("S22", pair2, {200, 200}, {0, 0})->gameObject();
-    popup->tutorial = Label("Tutorial", panel)->gameObject();
-    popup->tutorial->SetActive(false);
-    RippleButton* ok = Button("CloseButton", panel, {400, 150}, {0, -500});
-    OnClick(ok, static_cast<MonoFrame*>(popup), &MonoFrame::OnCloseButtonClicked);
-    popup->ok = ok->gameObject();
-    popup->ok->SetActive(false);
-    return popup->gameObject();
-}
-
-inline engine::GameObject* MapTemplate() {
-    RectTransform* panel = nullptr;
-    auto* popup = Shell<WorldMapPopup>("WorldMapPopup", panel);
-    RectTransform* list = Rect("Entries", panel, {800, 1200}, {0, -50});
-    auto* layout = list->gameObject()->AddComponent<engine::ui::VerticalLayoutGroup>();
-    layout->SetSpacing(20);
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildForceExpandHeight(false);
-    auto* view = list->gameObject()->AddComponent<MapView>();
-    view->parent = list;
-
-    RectTransform* entry = Rect("MapItem", nullptr, {800, 200});
-    entry->gameObject()->AddComponent<Image>()->SetRaycastTarget(true);
-    auto* item = entry->gameObject()->AddComponent<MapItem>();
-    OnClick(entry->gameObject()->AddComponent<RippleButton>(), item, &MapItem::OnClick);
-    item->avatar = Picture("Avatar", entry, {200, 150}, {-250, 0});
-    item->lockIcon = Picture("Lock", entry, {60, 70}, {-250, 0});
-    item->current = Picture("Current", entry, {60, 70}, {-350, 60});
-    item->name = Label("Name", entry);
-    item->info = Label("Info", entry);
-    view->itemPrefab = entry->gameObject();
-    return popup->gameObject();
-}
-
-inline engine::GameObject* DailyTemplate() {
-    RectTransform* panel = nullptr;
-    auto* popup = Shell<DailyRewardPopup>("DailyRewardPopup", panel);
-    RectTransform* grid = Rect("Days", panel, {800, 900}, {0, 0});
-    auto* layout = grid->gameObject()->AddComponent<engine::ui::GridLayoutGroup>();
-    layout->SetCellSize({180, 200});
-    layout->SetSpacing({20, 20});
-    auto* view = grid->gameObject()->AddComponent<DailyRewardView>();
-    view->parent = grid;
-    view->text = Label("Time", panel);
-
-    RectTransform* entry = Rect("DailyRewardItem", nullptr, {180, 200});
-    auto* item = entry->gameObject()->AddComponent<DailyRewardItem>();
-    item->image = entry->gameObject()->AddComponent<Image>();
-    item->image->SetRaycastTarget(true);
-    OnClick(entry->gameObject()->AddComponent<RippleButton>(), item, &DailyRewardItem::Get);
-    item->text = Label("Text", entry);
-    view->itemPrefab = entry->gameObject();
-    return popup->gameObject();
-}
-
-template <class TToggle> void Switch(const std::string& name, engine::Transform* parent, glm::vec2 at) {
-    RippleButton* button = Button(name, parent, {220, 120}, at);
-    auto* toggle = button->gameObject()->AddComponent<TToggle>();
-    toggle->image = button->gameObject()->GetComponent<Image>();
-    toggle->text = Label("State", button->transform());
-    OnClick(button, static_cast<Toggle*>(toggle), &Toggle::OnClick);
-}
-
-inline engine::GameObject* SettingsTemplate() {
-    RectTransform* panel = nullptr;
-    auto* popup = Shell<SettingsPopup>("SettingsPopup", panel);
-    Switch<SoundButton>("SoundButton", panel, {200, 200});
-    Switch<MusicButton>("MusicButton", panel, {200, -100});
-    return popup->gameObject();
-}
-
-inline engine::GameObject* RateTemplate() {
-    RectTransform* panel = nullptr;
-    auto* popup = Shell<RateMePopup>("RateMePopup", panel);
-    OnClick(Button("RateButton", panel, {400, 150}, {0, -300}), popup, &RateMePopup::Rate);
-    return popup->gameObject();
-}
-
-// The consent: the component, and its panel kept inactive until it is shown.
-inline void ConsentPanel(engine::Transform* canvas) {
-    RectTransform* host = Rect("PrivacyStatement", canvas);
-    auto* statement = host->gameObject()->AddComponent<PrivacyStatement>();
-    RectTransform* panel = Rect("ConsentPanel", host);
-    panel->gameObject()->SetActive(false);
-    panel->gameObject()->AddComponent<Image>()->SetRaycastTarget(true);
-    statement->contentUI = Label("Content", panel);
-    OnClick(Button("PolicyLink", panel, {500, 100}, {0, -300}), statement, &PrivacyStatement::OpenLink);
-    OnClick(Button("AcceptButton", panel, {500, 150}, {0, -500}), statement, &PrivacyStatement::Accept);
-    statement->popup = panel->gameObject();
-}
-
 // One cell of a seeded board.
 struct Cell {
     int index;
@@ -253,11 +104,14 @@ class ScreenFlowTest : public ::testing::Test {
         ModelAssets::RegisterLoaders(PRESIDIUM_ASSETS_DIR);
         engine::Resources::RegisterAsset<SoundManager>(SoundManager::ResourceName,
                                                        SoundManager::FromClips({}));
-        Register<TutorialPopup>("TutorialPopup", TutorialTemplate);
-        Register<WorldMapPopup>("WorldMapPopup", MapTemplate);
-        Register<DailyRewardPopup>("DailyRewardPopup", DailyTemplate);
-        Register<SettingsPopup>("SettingsPopup", SettingsTemplate);
-        Register<RateMePopup>("RateMePopup", RateTemplate);
+        // Half-size pictures: the same canvas sizes, drawn faster. The HUD's
+        // popups come along (the map announces a new area with one of them).
+        PrepareHudContent(PRESIDIUM_ASSETS_DIR, 0.5);
+        content::templates::RegisterMapTemplates();
+        content::templates::RegisterTutorialTemplates();
+        content::templates::RegisterDailyTemplates();
+        content::templates::RegisterSettingsTemplates();
+        content::templates::RegisterRateTemplates();
         savedOpenUrl = AppSettings::openUrl;
         AppSettings::openUrl = [this](const std::string& address) { opened.push_back(address); };
         GameManager::SetState(GameState::None);
@@ -323,7 +177,7 @@ class ScreenFlowTest : public ::testing::Test {
             view->process = Picture("Bar", hud);
         }
         stack = Rect("StackUI", canvasGo->transform())->gameObject()->AddComponent<StackUI>();
-        ConsentPanel(canvasGo->transform());
+        content::templates::BuildConsentPanel(canvasGo->transform());
 
         // A cell view without looks: enough for the screens.
         engine::GameObject* cell = engine::GameObject::CreateTemplate("Cell");

@@ -5,9 +5,7 @@
 #include "foundation/EventDispatcher.h"
 #include "map_fixture.h"
 #include "screens/MapItem.h"
-#if __has_include("screens/NewAreaPopup.h")
 #include "screens/NewAreaPopup.h"
-#endif
 #include "screens/TutorialPopup.h"
 #include "screens/WorldMapPopup.h"
 
@@ -147,11 +145,7 @@ TEST_F(MapTest, TravellingToAnotherThemeAndBackResumesEachSavedBoard) {
     EXPECT_EQ(ThemeResource::Require().CurrentThemeIndex(), 1);
     ASSERT_NE(Running(), nullptr);
     EXPECT_EQ(Running()->ValueMax(), 2);
-#if __has_include("screens/NewAreaPopup.h")
-    // The new area is announced by its popup (its template is not part of this scene).
-    const std::string path = FrameTypeName<NewAreaPopup>() + "/" + FrameTypeName<NewAreaPopup>();
-    EXPECT_TRUE(log.Contains(path + " not found!", engine::LogLevel::Error));
-#endif
+    EXPECT_NE(Top<NewAreaPopup>(), nullptr); // the new area is announced
     Run(0.3f);
     stack->DismissAllFrames();
     Frames(1);
