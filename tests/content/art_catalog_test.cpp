@@ -15,7 +15,7 @@ using namespace content::art;
 TEST(ArtCatalog, ReadsWhatThePicturesNeed) {
     ArtCatalog c = ParseThemes(art_test::kThemesJson);
     ASSERT_EQ(c.themes.size(), 2u);
-    const ThemeSpec& alba = c.themes[0];
+    const ThemeEntry& alba = c.themes[0];
     EXPECT_EQ(alba.id, "alba");
     EXPECT_EQ(alba.presidents.size(), 10u);
     EXPECT_EQ(alba.presidents[1], "Bo Two");

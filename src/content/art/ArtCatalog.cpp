@@ -108,7 +108,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 
 } // namespace
 
-const ThemeSpec* ArtCatalog::FindTheme(std::string_view id) const {
+const ThemeEntry* ArtCatalog::FindTheme(std::string_view id) const {
     for (const auto& t : themes)
         if (t.id == id) return &t;
     return nullptr;
@@ -130,18 +130,18 @@ ArtCatalog ParseThemes(std::string_view json, std::string_view file) {
         const Json& t = (*list)[i];
         std::string where = "themes[" + std::to_string(i) + "]";
         if (!t.is_object()) Fail(file, where, "not an object");
-        ThemeSpec spec;
-        spec.id = RequireString(t, "id", file, where);
-        if (spec.id.empty() || spec.id.find('/') != std::string::npos)
+        ThemeEntry entry;
+        entry.id = RequireString(t, "id", file, where);
+        if (entry.id.empty() || entry.id.find('/') != std::string::npos)
             Fail(file, where, "\"id\" must be a non-empty name without '/'");
-        if (catalog.FindTheme(spec.id)) Fail(file, where, "\"id\" \"" + spec.id + "\" is used twice");
-        spec.name = RequireString(t, "name", file, where);
+        if (catalog.FindTheme(entry.id)) Fail(file, where, "\"id\" \"" + entry.id + "\" is used twice");
+        entry.name = RequireString(t, "name", file, where);
         if (auto sp = t.find("sprites"); sp != t.end()) {
             if (!sp->is_array()) Fail(file, where, "\"sprites\" is not a list");
             for (size_t k = 0; k < sp->size(); ++k) {
                 std::string w = where + ".sprites[" + std::to_string(k) + "]";
                 if (!(*sp)[k].is_object()) Fail(file, w, "not an object");
-                spec.presidents.push_back(RequireString((*sp)[k], "name", file, w));
+                entry.presidents.push_back(RequireString((*sp)[k], "name", file, w));
             }
         }
         if (auto bg = t.find("backgroundDatas"); bg != t.end()) {
@@ -157,12 +157,12 @@ ArtCatalog ParseThemes(std::string_view json, std::string_view file) {
                     area.name = n->get<std::string>();
                 if (auto m = a.find("mood"); m != a.end() && m->is_string())
                     area.mood = m->get<std::string>();
-                spec.areas.push_back(std::move(area));
+                entry.areas.push_back(std::move(area));
             }
         }
         if (auto art = t.find("art"); art != t.end())
-            ReadArt(*art, spec.art, std::string(file) + ": " + where);
-        catalog.themes.push_back(std::move(spec));
+            ReadArt(*art, entry.art, std::string(file) + ": " + where);
+        catalog.themes.push_back(std::move(entry));
     }
     return catalog;
 }

@@ -29,7 +29,7 @@ struct AreaSpec {
     int min = 0, max = 0;
 };
 
-struct ThemeSpec {
+struct ThemeEntry {
     std::string id;
     std::string name;
     std::vector<std::string> presidents; // display names, level 0 first; the count is the chain length
@@ -38,12 +38,12 @@ struct ThemeSpec {
 };
 
 struct ArtCatalog {
-    std::vector<ThemeSpec> themes;
+    std::vector<ThemeEntry> themes;
     int plates = 3;                        // name-plate backgrounds plate/0 .. plate/(plates-1)
     std::vector<std::string> dailySprites; // ids such as "daily/coins1" named by the reward calendar
     std::vector<std::string> questIcons;   // ids such as "quest/greed" named by the quests
 
-    const ThemeSpec* FindTheme(std::string_view id) const;
+    const ThemeEntry* FindTheme(std::string_view id) const;
     int ThemeIndex(std::string_view id) const; // -1 when absent
 };
 

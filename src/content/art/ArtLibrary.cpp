@@ -185,7 +185,7 @@ std::optional<NineSlice> ArtLibrary::Border(const std::string& id) const {
 
 engine::Image ArtLibrary::Draw(const Request& r) const {
     const ThemeStyle* st = r.theme >= 0 ? styles_[r.theme].get() : nullptr;
-    const ThemeSpec* spec = r.theme >= 0 ? &catalog_.themes[r.theme] : nullptr;
+    const ThemeEntry* entry = r.theme >= 0 ? &catalog_.themes[r.theme] : nullptr;
     auto mood = [&] { return static_cast<Mood>(moods_[r.theme][r.index]); };
     switch (r.kind) {
     case Kind::ThemeIcon:
@@ -195,7 +195,7 @@ engine::Image ArtLibrary::Draw(const Request& r) const {
     case Kind::ThemeRibbon:
         return DrawRibbon(st->primary, scale_);
     case Kind::PresidentIcon:
-        return RenderIcon(MakeLooks(*st, r.index, static_cast<int>(spec->presidents.size())), scale_);
+        return RenderIcon(MakeLooks(*st, r.index, static_cast<int>(entry->presidents.size())), scale_);
     case Kind::PresidentPose:
     case Kind::PresidentBlink:
     case Kind::PresidentPart: {
@@ -203,7 +203,7 @@ engine::Image ArtLibrary::Draw(const Request& r) const {
         if (r.kind == Kind::PresidentPart) {
             auto it = model->images.find(r.name);
             if (it == model->images.end())
-                throw UnknownArtId("president/" + spec->id + "/" + std::to_string(r.index) + "/part/" +
+                throw UnknownArtId("president/" + entry->id + "/" + std::to_string(r.index) + "/part/" +
                                        r.name,
                                    "this president has no " + r.name);
             return it->second;
@@ -211,7 +211,7 @@ engine::Image ArtLibrary::Draw(const Request& r) const {
         return ComposePose(*model, r.kind == Kind::PresidentBlink);
     }
     case Kind::AreaBg:
-        return DrawBackground(*st, mood(), HashText(spec->id + "/" + std::to_string(r.index), st->seed),
+        return DrawBackground(*st, mood(), HashText(entry->id + "/" + std::to_string(r.index), st->seed),
                               scale_);
     case Kind::AreaBoard:
         return DrawBoard(*st, mood(), scale_);
@@ -220,7 +220,7 @@ engine::Image ArtLibrary::Draw(const Request& r) const {
     case Kind::AreaTileGlow:
         return DrawTile(*st, mood(), true, scale_);
     case Kind::AreaLogo:
-        return DrawLogo(*st, mood(), spec->areas[r.index].name, scale_);
+        return DrawLogo(*st, mood(), entry->areas[r.index].name, scale_);
     case Kind::Plate:
         return DrawPlate(r.index, scale_);
     case Kind::Effect:
@@ -246,10 +246,10 @@ engine::Image ArtLibrary::Draw(const Request& r) const {
 }
 
 std::unique_ptr<PresidentModel> ArtLibrary::BuildModel(int theme, int level) const {
-    const ThemeSpec& spec = catalog_.themes[theme];
-    Looks l = MakeLooks(*styles_[theme], level, static_cast<int>(spec.presidents.size()));
+    const ThemeEntry& entry = catalog_.themes[theme];
+    Looks l = MakeLooks(*styles_[theme], level, static_cast<int>(entry.presidents.size()));
     return std::make_unique<PresidentModel>(
-        RenderModel(l, "president/" + spec.id + "/" + std::to_string(level), scale_));
+        RenderModel(l, "president/" + entry.id + "/" + std::to_string(level), scale_));
 }
 
 const PresidentModel& ArtLibrary::Model(int theme, int level) {
@@ -343,22 +343,22 @@ const PresidentRig& ArtLibrary::Rig(const std::string& themeId, int level) {
 std::vector<std::string> ArtLibrary::Ids() const {
     std::vector<std::string> ids;
     for (size_t t = 0; t < catalog_.themes.size(); ++t) {
-        const ThemeSpec& spec = catalog_.themes[t];
+        const ThemeEntry& entry = catalog_.themes[t];
         for (const char* k : {"icon", "emblem", "ribbon"})
-            ids.push_back("theme/" + spec.id + "/" + k);
-        for (size_t l = 0; l < spec.presidents.size(); ++l) {
-            std::string base = "president/" + spec.id + "/" + std::to_string(l);
+            ids.push_back("theme/" + entry.id + "/" + k);
+        for (size_t l = 0; l < entry.presidents.size(); ++l) {
+            std::string base = "president/" + entry.id + "/" + std::to_string(l);
             for (const char* k : {"/icon", "/pose", "/pose_blink"})
                 ids.push_back(base + k);
             Looks looks =
-                MakeLooks(*styles_[t], static_cast<int>(l), static_cast<int>(spec.presidents.size()));
+                MakeLooks(*styles_[t], static_cast<int>(l), static_cast<int>(entry.presidents.size()));
             for (int p = 0; p <= static_cast<int>(Part::Hat); ++p)
                 if (HasPart(looks, static_cast<Part>(p)))
                     ids.push_back(base + "/part/" + PartName(static_cast<Part>(p)));
         }
-        for (size_t a = 0; a < spec.areas.size(); ++a)
+        for (size_t a = 0; a < entry.areas.size(); ++a)
             for (const char* k : {"bg", "board", "tile", "tile_glow", "logo"})
-                ids.push_back("area/" + spec.id + "/" + std::to_string(a) + "/" + k);
+                ids.push_back("area/" + entry.id + "/" + std::to_string(a) + "/" + k);
     }
     for (int i = 0; i < std::max(1, catalog_.plates); ++i)
         ids.push_back("plate/" + std::to_string(i));

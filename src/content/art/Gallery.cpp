@@ -38,7 +38,7 @@ void Blit(cairo_t* cr, const engine::Image& image, double x, double y) {
 
 // A full screen at the reference size, laid out as the game lays it out, to
 // judge the pictures together.
-engine::Image Preview(ArtLibrary& lib, const ThemeSpec& theme, int area) {
+engine::Image Preview(ArtLibrary& lib, const ThemeEntry& theme, int area) {
     const double s = lib.scale();
     Canvas canvas(1080, 1920, s);
     cairo_t* cr = canvas.cr();
@@ -46,7 +46,7 @@ engine::Image Preview(ArtLibrary& lib, const ThemeSpec& theme, int area) {
     std::string a = "area/" + theme.id + "/" + std::to_string(area);
     Blit(cr, lib.Get(a + "/bg"), 0, 0);
     Blit(cr, lib.Get(a + "/board"), 40 * s, 300 * s);
-    const AreaSpec& spec = theme.areas[area];
+    const AreaSpec& entry = theme.areas[area];
     int levels = static_cast<int>(theme.presidents.size());
     // Tiles and figures first, then every name plate: a tall hat may reach the
     // row above, and the plates stay readable over it (the game sorts them so too).
@@ -58,8 +58,8 @@ engine::Image Preview(ArtLibrary& lib, const ThemeSpec& theme, int area) {
         const engine::Image& tile = lib.Get(a + (pressed ? "/tile_glow" : "/tile"));
         Blit(cr, tile, cx - tile.width / 2.0, cy - 40 * s - tile.height / 2.0);
         if (i == 13 || i == 10) continue; // a couple of free cells
-        int lo = std::clamp(spec.min, 0, std::max(0, levels - 1)),
-            hi = std::clamp(spec.max, lo, std::max(0, levels - 1));
+        int lo = std::clamp(entry.min, 0, std::max(0, levels - 1)),
+            hi = std::clamp(entry.max, lo, std::max(0, levels - 1));
         int span = hi - lo + 1;
         int level = lo + (i + i / span) % span;
         const PresidentRig& rig = lib.Rig(theme.id, level);

@@ -63,7 +63,7 @@ constexpr std::array<std::pair<const char*, Mood>, 5> kMoods{{{"dawn", Mood::Daw
 
 } // namespace
 
-ThemeStyle ResolveStyle(const ThemeSpec& theme, int themeIndex) {
+ThemeStyle ResolveStyle(const ThemeEntry& theme, int themeIndex) {
     int slot = themeIndex < 0 ? 0 : themeIndex;
     double turn = 37.0 * (slot / static_cast<int>(kPresets.size()));
     if (theme.art.palette) {

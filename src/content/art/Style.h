@@ -21,7 +21,7 @@ struct ThemeStyle {
     uint64_t seed = 0;
 };
 
-ThemeStyle ResolveStyle(const ThemeSpec& theme, int themeIndex);
+ThemeStyle ResolveStyle(const ThemeEntry& theme, int themeIndex);
 Mood ResolveMood(const AreaSpec& area, int areaIndex);
 
 // Sky and scenery colours of one area: the mood's light, tinted by the theme.

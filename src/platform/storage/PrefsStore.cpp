@@ -101,7 +101,7 @@ PrefKind KindOf(const PrefValue& value) {
 }
 
 fs::path PrefsStore::DefaultDataDir() {
-    // The base directory spec ignores relative values of XDG_DATA_HOME.
+    // The XDG base directory rules ignore a relative XDG_DATA_HOME.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "presidium";
     const char* home = std::getenv("HOME");
