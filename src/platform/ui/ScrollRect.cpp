@@ -257,6 +257,12 @@ void ScrollRect::OnDisable() {
 void ScrollRect::LateUpdate() {
     RectTransform* c = content_.get();
     if (!c) return;
+    // A view squashed to nothing (a popup's first frame as it scales in) has no
+    // inverse: measuring through it would put NaN into the content's position.
+    if (const RectTransform* view = viewport()) {
+        const glm::vec3 s = view->lossyScale();
+        if (std::abs(s.x) < 1e-6f || std::abs(s.y) < 1e-6f) return;
+    }
     UpdateBounds();
     const float dt = Time::unscaledDeltaTime();
     glm::vec2 offset = CalculateOffset({0, 0});
