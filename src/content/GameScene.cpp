@@ -108,6 +108,24 @@ std::optional<glm::vec2> CellScreenPoint(int cell) {
     return glm::vec2(s.x, s.y);
 }
 
+// The scene's one speech bubble: a dark rounded bubble with a pointer under it,
+// hidden until somebody shows a text.
+void BuildTooltip(engine::Transform* canvas) {
+    GameObject* root = UiChild("Tooltip", canvas);
+    auto* bubble = uikit::Picture("Bubble", root->transform(), "ui/tooltip", {0, 60}, {520, 120});
+    auto* text = uikit::Label("Content", bubble->transform(), "", uikit::OnArt(40), {0, 0}, {480, 100});
+    auto* pointer = uikit::Picture("Pointer", root->transform(), "ui/tooltip", {0, 0}, {36, 36});
+    pointer->transform()->SetLocalEulerAngles({0, 0, 45});
+    bubble->gameObject()->SetActive(false);
+    pointer->gameObject()->SetActive(false);
+    root->SetActive(false);
+    auto* tooltip = root->AddComponent<Tooltip>();
+    tooltip->tooltip = bubble->rectTransform();
+    tooltip->content = text;
+    tooltip->point = pointer->rectTransform();
+    root->SetActive(true);
+}
+
 void RunDevHook(const std::string& hook) {
     Test* t = engine::Scene::Active().FindFirstObjectOfType<Test>();
     if (!t) return;
@@ -226,6 +244,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     // The HUD keeps clear of notches (none on a desktop; the insets are settings).
     BuildHud(hud->transform())->AddComponent<SafeArea>();
     UiChild("StackUI", canvasGo->transform())->AddComponent<StackUI>();
+    BuildTooltip(canvasGo->transform());
     // The consent covers everything, popups included.
     content::templates::BuildConsentPanel(canvasGo->transform());
 
