@@ -67,6 +67,18 @@ void EventPump::Dispatch(const SDL_Event& e, Application* app, RenderDevice* dev
             if (minimised_ && app) app->SetPaused(false);
             minimised_ = false;
             break;
+        // A hidden window is as good as minimised (and is what minimising gives
+        // where no window manager iconifies).
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (!device || device->backend() != RenderBackend::Window) break;
+            if (!minimised_ && app) app->SetPaused(true);
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            if (!device || device->backend() != RenderBackend::Window) break;
+            if (minimised_ && app) app->SetPaused(false);
+            minimised_ = false;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (device) device->RefreshSize();
             break;

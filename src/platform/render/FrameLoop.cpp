@@ -26,9 +26,9 @@ float FramePacer::BeginFrame() {
     return dt;
 }
 
-void FramePacer::EndFrame() {
+void FramePacer::EndFrame(int fps) {
     const uint64_t freq = SDL_GetPerformanceFrequency();
-    const uint64_t period = freq / static_cast<uint64_t>(FrameRate());
+    const uint64_t period = freq / static_cast<uint64_t>(fps > 0 ? std::min(fps, 1000) : FrameRate());
     const uint64_t now = SDL_GetPerformanceCounter();
     // The next deadline follows the previous one, so short frames do not drift;
     // after a long stall the schedule restarts from now.
@@ -52,7 +52,9 @@ int64_t FrameLoop::RunRealTime(Application& app) {
     while (!app.hasQuit()) {
         app.Step(pacer.BeginFrame());
         ++frames;
-        pacer.EndFrame();
+        pacer.EndFrame(app.paused()      ? FramePacer::kPausedFrameRate
+                       : !app.hasFocus() ? FramePacer::kUnfocusedFrameRate
+                                         : 0);
     }
     return frames;
 }

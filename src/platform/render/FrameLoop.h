@@ -12,9 +12,13 @@ class FramePacer {
     FramePacer();
     // Seconds since the previous frame began (one frame's worth the first time).
     float BeginFrame();
-    // Sleeps until the next frame is due.
-    void EndFrame();
+    // Sleeps until the next frame is due, at `fps` frames a second (0: FrameRate()).
+    void EndFrame(int fps = 0);
     static int FrameRate();
+    // The rate of a window that is not looked at: hidden or minimised (paused),
+    // or behind another window (unfocused). Idle animations do not need a core.
+    static constexpr int kPausedFrameRate = 2;
+    static constexpr int kUnfocusedFrameRate = 10;
 
   private:
     uint64_t last_ = 0;
@@ -25,7 +29,8 @@ class FramePacer {
 // The two ways of running frames.
 class FrameLoop {
   public:
-    // Real time, paced, until the application has quit. Returns the frame count.
+    // Real time, paced, until the application has quit; slower while the
+    // application is paused or unfocused. Returns the frame count.
     static int64_t RunRealTime(Application& app);
     // `frames` frames of one fixed step each (1 / frame rate), as fast as the
     // machine goes, or until the application quits. Returns the frame count.

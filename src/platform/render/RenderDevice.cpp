@@ -502,6 +502,14 @@ Image SdlRenderDevice::ReadPixels() {
 
 void SdlRenderDevice::Present() {
     SDL_RenderPresent(renderer_);
+    // Nothing throttles an invisible GL surface: without a wait, Mesa queues
+    // frame after frame (dozens, over a gigabyte at 1080x1920) whenever its
+    // rasteriser threads fall behind. Reading one pixel waits for the frame.
+    if (backend_ == RenderBackend::Headless && !isSoftware()) {
+        uint32_t px = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+    }
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::Create(const DisplayOptions& options) {

@@ -1,0 +1,411 @@
+// The frame cost of the whole game in its busiest scene, at the 1080 x 1920
+// reference: a full board of animated presidents, the income tick's sixteen
+// floating labels every second, the HUD, and a popup opening every two seconds
+// (shown for 1.5 s, then dismissed). One frame is everything the game does:
+// input, every Update and routine, tweens and skeletons, layout, drawing, and
+// waiting for the renderer to finish.
+//
+// The baseline is a bare SDL loop that draws the very same pictures: the
+// game's own draw lists of 120 frames are recorded (every quad, text and
+// clip), their textures uploaded once, and replayed quad by quad with
+// SDL_RenderCopyF (SDL_RenderGeometry where a quad is turned, flipped or
+// shaded) as a hand-written SDL program would. Both on the OpenGL renderer
+// (offscreen driver, Mesa) and on the software renderer.
+//
+// Counters: p50_ms and p99_ms of single frames, the draw calls and triangles
+// of the last frame (engine) or the quads drawn per frame (bare).
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BoardPopups.h"
+#include "game_fixture.h"
+#include "platform/core/Application.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderPass.h"
+#include "platform/render/Texture.h"
+#include "ui/StackUI.h"
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kW = 1080, kH = 1920;
+constexpr int kFramesPerRun = 600;
+constexpr int kCaptureFrames = 120;
+
+// The popup cycle of the busiest scene.
+void Drive(int64_t frame) {
+    if (frame % 120 == 0) BoardPopups::ShowNewCharacter();
+    if (frame % 120 == 90)
+        if (StackUI* stack = StackUI::Instance()) stack->DismissAllFrames();
+}
+
+void Finish(SDL_Renderer* r) {
+    uint32_t px = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+    benchmark::DoNotOptimize(px);
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+// ---- What the game drew, kept for the bare loop.
+
+struct Recorded {
+    struct Command {
+        int texture = -1; // index into images; -1 solid colour
+        int first = 0, count = 0;
+        int clip = -1;
+        BlendMode blend = BlendMode::Blend;
+    };
+    struct Frame {
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<Command> commands;
+        std::vector<IntRect> clips;
+    };
+    std::vector<Image> images;
+    std::vector<Frame> frames;
+    Color clear = Color::black();
+};
+
+std::map<bool, Recorded>& Recordings() {
+    static std::map<bool, Recorded> r;
+    return r;
+}
+
+struct Game {
+    bench_game::DataDir dir;
+    std::unique_ptr<bench_game::Renderer> renderer;
+    std::unique_ptr<GameSession> session;
+    int64_t frame = 0;
+
+    explicit Game(bool software) {
+        bench_game::SeedPlayedGame(dir.path());
+        renderer = std::make_unique<bench_game::Renderer>(software);
+        Log::SetQuiet(true);
+        session =
+            std::make_unique<GameSession>(bench_game::Options(dir.path(), kW, kH), GameSession::Extra{});
+        // A headless run normally draws only the frames it captures; here every frame is drawn.
+        session->pass().SetDrawOnlyWhenCapturing(false);
+        // Pictures drawn, textures uploaded, the first income ticks and spawns done.
+        for (int i = 0; i < 180; ++i)
+            Step();
+        if (StackUI* stack = StackUI::Instance()) stack->DismissAllFrames();
+        frame = 0;
+    }
+    ~Game() {
+        session.reset();
+        Log::SetQuiet(false);
+    }
+    void Step() {
+        Drive(frame++);
+        session->Step(1.0f / 60.0f);
+    }
+
+    Recorded Record() {
+        Recorded rec;
+        rec.clear = session->pass().clearColor();
+        std::map<std::pair<const Texture*, uint64_t>, int> seen;
+        for (int f = 0; f < kCaptureFrames; ++f) {
+            Step();
+            const DrawList& list = session->pass().BuildFrame();
+            Recorded::Frame out;
+            out.vertices = list.vertices();
+            out.indices = list.indices();
+            out.clips = list.clips();
+            for (const DrawList::Command& c : list.commands()) {
+                Recorded::Command rc{-1, c.firstIndex, c.indexCount, c.clip, c.blend};
+                if (c.texture && c.texture != Texture::White().get()) {
+                    const auto key = std::make_pair(c.texture, c.texture->version());
+                    auto it = seen.find(key);
+                    if (it == seen.end()) {
+                        it = seen.emplace(key, static_cast<int>(rec.images.size())).first;
+                        rec.images.push_back(c.texture->image());
+                    }
+                    rc.texture = it->second;
+                }
+                out.commands.push_back(rc);
+            }
+            rec.frames.push_back(std::move(out));
+        }
+        return rec;
+    }
+};
+
+void GameFrame(benchmark::State& state) {
+    const bool software = state.range(0) != 0;
+    std::unique_ptr<Game> game;
+    try {
+        game = std::make_unique<Game>(software);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    SDL_Renderer* r = game->session->device().renderer();
+    std::vector<double> ms;
+    ms.reserve(kFramesPerRun);
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        game->Step();
+        Finish(r);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    state.counters["p50_ms"] = Percentile(ms, 0.50);
+    state.counters["p99_ms"] = Percentile(ms, 0.99);
+    state.counters["draw_calls"] = game->session->pass().lastFrameStats().drawCalls;
+    state.counters["triangles"] = game->session->pass().lastFrameStats().triangles;
+    state.SetLabel(game->session->device().rendererName());
+    if (!Recordings().count(software)) Recordings()[software] = game->Record();
+}
+
+// ---- The bare loop.
+
+struct Op {
+    bool copy = true;
+    int texture = -1;
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    Color32 mod;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    int clip = -1;
+    int firstIndex = 0, indexCount = 0; // geometry: into the frame's index list
+};
+struct BareFrame {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<SDL_Rect> clips;
+    std::vector<Op> ops;
+};
+
+SDL_BlendMode ToSdl(BlendMode b) {
+    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD
+           : b == BlendMode::Opaque ? SDL_BLENDMODE_NONE
+                                    : SDL_BLENDMODE_BLEND;
+}
+
+// Six indices of an upright, unflipped, evenly tinted rectangle whose picture
+// is whole texels: a copy. Anything else is drawn as the triangles it is.
+bool AsCopy(const Recorded::Frame& f, const int* idx, const Image* img, Op& op, bool& exact) {
+    int ids[4], n = 0;
+    for (int k = 0; k < 6; ++k) {
+        bool dup = false;
+        for (int j = 0; j < n; ++j)
+            dup = dup || ids[j] == idx[k];
+        if (!dup) {
+            if (n == 4) return false;
+            ids[n++] = idx[k];
+        }
+    }
+    if (n != 4) return false;
+    const Vertex* v[4];
+    for (int j = 0; j < 4; ++j)
+        v[j] = &f.vertices[static_cast<std::size_t>(ids[j])];
+    float x0 = v[0]->position.x, x1 = x0, y0 = v[0]->position.y, y1 = y0;
+    for (const Vertex* p : v) {
+        x0 = std::min(x0, p->position.x), x1 = std::max(x1, p->position.x);
+        y0 = std::min(y0, p->position.y), y1 = std::max(y1, p->position.y);
+        if (!(p->color == v[0]->color)) return false;
+    }
+    float u0 = -1, u1 = -1, t0 = -1, t1 = -1; // uv at x0/x1 and at y1 (top) / y0 (bottom)
+    for (const Vertex* p : v) {
+        const bool left = p->position.x == x0, right = p->position.x == x1;
+        const bool top = p->position.y == y1, bottom = p->position.y == y0;
+        if (!(left || right) || !(top || bottom)) return false;
+        float& u = left ? u0 : u1;
+        float& t = top ? t0 : t1;
+        if ((u >= 0 && u != p->uv.x) || (t >= 0 && t != p->uv.y)) return false;
+        u = p->uv.x, t = p->uv.y;
+    }
+    if (!(u0 < u1) || !(t0 < t1)) return false;
+    op.mod = v[0]->color;
+    op.dst = {x0, static_cast<float>(kH) - y1, x1 - x0, y1 - y0};
+    if (img) {
+        const float sx = u0 * img->width, sy = t0 * img->height, sw = (u1 - u0) * img->width,
+                    sh = (t1 - t0) * img->height;
+        auto whole = [](float a) { return std::abs(a - std::round(a)) < 0.01f; };
+        if (!whole(sx) || !whole(sy) || !whole(sw) || !whole(sh)) return false;
+        op.src = {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                  static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+        exact = exact && std::abs(op.dst.w - sw) < 0.01f && std::abs(op.dst.h - sh) < 0.01f &&
+                std::abs(op.dst.x - std::round(op.dst.x)) < 0.01f &&
+                std::abs(op.dst.y - std::round(op.dst.y)) < 0.01f;
+    }
+    return true;
+}
+
+void BareGameFrame(benchmark::State& state) {
+    const bool software = state.range(0) != 0;
+    if (!Recordings().count(software)) {
+        try {
+            Game game(software);
+            Recordings()[software] = game.Record();
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+    }
+    const Recorded& rec = Recordings()[software];
+
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, software ? "dummy" : "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_Window* win =
+        SDL_CreateWindow("bare", 0, 0, kW, kH, SDL_WINDOW_HIDDEN | (software ? 0 : SDL_WINDOW_OPENGL));
+    SDL_Renderer* r =
+        win ? SDL_CreateRenderer(win, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED)
+            : nullptr;
+    if (!r) {
+        state.SkipWithError(SDL_GetError());
+        if (win) SDL_DestroyWindow(win);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+
+    // Every frame as SDL calls; a texture samples smoothly only where some use
+    // of it is not pixel for pixel.
+    std::vector<BareFrame> frames;
+    std::vector<bool> exact(rec.images.size(), true);
+    std::size_t quads = 0;
+    for (const Recorded::Frame& f : rec.frames) {
+        BareFrame b;
+        for (const Vertex& v : f.vertices)
+            b.vertices.push_back(SDL_Vertex{{v.position.x, static_cast<float>(kH) - v.position.y},
+                                            {v.color.r, v.color.g, v.color.b, v.color.a},
+                                            {v.uv.x, v.uv.y}});
+        for (const IntRect& c : f.clips)
+            b.clips.push_back({c.x, kH - (c.y + c.height), c.width, c.height});
+        b.indices = f.indices;
+        for (const Recorded::Command& c : f.commands) {
+            const Image* img = c.texture >= 0 ? &rec.images[static_cast<std::size_t>(c.texture)] : nullptr;
+            for (int i = 0; i + 3 <= c.count;) {
+                Op op;
+                op.texture = c.texture;
+                op.clip = c.clip;
+                op.blend = ToSdl(c.blend);
+                bool ex = true;
+                if (i + 6 <= c.count &&
+                    AsCopy(f, &f.indices[static_cast<std::size_t>(c.first + i)], img, op, ex)) {
+                    if (c.texture >= 0)
+                        exact[static_cast<std::size_t>(c.texture)] =
+                            exact[static_cast<std::size_t>(c.texture)] && ex;
+                    i += 6;
+                    ++quads;
+                } else {
+                    op.copy = false;
+                    op.firstIndex = c.first + i;
+                    op.indexCount = 3;
+                    if (c.texture >= 0) exact[static_cast<std::size_t>(c.texture)] = false;
+                    i += 3;
+                }
+                b.ops.push_back(op);
+            }
+        }
+        frames.push_back(std::move(b));
+    }
+    std::vector<SDL_Texture*> tex;
+    for (std::size_t i = 0; i < rec.images.size(); ++i) {
+        const Image& img = rec.images[i];
+        SDL_Texture* t =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.width * 4);
+        SDL_SetTextureScaleMode(t, exact[i] ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        tex.push_back(t);
+    }
+    const SDL_Color clear{static_cast<Uint8>(rec.clear.r * 255), static_cast<Uint8>(rec.clear.g * 255),
+                          static_cast<Uint8>(rec.clear.b * 255), 255};
+
+    std::size_t next = 0;
+    auto draw = [&] {
+        const BareFrame& f = frames[next++ % frames.size()];
+        SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(r);
+        int clip = -2;
+        for (const Op& op : f.ops) {
+            if (op.clip != clip) {
+                clip = op.clip;
+                SDL_RenderSetClipRect(r, clip < 0 ? nullptr : &f.clips[static_cast<std::size_t>(clip)]);
+            }
+            SDL_Texture* t = op.texture >= 0 ? tex[static_cast<std::size_t>(op.texture)] : nullptr;
+            if (op.copy) {
+                if (t) {
+                    SDL_SetTextureBlendMode(t, op.blend);
+                    SDL_SetTextureColorMod(t, op.mod.r, op.mod.g, op.mod.b);
+                    SDL_SetTextureAlphaMod(t, op.mod.a);
+                    SDL_RenderCopyF(r, t, &op.src, &op.dst);
+                } else {
+                    SDL_SetRenderDrawBlendMode(r, op.blend);
+                    SDL_SetRenderDrawColor(r, op.mod.r, op.mod.g, op.mod.b, op.mod.a);
+                    SDL_RenderFillRectF(r, &op.dst);
+                }
+            } else {
+                if (t)
+                    SDL_SetTextureBlendMode(t, op.blend);
+                else
+                    SDL_SetRenderDrawBlendMode(r, op.blend);
+                SDL_RenderGeometry(r, t, f.vertices.data(), static_cast<int>(f.vertices.size()),
+                                   f.indices.data() + op.firstIndex, op.indexCount);
+            }
+        }
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderPresent(r);
+    };
+    for (int i = 0; i < 10; ++i)
+        draw();
+    Finish(r);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        draw();
+        Finish(r);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    state.counters["p50_ms"] = Percentile(ms, 0.50);
+    state.counters["p99_ms"] = Percentile(ms, 0.99);
+    state.counters["quads"] = static_cast<double>(quads) / static_cast<double>(frames.size());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    state.SetLabel(info.name ? info.name : "?");
+    for (SDL_Texture* t : tex)
+        SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
+BENCHMARK(GameFrame)
+    ->ArgName("software")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kFramesPerRun)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BareGameFrame)
+    ->ArgName("software")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kFramesPerRun)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

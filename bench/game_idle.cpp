@@ -1,0 +1,105 @@
+// What the game costs while nobody looks: the game in a real window (an X
+// display is needed: scripts/run-bench starts one with xvfb-run when there is
+// none), on a full board where nothing moves but the idle animations, the
+// income labels and the spawn timer. The window is shown and focused for a
+// few seconds, then (argument 1) hidden, and the process's CPU time over the
+// next 30 s of wall time is measured through the real frame loop. Argument 0
+// measures the visible window for comparison.
+//
+// Counter: cpu_percent, of one core.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "game_fixture.h"
+#include "platform/core/Application.h"
+#include "platform/render/FrameLoop.h"
+#include "platform/render/RenderDevice.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void IdleCpu(benchmark::State& state) {
+    const bool hidden = state.range(0) != 0;
+    const double seconds = hidden ? 30 : 10;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display (run it under xvfb-run)");
+        return;
+    }
+    bench_game::DataDir dir;
+    bench_game::SeedPlayedGame(dir.path());
+    GameOptions options = bench_game::Options(dir.path(), 540, 960);
+    options.headless = false;
+    engine::Log::SetQuiet(true);
+    std::unique_ptr<GameSession> session;
+    try {
+        session = std::make_unique<GameSession>(options, GameSession::Extra{});
+    } catch (const std::exception& e) {
+        engine::Log::SetQuiet(false);
+        state.SkipWithError(e.what());
+        return;
+    }
+    engine::Application& app = session->app();
+    SDL_Window* window = session->device().window();
+    double cpu = 0, wall = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        bool hid = false, measuring = false;
+        double cpu0 = 0;
+        int64_t frame0 = 0, frame = 0;
+        Clock::time_point t0;
+        // Runs inside the real loop, once per frame.
+        const auto hook = app.AddHook(engine::Application::Phase::Input, [&] {
+            ++frame;
+            const double t = std::chrono::duration<double>(Clock::now() - start).count();
+            if (hidden && !hid && t >= 3) {
+                SDL_HideWindow(window);
+                hid = true;
+            }
+            if (!measuring && t >= 4) {
+                measuring = true;
+                cpu0 = CpuSeconds();
+                frame0 = frame;
+                t0 = Clock::now();
+            }
+            if (measuring && Clock::now() - t0 >= std::chrono::duration<double>(seconds)) {
+                wall = std::chrono::duration<double>(Clock::now() - t0).count();
+                cpu = CpuSeconds() - cpu0;
+                frames = frame - frame0;
+                app.Quit();
+            }
+        });
+        engine::FrameLoop::RunRealTime(app);
+        app.RemoveHook(hook);
+    }
+    state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
+    state.counters["fps"] = wall > 0 ? static_cast<double>(frames) / wall : 0;
+    state.SetLabel(session->device().rendererName());
+    session.reset();
+    engine::Log::SetQuiet(false);
+}
+BENCHMARK(IdleCpu)
+    ->ArgName("hidden")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
