@@ -2,10 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "board/Game.h"
+#include "board/SubGame.h"
 #include "content/GameSession.h"
+#include "content/ScriptPlayer.h"
 #include "foundation/IPlayerPrefs.h"
 #include "model/GameData.h"
 #include "model/IArray.h"
@@ -13,6 +20,11 @@
 #include "model/Square.h"
 #include "model/Theme.h"
 #include "model/ThemeResource.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/ui/Text.h"
+#include "ui/StackUI.h"
 
 namespace e2e {
 
@@ -87,6 +99,81 @@ class GameTest : public ::testing::Test {
             d.board->data[static_cast<size_t>(cell)]->Set(level, Square::Type::Active);
         return d;
     }
+
+    // --- Driving the running game and reading its screens ---
+
+    // A finger's tap on the topmost active element named `name` (as a script's
+    // `tap` finds it), then `settle` seconds of play. False when there is none.
+    bool Tap(const std::string& name, double settle = 0.5) {
+        auto at = ScriptPlayer::FindUiPoint(name);
+        if (!at) return false;
+        engine::Input::ScheduleTouch(0, kFinger, engine::TouchPhase::Began, *at);
+        engine::Input::ScheduleTouch(1, kFinger, engine::TouchPhase::Ended, *at);
+        session_->StepSeconds(settle);
+        return true;
+    }
+
+    // Frames until the running board's coins change (an income tick), at most two seconds:
+    // a step taken right after it has a whole second before the next.
+    void UntilIncomeTick() {
+        const double before = Live()->Coin().Value();
+        for (int i = 0; i < 120 && Live()->Coin().Value() == before; ++i)
+            session_->Step();
+    }
+
+    // The running board's record; null without a board.
+    static std::shared_ptr<GameData> Live() {
+        Game* game = Game::Instance();
+        return game && game->SubGame() ? game->SubGame()->GameData() : nullptr;
+    }
+
+    // The top frame of the popup stack when it is a T, else null.
+    template <class T> static T* Top() {
+        StackUI* stack = StackUI::Instance();
+        return stack ? dynamic_cast<T*>(stack->Current()) : nullptr;
+    }
+    static size_t OpenFrames() {
+        StackUI* stack = StackUI::Instance();
+        return stack ? stack->GetFrames().size() : 0;
+    }
+    template <class T> static T* Find() { return engine::Scene::Active().FindFirstObjectOfType<T>(); }
+    static std::string TextOf(const engine::Ref<engine::ui::Text>& label) {
+        return label ? label->text() : std::string("<no label>");
+    }
+
+    // The analytics lines written so far, as {"event": …, "params": …} (time and session left out).
+    std::vector<nlohmann::json> AnalyticsEvents() const {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(dir_ / engine::AnalyticsSdk::kFileName);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty()) continue;
+            const auto j = nlohmann::json::parse(line);
+            out.push_back(
+                {{"event", j.at("event")}, {"params", j.value("params", nlohmann::json::object())}});
+        }
+        return out;
+    }
+    static nlohmann::json Event(const std::string& name, nlohmann::json params) {
+        return {{"event", name}, {"params", std::move(params)}};
+    }
+
+    // A theme's record as stored, by its save key (reads a closed store afresh).
+    std::shared_ptr<GameData> StoredRecordOf(const std::string& dataName) {
+        const bool wasOpen = IPlayerPrefs::IsOpen();
+        if (!wasOpen) IPlayerPrefs::Open(dir_);
+        auto record = IPlayerPrefs::Get<GameData>(dataName);
+        if (!wasOpen) IPlayerPrefs::Close();
+        return record;
+    }
+
+    // The game's themes as the data file gives them, read once.
+    static const ThemeResource& Themes() {
+        static const auto themes =
+            ModelAssets::LoadThemes(ModelAssets::DefaultDir() / ModelAssets::kThemesFile);
+        return *themes;
+    }
+
+    static constexpr int kFinger = 3;
 
     std::filesystem::path dir_;
     std::string firstTheme_;
