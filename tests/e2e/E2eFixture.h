@@ -136,6 +136,15 @@ class GameTest : public ::testing::Test {
         StackUI* stack = StackUI::Instance();
         return stack ? stack->GetFrames().size() : 0;
     }
+    // The open frames, bottom first, by their objects' names.
+    static std::vector<std::string> FrameNames() {
+        std::vector<std::string> names;
+        if (StackUI* stack = StackUI::Instance())
+            for (const auto& frame : stack->GetFrames())
+                if (auto* mono = dynamic_cast<MonoFrame*>(frame.get()))
+                    names.push_back(mono->gameObject()->name());
+        return names;
+    }
     template <class T> static T* Find() { return engine::Scene::Active().FindFirstObjectOfType<T>(); }
     static std::string TextOf(const engine::Ref<engine::ui::Text>& label) {
         return label ? label->text() : std::string("<no label>");

@@ -143,7 +143,9 @@ TEST_F(GameTest, PresidentMaxAtTheLastSpawnLevelAndForTheLastNationsTopPair) {
         const size_t eventsBefore = AnalyticsEvents().size();
         Start(c.topPair ? ParseScript("0.3 drag 0 1\n") : std::vector<ScriptAction>{});
         session_->StepSeconds(0.3);
-        if (!c.topPair) ASSERT_TRUE(Tap("CharacterUpgradeButton", 0.1));
+        if (!c.topPair) {
+            ASSERT_TRUE(Tap("CharacterUpgradeButton", 0.1));
+        }
         session_->StepSeconds(0.5);
 
         auto* popup = Top<YesNoPopup>();
