@@ -187,23 +187,27 @@ bool RoutineScheduler::Ready(RoutineState& s, bool endOfFrame) const {
     return false;
 }
 
+// A routine that failed after its start has no caller to tell: the failure is logged.
+void RoutineScheduler::ReportFailure(RoutineState& s) {
+    if (!s.error) return;
+    auto e = s.error;
+    s.error = nullptr;
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        Log::Error(fmt::format("Routine failed: {0}", ex.what()));
+    } catch (...) {
+        Log::Error("Routine failed with an unknown error");
+    }
+}
+
 void RoutineScheduler::RunUpdatePass() {
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         std::shared_ptr<RoutineState> s = routines_[i];
         if (!Ready(*s, false)) continue;
         Resume(s);
-        if (s->error) {
-            auto e = s->error;
-            s->error = nullptr;
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::exception& ex) {
-                Log::Error(fmt::format("Routine failed: {0}", ex.what()));
-            } catch (...) {
-                Log::Error("Routine failed with an unknown error");
-            }
-        }
+        ReportFailure(*s);
     }
     Compact();
 }
@@ -214,17 +218,7 @@ void RoutineScheduler::RunEndOfFramePass() {
         std::shared_ptr<RoutineState> s = routines_[i];
         if (!Ready(*s, true)) continue;
         Resume(s);
-        if (s->error) {
-            auto e = s->error;
-            s->error = nullptr;
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::exception& ex) {
-                Log::Error(fmt::format("Routine failed: {0}", ex.what()));
-            } catch (...) {
-                Log::Error("Routine failed with an unknown error");
-            }
-        }
+        ReportFailure(*s);
     }
     Compact();
 }

@@ -144,6 +144,7 @@ class RoutineScheduler {
     bool Ready(RoutineState& s, bool endOfFrame) const;
     void Resume(const std::shared_ptr<RoutineState>& s);
     void Finish(RoutineState& s);
+    static void ReportFailure(RoutineState& s);
     void Compact();
 
     std::vector<std::shared_ptr<RoutineState>> routines_;
