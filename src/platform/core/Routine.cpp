@@ -122,7 +122,10 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
     if (h.done() || s->stopped) {
         Finish(*s);
         // A routine waiting for this one goes on in the same frame.
-        if (auto w = s->waiter.lock(); w && !w->running && w->wait == RoutineState::Wait::Routine) Resume(w);
+        if (auto w = s->waiter.lock(); w && !w->running && w->wait == RoutineState::Wait::Routine) {
+            Resume(w);
+            ReportFailure(*w);
+        }
     }
 }
 
