@@ -61,6 +61,8 @@ SkeletonAnimation* SkeletonAnimation::AddTo(GameObject* go, std::shared_ptr<cons
 }
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
+    // The figure drawn so far stays drawn when no new pose replaces it.
+    if (MeshRenderer* r = renderer_.get()) r->Resolve();
     data_ = std::move(data);
     skeleton_.reset();
     state_.reset();
@@ -99,7 +101,12 @@ void SkeletonAnimation::Advance(float deltaTime) {
 void SkeletonAnimation::Refresh() {
     if (!state_ || !skeleton_) return;
     state_->Apply(*skeleton_);
-    if (MeshRenderer* r = renderer_.get()) skeleton_->BuildMesh(r->mesh());
+    if (MeshRenderer* r = renderer_.get()) r->MarkStale(this, &SkeletonAnimation::WriteMesh);
+}
+
+void SkeletonAnimation::WriteMesh(Object* owner, Mesh& mesh) {
+    auto* self = static_cast<SkeletonAnimation*>(owner);
+    if (self->skeleton_) self->skeleton_->BuildMesh(mesh);
 }
 
 void SkeletonAnimation::Awake() {
@@ -119,6 +126,8 @@ void SkeletonAnimation::OnDisable() {
 }
 
 void SkeletonAnimation::OnDestroy() {
+    // The renderer may outlive this component: it keeps the last pose.
+    if (MeshRenderer* r = renderer_.get()) r->Resolve();
     Unregister();
 }
 

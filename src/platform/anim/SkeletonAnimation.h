@@ -11,6 +11,7 @@
 namespace engine {
 
 class MeshRenderer;
+struct Mesh;
 
 // Plays a skeleton's animations on its object and draws the figure through
 // one MeshRenderer on the same object (disable that renderer to hide the
@@ -69,6 +70,7 @@ class SkeletonAnimation : public Copyable<SkeletonAnimation> {
   private:
     void Register();
     void Unregister();
+    static void WriteMesh(Object* owner, Mesh& mesh);
 
     std::shared_ptr<const SkeletonData> data_;
     std::optional<Skeleton> skeleton_;

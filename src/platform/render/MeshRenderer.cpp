@@ -39,7 +39,14 @@ void Mesh::AddTriangles(const std::shared_ptr<Texture>& texture, const std::vect
     }
 }
 
+void MeshRenderer::Resolve() const {
+    if (!stale_) return;
+    stale_ = false;
+    if (Object* owner = writerOwner_.get(); owner && writer_) writer_(owner, mesh_);
+}
+
 Bounds MeshRenderer::bounds() const {
+    Resolve();
     const Transform* t = transform();
     if (!t || mesh_.vertices.empty()) return Bounds(t ? t->position() : glm::vec3(0), glm::vec3(0));
     const glm::mat4& m = t->localToWorldMatrix();
@@ -53,6 +60,7 @@ Bounds MeshRenderer::bounds() const {
 }
 
 void MeshRenderer::Render(const RenderContext& ctx) {
+    Resolve();
     OnWillRender(ctx);
     if (mesh_.empty() || color_.a <= 0.0f) return;
     // Local → screen in one matrix; positions are projected once and shared by the sections.

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/Color.h"
+#include "platform/core/Object.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 
@@ -43,13 +44,37 @@ struct Mesh {
 };
 
 // Draws a Mesh at its object's transform. Made for skeletal figures: the
-// animation runtime rewrites the mesh when the pose changes (or every frame
-// in OnWillRender). Disabling it hides the figure while the animation runs on.
+// animation runtime marks the mesh stale when the pose changes and it is
+// rewritten when next read or drawn (or every frame in OnWillRender).
+// Disabling it hides the figure while the animation runs on.
 class MeshRenderer : public Copyable<MeshRenderer, Renderer> {
   public:
-    Mesh& mesh() { return mesh_; }
-    const Mesh& mesh() const { return mesh_; }
-    void SetMesh(Mesh mesh) { mesh_ = std::move(mesh); }
+    // Writes `owner`'s geometry into the mesh. A plain function and a handle
+    // (rather than a callback) so that a copied renderer follows the copied owner.
+    using MeshWriter = void (*)(Object* owner, Mesh& mesh);
+
+    Mesh& mesh() {
+        Resolve();
+        return mesh_;
+    }
+    const Mesh& mesh() const {
+        Resolve();
+        return mesh_;
+    }
+    void SetMesh(Mesh mesh) {
+        stale_ = false;
+        mesh_ = std::move(mesh);
+    }
+    // The mesh is out of date: `write(owner, ...)` rewrites it the next time it
+    // is read or drawn, so a figure posed every frame is only triangulated for
+    // the frames that show it (a headless run draws few).
+    void MarkStale(Object* owner, MeshWriter write) {
+        if (writerOwner_.object() != owner) writerOwner_ = owner;
+        writer_ = write;
+        stale_ = true;
+    }
+    // Brings a stale mesh up to date now.
+    void Resolve() const;
     // Tints every vertex.
     const Color& color() const { return color_; }
     void SetColor(const Color& c) { color_ = c; }
@@ -62,7 +87,10 @@ class MeshRenderer : public Copyable<MeshRenderer, Renderer> {
     virtual void OnWillRender(const RenderContext& /*ctx*/) {}
 
   private:
-    Mesh mesh_;
+    mutable Mesh mesh_;
+    mutable bool stale_ = false;
+    Ref<Object> writerOwner_;
+    MeshWriter writer_ = nullptr;
     Color color_ = Color::white();
     std::vector<engine::Vertex> scratch_;
 };
