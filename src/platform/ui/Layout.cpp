@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -17,10 +18,21 @@ bool Active(const Component* c) {
     return c->gameObject() && c->gameObject()->activeInHierarchy();
 }
 
-template <class T> void Gather(const RectTransform* rect, uint32_t kind, std::vector<T*>& out) {
+void GatherElements(const RectTransform* rect, std::vector<ILayoutElement*>& out) {
     out.clear();
     for (const auto& c : rect->gameObject()->components())
-        if ((KindOf(c.get()) & kind) && Active(c.get())) out.push_back(dynamic_cast<T*>(c.get()));
+        if (ILayoutElement* e = detail::AsLayoutElement(c.get()); e && Active(c.get())) out.push_back(e);
+}
+
+// Each controller with whether it sizes its own rectangle.
+void GatherControllers(const RectTransform* rect, std::vector<std::pair<ILayoutController*, bool>>& out) {
+    out.clear();
+    for (const auto& c : rect->gameObject()->components()) {
+        const detail::KindInfo& info = detail::InfoOf(c.get());
+        if (!(info.kind & detail::kLayoutController) || !Active(c.get())) continue;
+        out.emplace_back(detail::At<ILayoutController>(c.get(), info.controller),
+                         (info.kind & detail::kLayoutSelfController) != 0);
+    }
 }
 
 template <class Get> float LayoutProperty(const RectTransform* rect, Get get, float defaultValue) {
@@ -28,8 +40,8 @@ template <class Get> float LayoutProperty(const RectTransform* rect, Get get, fl
     float value = defaultValue;
     int maxPriority = INT_MIN;
     for (const auto& c : rect->gameObject()->components()) {
-        if (!(KindOf(c.get()) & detail::kLayoutElement) || !Active(c.get())) continue;
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        const ILayoutElement* e = detail::AsLayoutElement(c.get());
+        if (!e || !Active(c.get())) continue;
         const int priority = e->layoutPriority();
         if (priority < maxPriority) continue;
         const float v = get(*e);
@@ -44,11 +56,11 @@ template <class Get> float LayoutProperty(const RectTransform* rect, Get get, fl
     return value;
 }
 
-std::vector<RectTransform*> RectChildren(RectTransform* rect) {
-    std::vector<RectTransform*> out;
-    for (Transform* c : rect->children())
-        if (KindOf(c) & detail::kRectTransform) out.push_back(static_cast<RectTransform*>(c));
-    return out;
+// Calls `f` with each child that is a RectTransform, in order.
+template <class F> void ForRectChildren(RectTransform* rect, F&& f) {
+    const auto& children = rect->children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (Transform* c = children[i]; KindOf(c) & detail::kRectTransform) f(static_cast<RectTransform*>(c));
 }
 
 bool HasGroupComponent(const RectTransform* rect) {
@@ -68,10 +80,9 @@ bool HasActive(const RectTransform* rect, bool groupsOnly) {
 void Calculate(RectTransform* rect, int axis) {
     if (!rect->gameObject()->activeInHierarchy()) return;
     std::vector<ILayoutElement*> elements;
-    Gather(rect, detail::kLayoutElement, elements);
+    GatherElements(rect, elements);
     if (elements.empty() && !HasGroupComponent(rect)) return;
-    for (RectTransform* child : RectChildren(rect))
-        Calculate(child, axis);
+    ForRectChildren(rect, [axis](RectTransform* child) { Calculate(child, axis); });
     for (ILayoutElement* e : elements) {
         if (axis == 0)
             e->CalculateLayoutInputHorizontal();
@@ -83,8 +94,8 @@ void Calculate(RectTransform* rect, int axis) {
 // Rectangles are set parents first (children are placed in their parent's size).
 void Control(RectTransform* rect, int axis) {
     if (!rect->gameObject()->activeInHierarchy()) return;
-    std::vector<ILayoutController*> controllers;
-    Gather(rect, detail::kLayoutController, controllers);
+    std::vector<std::pair<ILayoutController*, bool>> controllers;
+    GatherControllers(rect, controllers);
     if (controllers.empty()) return;
     auto run = [axis](ILayoutController* c) {
         if (axis == 0)
@@ -93,12 +104,11 @@ void Control(RectTransform* rect, int axis) {
             c->SetLayoutVertical();
     };
     // Those that size their own rectangle go before those that arrange the children in it.
-    for (ILayoutController* c : controllers)
-        if (dynamic_cast<ILayoutSelfController*>(c)) run(c);
-    for (ILayoutController* c : controllers)
-        if (!dynamic_cast<ILayoutSelfController*>(c)) run(c);
-    for (RectTransform* child : RectChildren(rect))
-        Control(child, axis);
+    for (auto [c, self] : controllers)
+        if (self) run(c);
+    for (auto [c, self] : controllers)
+        if (!self) run(c);
+    ForRectChildren(rect, [axis](RectTransform* child) { Control(child, axis); });
 }
 
 void Rebuild(RectTransform* root) {
@@ -115,8 +125,7 @@ void VisitRoots(RectTransform* rect) {
         auto* parent = p && (KindOf(p) & detail::kRectTransform) ? static_cast<RectTransform*>(p) : nullptr;
         if (!parent || !HasActive(parent, true)) Rebuild(rect);
     }
-    for (RectTransform* child : RectChildren(rect))
-        VisitRoots(child);
+    ForRectChildren(rect, [](RectTransform* child) { VisitRoots(child); });
 }
 
 } // namespace
@@ -155,8 +164,8 @@ void LayoutUtility::GetSizes(const RectTransform* rect, int axis, float& min, fl
     float v[3] = {0, 0, 0};
     int best[3] = {INT_MIN, INT_MIN, INT_MIN};
     for (const auto& c : rect->gameObject()->components()) {
-        if (!(KindOf(c.get()) & detail::kLayoutElement) || !Active(c.get())) continue;
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        const ILayoutElement* e = detail::AsLayoutElement(c.get());
+        if (!e || !Active(c.get())) continue;
         const int priority = e->layoutPriority();
         const float props[3] = {axis == 0 ? e->minWidth() : e->minHeight(),
                                 axis == 0 ? e->preferredWidth() : e->preferredHeight(),

@@ -14,7 +14,7 @@ bool IgnoresLayout(const RectTransform* rect) {
         const uint32_t kind = detail::KindOf(c.get());
         if (!(kind & detail::kLayoutIgnorer)) continue;
         if ((kind & detail::kBehaviour) && !static_cast<const Behaviour*>(c.get())->enabled()) continue;
-        if (dynamic_cast<const ILayoutIgnorer*>(c.get())->ignoreLayout()) return true;
+        if (detail::At<ILayoutIgnorer>(c.get(), detail::InfoOf(c.get()).ignorer)->ignoreLayout()) return true;
     }
     return false;
 }
