@@ -142,6 +142,8 @@ void SkeletonAnimation::Register() {
                           if (a) a->slot_ = -1;
                       live.list.clear();
                       live.holes = 0;
+                      // The next application's clock starts afresh, not at this one's last frame.
+                      live.delta = 0;
                   });
     slot_ = static_cast<int>(r.list.size());
     r.list.push_back(this);

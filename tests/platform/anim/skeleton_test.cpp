@@ -322,6 +322,36 @@ TEST_F(SkeletonComponentTest, AListenerMayDestroyItsFigureWhenItCompletes) {
     EXPECT_GT(otherAnim->state()->GetCurrent(0)->trackTime(), 2.5f);
 }
 
+// Makes a figure in its Start, as a scene does while its first frame runs.
+class FigureMaker : public Copyable<FigureMaker> {
+  public:
+    std::shared_ptr<const SkeletonData> data;
+    SkeletonAnimation* made = nullptr;
+
+  protected:
+    void Start() override {
+        made = SkeletonAnimation::AddTo(GameObject::Create("figure"), data);
+        made->SetAnimation(0, "idle", true);
+    }
+};
+
+TEST(SkeletonComponentRestart, EveryApplicationStartsItsFiguresOnTheSameClock) {
+    // A later application in the same process (a restart, the next test) animates exactly as the first.
+    auto data = Figure();
+    std::vector<float> times;
+    for (int run = 0; run < 2; ++run) {
+        Application app;
+        auto* maker = GameObject::Create("maker")->AddComponent<FigureMaker>();
+        maker->data = data;
+        app.Step(0.05f);
+        ASSERT_NE(maker->made, nullptr);
+        app.Step(0.05f);
+        times.push_back(maker->made->state()->GetCurrent(0)->trackTime());
+    }
+    EXPECT_NEAR(times[0], 0.05f, kEps); // made after the frame's clock had moved: no time waited in it
+    EXPECT_NEAR(times[1], times[0], kEps);
+}
+
 TEST(SkeletonJson, ReadsTheSameFigureAsCode) {
     const char* text = R"({
       "name": "figure",
