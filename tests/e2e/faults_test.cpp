@@ -3,7 +3,7 @@
 // stores. Whatever happens, the store opens afterwards, every record in it
 // parses, and nothing that was saved before is lost or changed.
 //
-//   PRESIDIUM_KILLS=N   kill rounds (default 10; CI 20, the long form 200)
+//   PRESIDIUM_KILLS=N   kill rounds (default 20; CI 50, the long form 200)
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -233,7 +233,7 @@ TEST(FaultChild, DISABLED_Run) {
 
 TEST_F(GameTest, KilledAtRandomMomentsTheStoreKeepsEveryCompletedSave) {
     const char* env = std::getenv("PRESIDIUM_KILLS");
-    const int kills = env && std::atoi(env) > 0 ? std::atoi(env) : 10;
+    const int kills = env && std::atoi(env) > 0 ? std::atoi(env) : 20;
     WithStore([] { Settings::SetFirstPlay(true); });
     std::mt19937 rng(20240601);
     int survived = 0, duringStart = 0, commitsSeen = 0, inFlightLanded = 0;

@@ -1,6 +1,6 @@
 // A long run of random play with restarts, checking the game after every frame.
 //
-// The default run plays a few game minutes. The long form is chosen by the
+// The default run plays a quarter of a game hour. The long form is chosen by the
 // environment:
 //   PRESIDIUM_SOAK_HOURS=24   game hours to play (CI plays 1)
 //   PRESIDIUM_SOAK_SEED=N     the random play (default 1)
@@ -43,7 +43,7 @@ struct QuietLog {
 } // namespace
 
 TEST_F(GameTest, SoakOfRandomPlayKeepsBoardRecordAndMemorySound) {
-    const double hours = EnvNumber("PRESIDIUM_SOAK_HOURS", 0.05);
+    const double hours = EnvNumber("PRESIDIUM_SOAK_HOURS", 0.25);
     const auto seed = static_cast<uint32_t>(EnvNumber("PRESIDIUM_SOAK_SEED", 1));
     const auto total = static_cast<int64_t>(hours * static_cast<double>(kFramesPerHour));
     const int64_t referenceAt = std::min<int64_t>(kFramesPerHour, total / 4);
