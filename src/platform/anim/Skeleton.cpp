@@ -59,6 +59,9 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
     if (!data_) throw std::invalid_argument("a skeleton needs skeleton data");
     bones_.resize(data_->bones.size());
     slots_.resize(data_->slots.size());
+    setupAttachments_.resize(data_->slots.size());
+    for (size_t i = 0; i < setupAttachments_.size(); ++i)
+        setupAttachments_[i] = AttachmentIndex(data_->slots[i], data_->slots[i].attachment);
     SetToSetupPose();
     UpdateWorldTransform();
 }
@@ -73,7 +76,8 @@ void Skeleton::SetToSetupPose() {
     for (size_t i = 0; i < slots_.size(); ++i) {
         const SlotData& s = data_->slots[i];
         slots_[i].color = s.color;
-        slots_[i].attachment = AttachmentIndex(s, s.attachment);
+        slots_[i].attachment =
+            i < setupAttachments_.size() ? setupAttachments_[i] : AttachmentIndex(s, s.attachment);
     }
 }
 

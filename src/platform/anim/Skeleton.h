@@ -70,6 +70,9 @@ class Skeleton {
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
+    // Each slot's setup attachment, found by name once: the setup pose is
+    // restored on every frame of every figure.
+    std::vector<int> setupAttachments_;
 };
 
 } // namespace engine

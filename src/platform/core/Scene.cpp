@@ -136,10 +136,14 @@ void Scene::ScheduleDestroy(Object* obj, float delay) {
 void Scene::ProcessDestroys(bool /*endOfFrame*/) {
     if (destroys_.empty()) return;
     const double now = Time::time();
+    // Most frames have objects waiting (labels that fade for seconds) and none due.
+    if (std::none_of(destroys_.begin(), destroys_.end(),
+                     [now](const PendingDestroy& d) { return d.due <= now; }))
+        return;
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;
     for (auto& d : destroys_)
-        (d.due <= now ? due : later).push_back(d);
+        (d.due <= now ? due : later).push_back(std::move(d));
     destroys_ = std::move(later);
     for (auto& d : due)
         if (Object* o = d.target.get()) DestroyImmediate(o);
