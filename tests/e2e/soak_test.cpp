@@ -76,6 +76,14 @@ TEST_F(GameTest, SoakOfRandomPlayKeepsBoardRecordAndMemorySound) {
             topLevel = std::max(topLevel, g->SubGame()->GameData()->ValueMax());
 
         if (f == referenceAt) referenceRss = soak::ResidentBytes();
+        // A long run says how far it is, every game hour.
+        if (hours >= 2 && f % kFramesPerHour == 0) {
+            std::printf("soak: hour %lld, %.0f s wall, resident %.1f MB\n",
+                        static_cast<long long>(f / kFramesPerHour),
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
+                        static_cast<double>(soak::ResidentBytes()) / 1e6);
+            std::fflush(stdout);
+        }
         if (f % (10 * 60 * 60) == 0) {
             peakRss = std::max(peakRss, soak::ResidentBytes());
             // Keeps the capture itself from growing over a day of play.
