@@ -326,6 +326,8 @@ TEST_F(GameTest, TheDailyRewardOfTodayPaysItsCoinsOnceAndMissedDaysStayShut) {
     EXPECT_EQ(today->image->color(), engine::Color(1, 1, 1, 1));
     ASSERT_TRUE(Tap("DailyRewardItem 2"));
     EXPECT_EQ(Live()->Coin().Value(), coins) << "claimed once";
+    ASSERT_TRUE(Tap("CloseButton"));
+    EXPECT_EQ(OpenFrames(), 0u);
     Stop();
 
     EXPECT_EQ(StoredRecord()->Coin().Value(), coins);
