@@ -51,6 +51,7 @@ void GamePlayUI::OnEnable() {
     bus.AddListener(EventKey::DO_MERGE, this, &GamePlayUI::OnMerge);
     bus.AddListener(EventKey::LEVEL_CHANGED, this, &GamePlayUI::OnLevelChanged);
     bus.AddListener(EventKey::NEW_PET, this, &GamePlayUI::OnNewPresident);
+    bus.AddListener(EventKey::MANAGER_STARTGAME, this, &GamePlayUI::OnStartGame);
 }
 
 void GamePlayUI::OnDisable() {
@@ -58,6 +59,7 @@ void GamePlayUI::OnDisable() {
     bus.RemoveListener(EventKey::DO_MERGE, this, &GamePlayUI::OnMerge);
     bus.RemoveListener(EventKey::LEVEL_CHANGED, this, &GamePlayUI::OnLevelChanged);
     bus.RemoveListener(EventKey::NEW_PET, this, &GamePlayUI::OnNewPresident);
+    bus.RemoveListener(EventKey::MANAGER_STARTGAME, this, &GamePlayUI::OnStartGame);
 }
 
 std::shared_ptr<GameData> GamePlayUI::GameData() const {
@@ -89,6 +91,15 @@ void GamePlayUI::OnLevelChanged() {
     if (!data) return;
     if (level) level->SetText(LevelText(data->level));
     ShowPaused<LevelUpPopup>();
+}
+
+// A new board (another nation, the next one after a win) has its own level and
+// experience: the display follows it at once, without a level-up.
+void GamePlayUI::OnStartGame() {
+    const auto data = GameData();
+    if (!data) return;
+    if (level) level->SetText(LevelText(data->level));
+    if (process) engine::Tween::FillAmount(process.get(), ExpRatio(), BarTime);
 }
 
 void GamePlayUI::UpdateUI() {

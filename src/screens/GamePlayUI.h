@@ -59,6 +59,7 @@ class GamePlayUI : public engine::Copyable<GamePlayUI> {
   private:
     void OnMerge(const std::any& data);
     void OnLevelChanged();
+    void OnStartGame();
     engine::Routine StartRoutineBody();
     std::shared_ptr<::GameData> GameData() const;
     float ExpRatio() const;

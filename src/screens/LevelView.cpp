@@ -31,12 +31,14 @@ void LevelView::OnEnable() {
     auto& bus = EventDispatcher::Instance();
     bus.AddListener(EventKey::LEVEL_CHANGED, this, &LevelView::OnLevelChanged);
     bus.AddListener(EventKey::DO_MERGE, this, &LevelView::OnMerge);
+    bus.AddListener(EventKey::MANAGER_STARTGAME, this, &LevelView::OnStartGame);
 }
 
 void LevelView::OnDisable() {
     auto& bus = EventDispatcher::Instance();
     bus.RemoveListener(EventKey::LEVEL_CHANGED, this, &LevelView::OnLevelChanged);
     bus.RemoveListener(EventKey::DO_MERGE, this, &LevelView::OnMerge);
+    bus.RemoveListener(EventKey::MANAGER_STARTGAME, this, &LevelView::OnStartGame);
 }
 
 std::shared_ptr<GameData> LevelView::GameData() const {
@@ -67,6 +69,15 @@ void LevelView::OnLevelChanged() {
     if (levelText) levelText->SetText(std::to_string(data->level));
     if (data->level % RatingEvery != 0 || Settings::Rated()) return;
     if (StackUI* stack = StackUI::Instance()) stack->Show<RateMePopup>(std::any{}, false, true);
+}
+
+// A new board brings its own level: the number and the ring follow it (the
+// rating step belongs to level changes and to the view's start).
+void LevelView::OnStartGame() {
+    const auto data = GameData();
+    if (!data) return;
+    if (levelText) levelText->SetText(std::to_string(data->level));
+    OnExpChanged();
 }
 
 void LevelView::OnMerge(const std::any& data) {

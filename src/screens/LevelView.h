@@ -43,6 +43,7 @@ class LevelView : public engine::Copyable<LevelView> {
   private:
     void OnExpChanged();
     void OnLevelChanged();
+    void OnStartGame();
     void OnMerge(const std::any& data);
     engine::Routine IEDestroy(engine::Ref<engine::GameObject> e, float t);
     engine::Routine StartRoutineBody();

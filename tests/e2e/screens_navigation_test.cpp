@@ -66,6 +66,7 @@ TEST_F(GameTest, TheMapShowsEveryNationAndTravelsToAPlayedOneAndBack) {
     const auto& locked = themes.Themes()[2];
     GameData homeRecord = RecordWith({{0, 3}});
     homeRecord.timeLevel = 2;
+    homeRecord.level = 5;
     GameData awayRecord = RecordWith({{4, 4}, {7, 2}});
     awayRecord.timeLevel = 5;
     WithStore([&] {
@@ -118,6 +119,10 @@ TEST_F(GameTest, TheMapShowsEveryNationAndTravelsToAPlayedOneAndBack) {
         EXPECT_EQ(Find<WorldMapPopup>(), nullptr);
         ASSERT_NE(Live(), nullptr);
         EXPECT_EQ(Live()->timeLevel, timeLevel);
+        // The HUD shows the level of the nation now played, not of the one left.
+        auto* levelLabel = Named<engine::ui::Text>("LevelText");
+        ASSERT_NE(levelLabel, nullptr);
+        EXPECT_EQ(levelLabel->text(), "LEVEL " + std::to_string(Live()->level + 1));
         EXPECT_EQ(SpriteName(area->logo.get()), theme->GetBackgroundData(Live()->ValueMax())->logo);
         ASSERT_TRUE(Tap("ContinueButton"));
         EXPECT_EQ(OpenFrames(), 0u);
