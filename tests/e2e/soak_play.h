@@ -2,6 +2,7 @@
 // Random play for the long runs and the crash tests: drags between random
 // cells, taps on random visible buttons, focus changes; and the checks that
 // must hold after every frame of it.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -43,6 +44,11 @@ inline std::size_t ResidentBytes() {
     std::size_t pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Bytes of the heap in use: apart from the allocator's fragmentation, which resident memory includes.
+inline std::size_t HeapInUseBytes() {
+    return mallinfo2().uordblks + mallinfo2().hblkhd;
 }
 
 // The screen centre of board cell `cell`; none while there is no board.

@@ -78,10 +78,11 @@ TEST_F(GameTest, SoakOfRandomPlayKeepsBoardRecordAndMemorySound) {
         if (f == referenceAt) referenceRss = soak::ResidentBytes();
         // A long run says how far it is, every game hour.
         if (hours >= 2 && f % kFramesPerHour == 0) {
-            std::printf("soak: hour %lld, %.0f s wall, resident %.1f MB\n",
+            std::printf("soak: hour %lld, %.0f s wall, resident %.1f MB, heap in use %.1f MB\n",
                         static_cast<long long>(f / kFramesPerHour),
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
-                        static_cast<double>(soak::ResidentBytes()) / 1e6);
+                        static_cast<double>(soak::ResidentBytes()) / 1e6,
+                        static_cast<double>(soak::HeapInUseBytes()) / 1e6);
             std::fflush(stdout);
         }
         if (f % (10 * 60 * 60) == 0) {
