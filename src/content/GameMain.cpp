@@ -11,7 +11,6 @@
 #include "content/art/Gallery.h"
 #include "content/sound/Sound.h"
 #include "content/sound/Wav.h"
-#include "model/ModelAssets.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -26,15 +25,10 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-std::filesystem::path AssetsDir() {
-    if (const char* env = std::getenv("PRESIDIUM_ASSETS"); env && *env) return env;
-    return ModelAssets::DefaultDir();
-}
-
 // Writes every picture and sound for a reviewer.
 int WriteGalleryTo(const std::filesystem::path& dir) {
     try {
-        const int pictures = content::art::WriteGallery(dir, content::art::LoadArtCatalog(AssetsDir()));
+        const int pictures = content::art::WriteGallery(dir, content::art::LoadArtCatalog(GameAssetsDir()));
         std::filesystem::create_directories(dir / "sound");
         int sounds = 0;
         for (const std::string& name : content::sound::ClipNames()) {

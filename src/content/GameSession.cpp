@@ -23,14 +23,10 @@
 #include "platform/sdk/Sdk.h"
 #include "platform/storage/PrefsStore.h"
 
-namespace {
-
-std::filesystem::path AssetsDir() {
+std::filesystem::path GameAssetsDir() {
     if (const char* env = std::getenv("PRESIDIUM_ASSETS"); env && *env) return env;
     return ModelAssets::DefaultDir();
 }
-
-} // namespace
 
 struct GameSession::Impl {
     bool storeOpen = false;
@@ -95,7 +91,7 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
         throw GameStartError(e.what());
     }
 
-    const std::filesystem::path assets = AssetsDir();
+    const std::filesystem::path assets = GameAssetsDir();
     try {
         content::ContentAssets::Options content;
         content.assetsDir = assets;

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,9 @@ class Application;
 class RenderDevice;
 class RenderPass;
 } // namespace engine
+
+// The folder of the game's data files: $PRESIDIUM_ASSETS when set, else the source tree's assets/.
+std::filesystem::path GameAssetsDir();
 
 // A run of the game could not start; the message is one line for the user.
 class GameStartError : public std::runtime_error {
