@@ -44,7 +44,7 @@ PrivacyStatement* BuildConsentPanel(engine::Transform* canvas) {
     root->gameObject()->SetActive(false);
     Image* fade = uikit::Tint("Fade", root, uikit::colors::Dim, true);
 
-    RectTransform* panel = uikit::Box("Panel", root, {0.0f, 0.0f}, {900.0f, 1140.0f});
+    RectTransform* panel = uikit::Box("Panel", root, {0.0f, 0.0f}, {900.0f, 1060.0f});
     Image* back = panel->gameObject()->AddComponent<Image>();
     uikit::SetArt(back, "ui/panel");
     back->SetRaycastTarget(true);
@@ -53,11 +53,13 @@ PrivacyStatement* BuildConsentPanel(engine::Transform* canvas) {
     uikit::Label("Title", ribbon->transform(), "YOUR PRIVACY", uikit::OnArt(uikit::TitleSize), {0.0f, 10.0f},
                  {760.0f, 110.0f});
 
+    // The statement fills the space between the ribbon and the link, centred in
+    // it, so no empty band opens under the title whatever its length.
     uikit::LabelStyle body = uikit::OnPanel(40);
-    body.align = engine::TextAnchor::UpperLeft;
+    body.align = engine::TextAnchor::MiddleLeft;
     body.color = uikit::colors::PanelText;
     statement->contentUI =
-        uikit::Label("Content", panel, "", body, {0.0f, -196.0f}, {790.0f, 700.0f}, {0.5f, 1.0f});
+        uikit::Label("Content", panel, "", body, {0.0f, -110.0f}, {790.0f, 590.0f}, {0.5f, 1.0f});
     statement->contentUI->GetComponent<RectTransform>()->SetPivot({0.5f, 1.0f});
 
     // The policy link reads as a link: blue, on a strip that catches the tap.
