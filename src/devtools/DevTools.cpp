@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "ui/StackUI.h"
 
 DevTools* DevTools::Install(engine::Scene& /*scene*/, const std::filesystem::path& screenshotsDir,
@@ -11,7 +12,8 @@ DevTools* DevTools::Install(engine::Scene& /*scene*/, const std::filesystem::pat
     engine::GameObject* go = engine::GameObject::Create("DevTools");
     auto* shooter = go->AddComponent<Screenshoter>();
     shooter->path = screenshotsDir.string();
-    shooter->resizeScreen = std::move(resize);
+    shooter->resizeScreen =
+        resize ? std::move(resize) : Screenshoter::Resizer(&engine::Screen::SetResolution);
     auto* fps = go->AddComponent<FPSDisplay>();
     fps->SetEnabled(false);
     auto* tools = go->AddComponent<DevTools>();

@@ -21,7 +21,8 @@ class DevTools : public engine::Copyable<DevTools> {
     engine::Ref<FPSDisplay> fpsDisplay;
 
     // Puts a "DevTools" object in the scene: the screenshot series writing to
-    // `screenshotsDir` (resizing the screen with `resize` when given), the
+    // `screenshotsDir` (resizing the screen with `resize`, by default the render
+    // device's surface, so each picture has its device's size and layout), the
     // frame-time display (hidden until F3) and the keys.
     static DevTools* Install(engine::Scene& scene, const std::filesystem::path& screenshotsDir,
                              Screenshoter::Resizer resize = {});

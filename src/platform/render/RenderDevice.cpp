@@ -22,6 +22,11 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Verte
 static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
 
+namespace {
+// The largest side a surface is given, as for a window size on the command line.
+constexpr int kMaxSide = 16384;
+} // namespace
+
 PixelSize ParseDisplaySize(std::string_view text) {
     const size_t x = text.find_first_of("xX");
     auto bad = [&] {
@@ -32,13 +37,25 @@ PixelSize ParseDisplaySize(std::string_view text) {
     auto number = [&](std::string_view s) {
         int v = 0;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec != std::errc() || end != s.data() + s.size() || v <= 0 || v > 16384) throw bad();
+        if (ec != std::errc() || end != s.data() + s.size() || v <= 0 || v > kMaxSide) throw bad();
         return v;
     };
     return {number(text.substr(0, x)), number(text.substr(x + 1))};
 }
 
-RenderDevice::~RenderDevice() = default;
+RenderDevice::RenderDevice() {
+    Screen::SetDevice(this);
+}
+
+RenderDevice::~RenderDevice() {
+    if (Screen::device() == this) Screen::SetDevice(nullptr);
+}
+
+bool RenderDevice::Resize(int width, int height) {
+    (void)width;
+    (void)height;
+    return false;
+}
 
 void RenderDevice::SetSize(int width, int height) {
     width_ = width;
@@ -74,6 +91,11 @@ class NullRenderDevice final : public RenderDevice {
         return img;
     }
     void Present() override {}
+    bool Resize(int w, int h) override {
+        if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
+        SetSize(w, h);
+        return true;
+    }
 
   private:
     Color32 clear_{0, 0, 0, 255};
@@ -93,6 +115,7 @@ class SdlRenderDevice final : public RenderDevice {
     ~SdlRenderDevice() override;
 
     void RefreshSize() override;
+    bool Resize(int width, int height) override;
     void Clear(const Color& color) override;
     void Draw(const DrawList& list) override;
     void Prepare(const Texture& texture) override { Upload(texture); }
@@ -105,10 +128,13 @@ class SdlRenderDevice final : public RenderDevice {
     bool OpenVideo(const char* driver);
     bool OpenRenderer(const DisplayOptions& options, bool openGlWindow, bool software);
     void Close();
+    void DropTarget();
     SDL_Texture* Upload(const Texture& texture);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    // The surface drawn on while it is resized away from the window's own size.
+    SDL_Texture* target_ = nullptr;
     bool videoOpen_ = false;
     // Textures uploaded by this device hold a weak reference to this; once it
     // expires they know the renderer (and their native copies) are gone.
@@ -228,6 +254,7 @@ bool SdlRenderDevice::OpenRenderer(const DisplayOptions& options, bool openGlWin
 }
 
 void SdlRenderDevice::Close() {
+    DropTarget();
     life_ = std::make_shared<int>(0); // uploaded textures die with the renderer
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
@@ -238,12 +265,60 @@ void SdlRenderDevice::Close() {
 }
 
 void SdlRenderDevice::RefreshSize() {
+    // With a surface of its own set, the output size is that surface's.
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     pointScale_ = {ww > 0 ? static_cast<float>(pw) / ww : 1.0f, wh > 0 ? static_cast<float>(ph) / wh : 1.0f};
     SetSize(std::max(1, pw), std::max(1, ph));
+}
+
+void SdlRenderDevice::DropTarget() {
+    if (!target_) return;
+    if (renderer_) SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(target_);
+    target_ = nullptr;
+}
+
+bool SdlRenderDevice::Resize(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    if (target_) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(target_, nullptr, nullptr, &tw, &th);
+        if (tw == width && th == height) return true;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    const bool fits = (info.max_texture_width <= 0 || width <= info.max_texture_width) &&
+                      (info.max_texture_height <= 0 || height <= info.max_texture_height);
+    SDL_Texture* previous = target_;
+    if (previous) SDL_SetRenderTarget(renderer_, nullptr);
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    if (pw == width && ph == height) {
+        // The window's own surface again.
+        if (previous) SDL_DestroyTexture(previous);
+        target_ = nullptr;
+        RefreshSize();
+        return true;
+    }
+    SDL_Texture* surface =
+        fits && (info.flags & SDL_RENDERER_TARGETTEXTURE)
+            ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height)
+            : nullptr;
+    if (!surface || SDL_SetRenderTarget(renderer_, surface) != 0) {
+        Log::Warning(fmt::format("Cannot draw at {}x{}: {}", width, height,
+                                 fits ? SdlError() : "larger than the renderer's largest texture"));
+        if (surface) SDL_DestroyTexture(surface);
+        if (previous) SDL_SetRenderTarget(renderer_, previous); // keep the size it had
+        return false;
+    }
+    if (previous) SDL_DestroyTexture(previous);
+    target_ = surface;
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    RefreshSize();
+    return true;
 }
 
 void SdlRenderDevice::Clear(const Color& color) {
@@ -501,6 +576,23 @@ Image SdlRenderDevice::ReadPixels() {
 }
 
 void SdlRenderDevice::Present() {
+    if (target_ && backend_ == RenderBackend::Window) {
+        // The resized surface, scaled to fit the window and centred on black.
+        SDL_SetRenderTarget(renderer_, nullptr);
+        int ww = 0, wh = 0, tw = 0, th = 0;
+        SDL_GetRendererOutputSize(renderer_, &ww, &wh);
+        SDL_QueryTexture(target_, nullptr, nullptr, &tw, &th);
+        const double k = std::min(static_cast<double>(ww) / tw, static_cast<double>(wh) / th);
+        const int w = static_cast<int>(tw * k), h = static_cast<int>(th * k);
+        const SDL_Rect fit{(ww - w) / 2, (wh - h) / 2, w, h};
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+        SDL_RenderCopy(renderer_, target_, nullptr, &fit);
+        SDL_RenderPresent(renderer_);
+        SDL_SetRenderTarget(renderer_, target_);
+        return;
+    }
     SDL_RenderPresent(renderer_);
     // Nothing throttles an invisible GL surface: without a wait, Mesa queues
     // frame after frame (dozens, over a gigabyte at 1080x1920) whenever its

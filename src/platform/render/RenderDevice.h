@@ -78,6 +78,12 @@ class RenderDevice {
     glm::vec2 pointScale() const { return pointScale_; }
     // Reads the current surface size; publishes it as the Screen size.
     virtual void RefreshSize() {}
+    // Gives the drawing surface another size in pixels (a device's, for the
+    // screenshot series), published as the Screen size; the surface's own size
+    // brings the window's surface back. A window keeps its size and shows the
+    // surface scaled to fit it. False, with the size unchanged, when the
+    // renderer cannot draw at that size.
+    virtual bool Resize(int width, int height);
 
     virtual void Clear(const Color& color) = 0;
     virtual void Draw(const DrawList& list) = 0;
@@ -94,7 +100,8 @@ class RenderDevice {
     virtual SDL_Renderer* renderer() const { return nullptr; }
 
   protected:
-    RenderDevice() = default;
+    // The newest device is the one Screen::SetResolution asks.
+    RenderDevice();
     void SetSize(int width, int height);
 
     RenderBackend backend_ = RenderBackend::Null;

@@ -1,5 +1,7 @@
 #include "platform/render/Screen.h"
 
+#include "platform/render/RenderDevice.h"
+
 namespace engine {
 
 void Screen::SetSize(int width, int height) {
@@ -12,6 +14,10 @@ void Screen::Reset() {
     height_ = 1920;
     dpi_ = 0.0f;
     pointScale_ = {1.0f, 1.0f};
+}
+
+bool Screen::SetResolution(int width, int height) {
+    return device_ && device_->Resize(width, height);
 }
 
 glm::vec2 Screen::FromWindowPoint(float x, float y) {

@@ -3,6 +3,8 @@
 
 namespace engine {
 
+class RenderDevice;
+
 // The drawing surface as the game sees it. Screen positions everywhere in the
 // engine are in pixels with the origin at the bottom-left corner and y up;
 // the helpers below convert SDL's window positions (top-left origin, points).
@@ -24,6 +26,14 @@ class Screen {
     // Back to the 1080 × 1920 reference screen.
     static void Reset();
 
+    // Asks the render device for a drawing surface of `width` × `height`
+    // pixels (see RenderDevice::Resize); false when there is no device or it
+    // cannot draw at that size.
+    static bool SetResolution(int width, int height);
+    // The device SetResolution asks: each device sets itself when it opens.
+    static void SetDevice(RenderDevice* device) { device_ = device; }
+    static RenderDevice* device() { return device_; }
+
     // A mouse position in window points (top-left origin) as a screen position.
     static glm::vec2 FromWindowPoint(float x, float y);
     // A touch position in [0, 1] of the window (top-left origin) as a screen position.
@@ -34,6 +44,7 @@ class Screen {
     static inline int height_ = 1920;
     static inline float dpi_ = 0.0f;
     static inline glm::vec2 pointScale_{1.0f, 1.0f};
+    static inline RenderDevice* device_ = nullptr;
 };
 
 } // namespace engine

@@ -172,6 +172,44 @@ TEST_P(HeadlessDevice, TextDrawsLightPixelsOnDark) {
     EXPECT_GT(lit, 20);
 }
 
+TEST_P(HeadlessDevice, AResizedSurfaceDrawsAndReadsAtItsOwnSizeUntilSizedBack) {
+    auto checker = Checker();
+    auto drawCorner = [&] {
+        DrawList list;
+        list.AddRect(checker.get(), {0, 0, 16, 16}, {}, {}); // bottom-left corner
+        device_->Clear(Color(0, 0, 0, 1));
+        device_->Draw(list);
+        return device_->ReadPixels();
+    };
+    ASSERT_TRUE(Screen::SetResolution(40, 100)) << "the screen asks the newest device";
+    EXPECT_EQ(device_->width(), 40);
+    EXPECT_EQ(device_->height(), 100);
+    EXPECT_EQ(Screen::width(), 40);
+    EXPECT_EQ(Screen::height(), 100);
+    device_->RefreshSize(); // as every frame does: the resized surface keeps its size
+    EXPECT_EQ(Screen::height(), 100);
+    Image frame = drawCorner();
+    ASSERT_EQ(frame.width, 40);
+    ASSERT_EQ(frame.height, 100);
+    EXPECT_PIXEL_NEAR(frame, 2, 99 - 2, 255, 0, 0, 10);
+    EXPECT_PIXEL_NEAR(frame, 13, 99 - 2, 0, 0, 255, 10);
+    EXPECT_PIXEL_NEAR(frame, 30, 99 - 60, 0, 0, 0, 10);
+    device_->Present();
+
+    // Sizes it cannot have leave the surface as it is.
+    EXPECT_FALSE(device_->Resize(0, 100));
+    EXPECT_FALSE(device_->Resize(40, 20000));
+    EXPECT_EQ(device_->width(), 40);
+    EXPECT_EQ(device_->height(), 100);
+
+    ASSERT_TRUE(device_->Resize(64, 48));
+    EXPECT_EQ(Screen::width(), 64);
+    frame = drawCorner();
+    ASSERT_EQ(frame.width, 64);
+    ASSERT_EQ(frame.height, 48);
+    EXPECT_PIXEL_NEAR(frame, 2, 47 - 2, 255, 0, 0, 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, HeadlessDevice, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Software" : "Accelerated"; });
 
@@ -182,6 +220,23 @@ TEST(ScreenCapture, UnwritableFolderIsReportedAndLeavesNoFile) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_FALSE(std::filesystem::exists("/nonexistent-folder/x/shot.png.part"));
     EXPECT_FALSE(SavePng(Image(), "/tmp/empty.png"));
+}
+
+TEST(ScreenResolution, GoesToTheNewestOpenDevice) {
+    {
+        auto first = RenderDevice::CreateNull(20, 30);
+        auto second = RenderDevice::CreateNull(50, 60);
+        EXPECT_EQ(Screen::device(), second.get());
+        ASSERT_TRUE(Screen::SetResolution(70, 80));
+        EXPECT_EQ(second->width(), 70);
+        EXPECT_EQ(first->width(), 20);
+        EXPECT_EQ(second->ReadPixels().height, 80);
+        first.reset();
+        EXPECT_EQ(Screen::device(), second.get()) << "an older device closing leaves the newest in place";
+    }
+    EXPECT_EQ(Screen::device(), nullptr);
+    EXPECT_FALSE(Screen::SetResolution(10, 10)) << "no device, nothing to resize";
+    Screen::Reset();
 }
 
 TEST(ScreenCapture, NullDeviceCapturesItsClearColour) {
