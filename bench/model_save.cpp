@@ -75,6 +75,17 @@ void BM_SaveRecordAndCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveRecordAndCommit);
 
+// The same save of a record that does not change, beside BM_RawSqliteWrite.
+void BM_SaveUnchangedRecordAndCommit(benchmark::State& state) {
+    Store store;
+    GameData g = FullRecord();
+    for (auto _ : state) {
+        g.Save();
+        IPlayerPrefs::Save();
+    }
+}
+BENCHMARK(BM_SaveUnchangedRecordAndCommit);
+
 // The tail of the save path: saves timed one by one, 1000 a round; the
 // counters are the worst round's 99th percentile and the worst save, in
 // microseconds. The argument is the pause between saves in microseconds (not
@@ -119,8 +130,11 @@ void BM_CommitOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitOnly);
 
-// Raw SQLite, same settings and bytes: BEGIN, one upsert, COMMIT.
-void BM_RawSqliteWrite(benchmark::State& state) {
+// Raw SQLite, same settings: BEGIN, one upsert, COMMIT, of `variants` texts
+// in turn. With one, the text never changes, SQLite finds the row as it was and
+// the commit writes no page; with several, whose coins differ as
+// BM_SaveRecordAndCommit's do, every commit writes the page to the log.
+void RawSqliteWrite(benchmark::State& state, int variants) {
     const auto dir = MakeDir();
     sqlite3* db = nullptr;
     sqlite3_open((dir / "raw.sqlite3").c_str(), &db);
@@ -135,8 +149,16 @@ void BM_RawSqliteWrite(benchmark::State& state) {
                        "excluded.value",
                        -1, &upsert, nullptr);
     sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
-    const std::string text = engine::ToJsonText(FullRecord());
+    std::vector<std::string> texts;
+    GameData g = FullRecord();
+    for (int i = 0; i < variants; ++i) {
+        if (i > 0) g.coin = SecuredDouble(123456789.25 + 7 * i);
+        texts.push_back(engine::ToJsonText(g));
+    }
+    std::size_t next = 0;
     for (auto _ : state) {
+        const std::string& text = texts[next];
+        next = next + 1 == texts.size() ? 0 : next + 1;
         sqlite3_step(begin);
         sqlite3_reset(begin);
         sqlite3_bind_text(upsert, 1, "THEME", -1, SQLITE_STATIC);
@@ -152,7 +174,18 @@ void BM_RawSqliteWrite(benchmark::State& state) {
     sqlite3_close(db);
     std::filesystem::remove_all(dir);
 }
+
+// The same bytes as the save path: one record text, written again and again.
+void BM_RawSqliteWrite(benchmark::State& state) {
+    RawSqliteWrite(state, 1);
+}
 BENCHMARK(BM_RawSqliteWrite);
+
+// Records that change at every write, as the game's do.
+void BM_RawSqliteWriteChanging(benchmark::State& state) {
+    RawSqliteWrite(state, 64);
+}
+BENCHMARK(BM_RawSqliteWriteChanging);
 
 } // namespace
 

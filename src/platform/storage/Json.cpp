@@ -10,12 +10,10 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/storage/JsonText.h"
+
 namespace engine {
-namespace {
-
-using nlohmann::ordered_json;
-
-constexpr std::string_view kNaNPrefix = "NaN:0x";
+namespace jsontext {
 
 std::string NonFiniteText(double d) {
     if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
@@ -27,6 +25,7 @@ std::string NonFiniteText(float f) {
     return fmt::format("{}{:08x}", kNaNPrefix, std::bit_cast<std::uint32_t>(f));
 }
 
+namespace {
 // Parses the hex digits of a NaN text; only exact-width lower or upper hex.
 bool ParseHexBits(std::string_view digits, std::size_t width, std::uint64_t& bits) {
     if (digits.size() != width) return false;
@@ -45,6 +44,53 @@ bool ParseHexBits(std::string_view digits, std::size_t width, std::uint64_t& bit
     }
     return true;
 }
+
+} // namespace
+
+std::optional<double> SpecialDouble(std::string_view text) {
+    if (text == "Infinity") return std::numeric_limits<double>::infinity();
+    if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
+    if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
+    std::uint64_t bits = 0;
+    if (text.starts_with(kNaNPrefix) && ParseHexBits(text.substr(kNaNPrefix.size()), 16, bits)) {
+        double d = std::bit_cast<double>(bits);
+        if (std::isnan(d)) return d;
+    }
+    return std::nullopt;
+}
+
+std::optional<float> SpecialFloat(std::string_view text) {
+    if (text == "Infinity") return std::numeric_limits<float>::infinity();
+    if (text == "-Infinity") return -std::numeric_limits<float>::infinity();
+    if (text == "NaN") return std::numeric_limits<float>::quiet_NaN();
+    std::uint64_t bits = 0;
+    if (text.starts_with(kNaNPrefix) && ParseHexBits(text.substr(kNaNPrefix.size()), 8, bits)) {
+        float f = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        if (std::isnan(f)) return f;
+    }
+    return std::nullopt;
+}
+
+std::size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
+    const unsigned char c = *p;
+    if (c < 0x80) return 1;
+    const auto avail = static_cast<std::size_t>(end - p);
+    auto cont = [&](std::size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+        return i < avail && p[i] >= lo && p[i] <= hi;
+    };
+    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+    if (c == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(1) && cont(2) ? 3 : 0;
+    if (c == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+    if (c == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+    if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+    if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+    return 0;
+}
+
+namespace {
+
+using nlohmann::ordered_json;
 
 class JsonWriter final : public FieldVisitor {
   public:
@@ -270,32 +316,6 @@ class JsonReader final : public FieldVisitor {
         Fail(name, "integer out of range", *node);
     }
 
-    static std::optional<double> SpecialDouble(const std::string& text) {
-        if (text == "Infinity") return std::numeric_limits<double>::infinity();
-        if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
-        if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
-        std::string_view view(text);
-        std::uint64_t bits = 0;
-        if (view.starts_with(kNaNPrefix) && ParseHexBits(view.substr(kNaNPrefix.size()), 16, bits)) {
-            double d = std::bit_cast<double>(bits);
-            if (std::isnan(d)) return d;
-        }
-        return std::nullopt;
-    }
-
-    static std::optional<float> SpecialFloat(const std::string& text) {
-        if (text == "Infinity") return std::numeric_limits<float>::infinity();
-        if (text == "-Infinity") return -std::numeric_limits<float>::infinity();
-        if (text == "NaN") return std::numeric_limits<float>::quiet_NaN();
-        std::string_view view(text);
-        std::uint64_t bits = 0;
-        if (view.starts_with(kNaNPrefix) && ParseHexBits(view.substr(kNaNPrefix.size()), 8, bits)) {
-            float f = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-            if (std::isnan(f)) return f;
-        }
-        return std::nullopt;
-    }
-
     const ordered_json* current_;
     const ordered_json* element_ = nullptr;
     std::vector<std::string> path_;
@@ -317,7 +337,7 @@ void ReadTree(const ordered_json& tree, const RecordFields& root) {
 
 } // namespace
 
-std::string WriteJsonText(const RecordFields& root) {
+std::string WriteThroughTree(const RecordFields& root) {
     try {
         return BuildTree(root).dump();
     } catch (const nlohmann::json::exception& e) {
@@ -325,7 +345,7 @@ std::string WriteJsonText(const RecordFields& root) {
     }
 }
 
-void ReadJsonText(std::string_view text, const RecordFields& root) {
+void ReadThroughTree(std::string_view text, const RecordFields& root) {
     ordered_json tree;
     try {
         tree = ordered_json::parse(text.begin(), text.end());
@@ -335,18 +355,71 @@ void ReadJsonText(std::string_view text, const RecordFields& root) {
     ReadTree(tree, root);
 }
 
+namespace {
+// Follows the parser's events without building anything: the grammar, number
+// and string checks and the error message of the tree parser, at any depth.
+struct SyntaxCheck {
+    using number_integer_t = ordered_json::number_integer_t;
+    using number_unsigned_t = ordered_json::number_unsigned_t;
+    using number_float_t = ordered_json::number_float_t;
+    using string_t = ordered_json::string_t;
+    using binary_t = ordered_json::binary_t;
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(number_integer_t) { return true; }
+    bool number_unsigned(number_unsigned_t) { return true; }
+    bool number_float(number_float_t, const string_t&) { return true; }
+    bool string(string_t&) { return true; }
+    bool binary(binary_t&) { return true; }
+    bool start_object(std::size_t) { return true; }
+    bool key(string_t&) { return true; }
+    bool end_object() { return true; }
+    bool start_array(std::size_t) { return true; }
+    bool end_array() { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        message = e.what();
+        return false;
+    }
+    std::string message;
+};
+} // namespace
+
+void ReadRefusedText(std::string_view text, const RecordFields& root) {
+    SyntaxCheck check;
+    if (!ordered_json::sax_parse(text.begin(), text.end(), &check))
+        throw JsonError(fmt::format("not valid JSON: {}", check.message));
+    // The tree parser takes text the direct reader refused: its reading stands.
+    ReadThroughTree(text, root);
+}
+
+std::string DumpValue(std::string_view span) {
+    return ordered_json::parse(span.begin(), span.end()).dump();
+}
+
+} // namespace jsontext
+
+std::string WriteJsonText(const RecordFields& root) {
+    // The size of the last record written is a good guess for the next.
+    static thread_local std::size_t lastSize = 0;
+    std::string out;
+    out.reserve(lastSize + 16);
+    if (!jsontext::WriteDirect(root, out)) return jsontext::WriteThroughTree(root);
+    lastSize = out.size();
+    return out;
+}
+
 std::vector<std::uint8_t> WriteCbor(const RecordFields& root) {
-    return ordered_json::to_cbor(BuildTree(root));
+    return jsontext::ordered_json::to_cbor(jsontext::BuildTree(root));
 }
 
 void ReadCbor(const std::vector<std::uint8_t>& bytes, const RecordFields& root) {
-    ordered_json tree;
+    jsontext::ordered_json tree;
     try {
-        tree = ordered_json::from_cbor(bytes);
+        tree = jsontext::ordered_json::from_cbor(bytes);
     } catch (const nlohmann::json::exception& e) {
         throw JsonError(fmt::format("not valid CBOR: {}", e.what()));
     }
-    ReadTree(tree, root);
+    jsontext::ReadTree(tree, root);
 }
 
 } // namespace engine
