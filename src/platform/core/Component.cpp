@@ -32,6 +32,7 @@ void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     GameObject* go = gameObject();
+    if (go) go->transform()->MarkLayoutDirtyWithChildren();
     if (!go || !go->scene() || !go->activeInHierarchy() || !awakened_) return;
     Scene* scene = go->scene();
     if (enabled) {

@@ -58,6 +58,7 @@ GameObject* GameObject::CreateImpl(std::string name, Transform* parent, std::uni
         go->scene_ = p->scene_;
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
+        parent->MarkLayoutDirty();
         go->activeInHierarchy_ = p->activeInHierarchy_;
         go->transform_->OnParentChanged();
     } else if (!asTemplate) {
@@ -84,6 +85,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    transform_->MarkLayoutDirtyWithChildren();
     if (scene_ && activeInHierarchy_) {
         if (auto* b = dynamic_cast<Behaviour*>(raw)) {
             // Awake may destroy this object or the component at once.
@@ -110,6 +112,7 @@ void GameObject::RemoveComponent(Component* c) {
     }
     it = std::find_if(components_.begin(), components_.end(), [&](const auto& p) { return p.get() == c; });
     if (it != components_.end()) components_.erase(it);
+    transform_->MarkLayoutDirtyWithChildren();
 }
 
 void GameObject::SetActive(bool active) {
@@ -128,6 +131,7 @@ void GameObject::RefreshActive(bool parentActive) {
     const bool now = activeSelf_ && parentActive && !destroying_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    transform_->MarkLayoutDirty();
     Ref<GameObject> self(this);
     if (scene_) {
         if (now)
@@ -137,7 +141,8 @@ void GameObject::RefreshActive(bool parentActive) {
     }
     if (!self) return; // destroyed by one of its own components
     std::vector<Ref<GameObject>> kids;
-    for (Transform* child : transform_->children()) kids.emplace_back(child->gameObject());
+    for (Transform* child : transform_->children())
+        kids.emplace_back(child->gameObject());
     for (auto& child : kids)
         if (child && self) child->RefreshActive(activeInHierarchy_);
 }
@@ -252,7 +257,8 @@ void GameObject::ActivateTree() {
     ActivateComponents();
     if (!self) return;
     std::vector<Ref<GameObject>> kids;
-    for (Transform* c : transform_->children()) kids.emplace_back(c->gameObject());
+    for (Transform* c : transform_->children())
+        kids.emplace_back(c->gameObject());
     for (auto& c : kids)
         if (c && self) c->ActivateTree();
 }
@@ -271,6 +277,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     if (parent) {
         t->parent_ = parent;
         parent->children_.push_back(t);
+        parent->MarkLayoutDirty();
         t->OnParentChanged();
     } else if (target) {
         target->AddRoot(copy);

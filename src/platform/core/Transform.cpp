@@ -25,6 +25,30 @@ void Transform::MarkDirty() {
         c->MarkDirty();
 }
 
+void Transform::MarkLayoutDirty() {
+    layoutDirty_ = true;
+    for (Transform* t = parent_; t && !t->layoutDirty_; t = t->parent_)
+        t->layoutDirty_ = true;
+}
+
+void Transform::MarkLayoutDirtyWithChildren() {
+    for (Transform* c : children_)
+        c->layoutDirty_ = true;
+    MarkLayoutDirty();
+}
+
+void Transform::MarkLayoutDirtyTree() {
+    struct Down {
+        static void Run(Transform* t) {
+            t->layoutDirty_ = true;
+            for (Transform* c : t->children_)
+                Run(c);
+        }
+    };
+    Down::Run(this);
+    if (parent_) parent_->MarkLayoutDirty();
+}
+
 uint64_t Transform::version() const {
     localToWorldMatrix();
     return version_;
@@ -45,6 +69,7 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p != localPosition_) MarkLayoutDirty();
     localPosition_ = p;
     MarkDirty();
 }
@@ -129,6 +154,7 @@ Transform* Transform::root() {
 
 void Transform::DetachFromParent() {
     if (parent_) {
+        parent_->MarkLayoutDirty();
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
         parent_ = nullptr;
@@ -168,6 +194,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     MarkDirty();
+    // The moved part may now be laid out under another canvas, at another scale.
+    MarkLayoutDirtyTree();
     OnParentChanged();
 
     const bool parentActive = parent_ ? parent_->gameObject()->activeInHierarchy() : true;
@@ -206,6 +234,7 @@ void Transform::SetSiblingIndex(int index) {
         s->RemoveRoot(gameObject());
         s->AddRoot(gameObject(), index);
     }
+    if (parent_) parent_->MarkLayoutDirty();
     MarkDirty();
 }
 

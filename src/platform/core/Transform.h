@@ -67,6 +67,20 @@ class Transform : public Component {
     // Grows whenever the world matrix of this transform may have changed.
     uint64_t version() const;
 
+    // Change tracking for the UI layout pass: set on a transform and all its
+    // ancestors by every change the layout reads (local position, hierarchy
+    // and sibling order, active state, components and their enabled state,
+    // layout properties), and cleared by the pass, which then skips subtrees
+    // where nothing changed. A set flag implies a set flag on the parent.
+    bool layoutDirty() const { return layoutDirty_; }
+    void MarkLayoutDirty();
+    // The same, and the direct children too: a change of this object's
+    // components can make a child start or stop being a layout root.
+    void MarkLayoutDirtyWithChildren();
+    // Every transform of the subtree and the ancestors.
+    void MarkLayoutDirtyTree();
+    void ClearLayoutDirty() { layoutDirty_ = false; }
+
   protected:
     // Called whenever the world matrix of this transform becomes stale.
     virtual void OnTransformChanged() {}
@@ -86,6 +100,7 @@ class Transform : public Component {
     mutable glm::mat4 world_{1.0f};
     mutable bool dirty_ = true;
     mutable uint64_t version_ = 1;
+    bool layoutDirty_ = true;
 };
 
 } // namespace engine

@@ -88,6 +88,13 @@ void Canvas::UpdateRootRect() {
     if (rt->localRotation() != glm::quat(1, 0, 0, 0)) rt->SetLocalRotation(glm::quat(1, 0, 0, 0));
 }
 
+bool Canvas::TakeLayoutScaleChange() {
+    if (laidScaleFactor_ == scaleFactor_ && laidPixelsPerUnit_ == referencePixelsPerUnit_) return false;
+    laidScaleFactor_ = scaleFactor_;
+    laidPixelsPerUnit_ = referencePixelsPerUnit_;
+    return true;
+}
+
 void Canvas::Awake() {
     if (!rectTransform())
         Log::Error(
@@ -100,10 +107,13 @@ void Canvas::OnEnable() {
         registered_ = true;
     }
     enableOrder_ = ++g_enableCounter;
+    // The elements below may now belong to another root canvas, at another scale.
+    if (Transform* t = transform()) t->MarkLayoutDirtyTree();
     UISystem::EnsureInstalled();
 }
 
 void Canvas::OnDisable() {
+    if (Transform* t = transform()) t->MarkLayoutDirtyTree();
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
     registered_ = false;

@@ -51,6 +51,10 @@ class Canvas : public Copyable<Canvas> {
 
     // Places the root canvas's rectangle over the screen.
     void UpdateRootRect();
+    // Whether the scale factor or the reference pixels per unit changed since
+    // the last call: the sizes texts and images ask for depend on both, so the
+    // layout pass then lays out the whole hierarchy.
+    bool TakeLayoutScaleChange();
     uint64_t enableOrder() const { return enableOrder_; }
 
     Canvas() = default;
@@ -70,6 +74,8 @@ class Canvas : public Copyable<Canvas> {
     float referencePixelsPerUnit_ = 100.0f;
     uint64_t enableOrder_ = 0;
     bool registered_ = false;
+    float laidScaleFactor_ = 0.0f;
+    float laidPixelsPerUnit_ = 0.0f;
 };
 
 } // namespace engine::ui

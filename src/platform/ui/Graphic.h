@@ -69,7 +69,10 @@ class Graphic : public Behaviour {
     virtual bool Raycast(glm::vec2 screenPoint) const;
 
     void SetVerticesDirty();
-    void SetLayoutDirty() { ++layoutVersion_; }
+    void SetLayoutDirty() {
+        ++layoutVersion_;
+        if (Transform* t = transform()) t->MarkLayoutDirty();
+    }
     void SetAllDirty() {
         SetVerticesDirty();
         SetLayoutDirty();

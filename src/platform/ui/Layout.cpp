@@ -118,14 +118,31 @@ void Rebuild(RectTransform* root) {
     Control(root, 1);
 }
 
-void VisitRoots(RectTransform* rect) {
-    if (!rect->gameObject()->activeInHierarchy()) return;
+// Clears the flags of a subtree that is not laid out (inactive), keeping
+// "a set flag implies a set flag on the parent" true below it.
+void ClearTree(Transform* t) {
+    t->ClearLayoutDirty();
+    for (Transform* c : t->children())
+        if (c->layoutDirty()) ClearTree(c);
+}
+
+// Lays out the layout roots under `rect`, skipping subtrees where nothing
+// changed since the last pass (`all`: lay out every root regardless). The flag
+// is cleared before the work so that what the layout changes marks the
+// subtree again: the next pass confirms the result (and changes nothing).
+void VisitRoots(RectTransform* rect, bool all) {
+    if (!all && !rect->layoutDirty()) return;
+    if (!rect->gameObject()->activeInHierarchy()) {
+        ClearTree(rect);
+        return;
+    }
+    rect->ClearLayoutDirty();
     if (HasActive(rect, false)) {
         Transform* p = rect->parent();
         auto* parent = p && (KindOf(p) & detail::kRectTransform) ? static_cast<RectTransform*>(p) : nullptr;
         if (!parent || !HasActive(parent, true)) Rebuild(rect);
     }
-    ForRectChildren(rect, [](RectTransform* child) { VisitRoots(child); });
+    ForRectChildren(rect, [all](RectTransform* child) { VisitRoots(child, all); });
 }
 
 } // namespace
@@ -189,8 +206,8 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
     if (rect) Rebuild(rect);
 }
 
-void LayoutRebuilder::RebuildAllUnder(RectTransform* root) {
-    if (root) VisitRoots(root);
+void LayoutRebuilder::RebuildAllUnder(RectTransform* root, bool all) {
+    if (root) VisitRoots(root, all);
 }
 
 } // namespace engine::ui

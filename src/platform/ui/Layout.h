@@ -64,8 +64,9 @@ class LayoutRebuilder {
   public:
     // Lays out the layout hierarchy `rect` belongs to, now.
     static void ForceRebuildLayoutImmediate(RectTransform* rect);
-    // Lays out every layout hierarchy under `root` (the frame's pass).
-    static void RebuildAllUnder(RectTransform* root);
+    // Lays out the layout hierarchies under `root` (the frame's pass): those
+    // in which something changed since the last pass, or every one with `all`.
+    static void RebuildAllUnder(RectTransform* root, bool all = false);
 };
 
 } // namespace engine::ui

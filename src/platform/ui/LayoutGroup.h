@@ -9,6 +9,11 @@
 
 namespace engine::ui {
 
+// Layout properties changed: the next layout pass lays out this element's hierarchy again.
+inline void MarkLayoutDirtyOn(const Component* c) {
+    if (Transform* t = c->transform()) t->MarkLayoutDirty();
+}
+
 struct RectOffset {
     float left = 0, right = 0, top = 0, bottom = 0;
     float horizontal() const { return left + right; }
@@ -21,9 +26,15 @@ struct RectOffset {
 class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup {
   public:
     const RectOffset& padding() const { return padding_; }
-    void SetPadding(const RectOffset& p) { padding_ = p; }
+    void SetPadding(const RectOffset& p) {
+        padding_ = p;
+        MarkLayoutDirtyOn(this);
+    }
     TextAnchor childAlignment() const { return childAlignment_; }
-    void SetChildAlignment(TextAnchor a) { childAlignment_ = a; }
+    void SetChildAlignment(TextAnchor a) {
+        childAlignment_ = a;
+        MarkLayoutDirtyOn(this);
+    }
 
     void CalculateLayoutInputHorizontal() override;
     float minWidth() const override { return totalMin_.x; }
@@ -65,19 +76,37 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   public:
     float spacing() const { return spacing_; }
-    void SetSpacing(float s) { spacing_ = s; }
+    void SetSpacing(float s) {
+        spacing_ = s;
+        MarkLayoutDirtyOn(this);
+    }
     // Children take the size their layout elements ask for (min, preferred, flexible).
     bool childControlWidth() const { return controlWidth_; }
-    void SetChildControlWidth(bool v) { controlWidth_ = v; }
+    void SetChildControlWidth(bool v) {
+        controlWidth_ = v;
+        MarkLayoutDirtyOn(this);
+    }
     bool childControlHeight() const { return controlHeight_; }
-    void SetChildControlHeight(bool v) { controlHeight_ = v; }
+    void SetChildControlHeight(bool v) {
+        controlHeight_ = v;
+        MarkLayoutDirtyOn(this);
+    }
     // Children share the space left over (as if each were at least 1 flexible).
     bool childForceExpandWidth() const { return forceExpandWidth_; }
-    void SetChildForceExpandWidth(bool v) { forceExpandWidth_ = v; }
+    void SetChildForceExpandWidth(bool v) {
+        forceExpandWidth_ = v;
+        MarkLayoutDirtyOn(this);
+    }
     bool childForceExpandHeight() const { return forceExpandHeight_; }
-    void SetChildForceExpandHeight(bool v) { forceExpandHeight_ = v; }
+    void SetChildForceExpandHeight(bool v) {
+        forceExpandHeight_ = v;
+        MarkLayoutDirtyOn(this);
+    }
     bool reverseArrangement() const { return reverse_; }
-    void SetReverseArrangement(bool v) { reverse_ = v; }
+    void SetReverseArrangement(bool v) {
+        reverse_ = v;
+        MarkLayoutDirtyOn(this);
+    }
 
   protected:
     HorizontalOrVerticalLayoutGroup() = default;
@@ -124,17 +153,35 @@ class GridLayoutGroup : public Copyable<GridLayoutGroup, LayoutGroup> {
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     glm::vec2 cellSize() const { return cellSize_; }
-    void SetCellSize(glm::vec2 s) { cellSize_ = s; }
+    void SetCellSize(glm::vec2 s) {
+        cellSize_ = s;
+        MarkLayoutDirtyOn(this);
+    }
     glm::vec2 spacing() const { return spacing_; }
-    void SetSpacing(glm::vec2 s) { spacing_ = s; }
+    void SetSpacing(glm::vec2 s) {
+        spacing_ = s;
+        MarkLayoutDirtyOn(this);
+    }
     Corner startCorner() const { return startCorner_; }
-    void SetStartCorner(Corner c) { startCorner_ = c; }
+    void SetStartCorner(Corner c) {
+        startCorner_ = c;
+        MarkLayoutDirtyOn(this);
+    }
     Axis startAxis() const { return startAxis_; }
-    void SetStartAxis(Axis a) { startAxis_ = a; }
+    void SetStartAxis(Axis a) {
+        startAxis_ = a;
+        MarkLayoutDirtyOn(this);
+    }
     Constraint constraint() const { return constraint_; }
-    void SetConstraint(Constraint c) { constraint_ = c; }
+    void SetConstraint(Constraint c) {
+        constraint_ = c;
+        MarkLayoutDirtyOn(this);
+    }
     int constraintCount() const { return constraintCount_; }
-    void SetConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; }
+    void SetConstraintCount(int n) {
+        constraintCount_ = n < 1 ? 1 : n;
+        MarkLayoutDirtyOn(this);
+    }
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
@@ -156,21 +203,45 @@ class GridLayoutGroup : public Copyable<GridLayoutGroup, LayoutGroup> {
 class LayoutElement : public Copyable<LayoutElement>, public ILayoutElement, public ILayoutIgnorer {
   public:
     bool ignoreLayout() const override { return ignoreLayout_; }
-    void SetIgnoreLayout(bool v) { ignoreLayout_ = v; }
+    void SetIgnoreLayout(bool v) {
+        ignoreLayout_ = v;
+        MarkLayoutDirtyOn(this);
+    }
     float minWidth() const override { return minWidth_; }
-    void SetMinWidth(float v) { minWidth_ = v; }
+    void SetMinWidth(float v) {
+        minWidth_ = v;
+        MarkLayoutDirtyOn(this);
+    }
     float minHeight() const override { return minHeight_; }
-    void SetMinHeight(float v) { minHeight_ = v; }
+    void SetMinHeight(float v) {
+        minHeight_ = v;
+        MarkLayoutDirtyOn(this);
+    }
     float preferredWidth() const override { return preferredWidth_; }
-    void SetPreferredWidth(float v) { preferredWidth_ = v; }
+    void SetPreferredWidth(float v) {
+        preferredWidth_ = v;
+        MarkLayoutDirtyOn(this);
+    }
     float preferredHeight() const override { return preferredHeight_; }
-    void SetPreferredHeight(float v) { preferredHeight_ = v; }
+    void SetPreferredHeight(float v) {
+        preferredHeight_ = v;
+        MarkLayoutDirtyOn(this);
+    }
     float flexibleWidth() const override { return flexibleWidth_; }
-    void SetFlexibleWidth(float v) { flexibleWidth_ = v; }
+    void SetFlexibleWidth(float v) {
+        flexibleWidth_ = v;
+        MarkLayoutDirtyOn(this);
+    }
     float flexibleHeight() const override { return flexibleHeight_; }
-    void SetFlexibleHeight(float v) { flexibleHeight_ = v; }
+    void SetFlexibleHeight(float v) {
+        flexibleHeight_ = v;
+        MarkLayoutDirtyOn(this);
+    }
     int layoutPriority() const override { return layoutPriority_; }
-    void SetLayoutPriority(int p) { layoutPriority_ = p; }
+    void SetLayoutPriority(int p) {
+        layoutPriority_ = p;
+        MarkLayoutDirtyOn(this);
+    }
 
   private:
     bool ignoreLayout_ = false;
@@ -186,9 +257,15 @@ class ContentSizeFitter : public Copyable<ContentSizeFitter>, public ILayoutSelf
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
     FitMode horizontalFit() const { return horizontal_; }
-    void SetHorizontalFit(FitMode m) { horizontal_ = m; }
+    void SetHorizontalFit(FitMode m) {
+        horizontal_ = m;
+        MarkLayoutDirtyOn(this);
+    }
     FitMode verticalFit() const { return vertical_; }
-    void SetVerticalFit(FitMode m) { vertical_ = m; }
+    void SetVerticalFit(FitMode m) {
+        vertical_ = m;
+        MarkLayoutDirtyOn(this);
+    }
 
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }

@@ -69,6 +69,7 @@ void RectTransform::Apply(const Rect& pr) {
     if (r == rect_) return;
     rect_ = r;
     ++rectVersion_;
+    MarkLayoutDirty();
     // Children are placed against this rect: move them now, so that world
     // positions read through the plain Transform API are right at once.
     for (Transform* c : children())
@@ -76,6 +77,7 @@ void RectTransform::Apply(const Rect& pr) {
 }
 
 void RectTransform::Changed() {
+    MarkLayoutDirty();
     Apply(parentRect_);
 }
 

@@ -139,7 +139,7 @@ void UISystem::UpdateCanvases() {
     for (Canvas* c : Canvas::rootCanvasesInOrder()) {
         if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Handle();
         c->UpdateRootRect();
-        LayoutRebuilder::RebuildAllUnder(c->rectTransform());
+        LayoutRebuilder::RebuildAllUnder(c->rectTransform(), c->TakeLayoutScaleChange());
     }
 }
 
