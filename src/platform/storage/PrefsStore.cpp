@@ -36,7 +36,12 @@ class WalCheckpointer {
             return nullptr;
         }
         sqlite3_wal_autocheckpoint(db, 0);
-        return std::unique_ptr<WalCheckpointer>(new WalCheckpointer(db));
+        try {
+            return std::unique_ptr<WalCheckpointer>(new WalCheckpointer(db));
+        } catch (const std::system_error&) { // no thread to be had
+            sqlite3_close(db);
+            return nullptr;
+        }
     }
 
     ~WalCheckpointer() {
@@ -254,13 +259,11 @@ void PrefsStore::OpenFile() {
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
 
-    // Checkpoints move to the background; without the helper connection the
-    // connection's own automatic checkpoints stay on.
-    checkpointer_ = WalCheckpointer::Start(file);
-    if (checkpointer_) {
-        sqlite3_wal_autocheckpoint(db_, 0);
-        sqlite3_wal_hook(db_, &PrefsStore::OnWalCommit, this);
-    }
+    // Checkpoints move to the background. The helper connection and its thread
+    // start only once the log is long enough to want one (most runs never get
+    // there, and an open need not pay for them).
+    sqlite3_wal_autocheckpoint(db_, 0);
+    sqlite3_wal_hook(db_, &PrefsStore::OnWalCommit, this);
 
     Prepare(begin_, "BEGIN IMMEDIATE");
     Prepare(commit_, "COMMIT");
@@ -308,7 +311,20 @@ int PrefsStore::OnWalCommit(void* self, sqlite3* db, const char*, int pages) {
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     else if (pages >= kCheckpointPages && store->checkpointer_)
         store->checkpointer_->Request();
+    else if (pages >= kCheckpointPages)
+        store->wantCheckpointer_ = true; // started by Save() once the commit is done
     return SQLITE_OK;
+}
+
+void PrefsStore::StartCheckpointer() {
+    wantCheckpointer_ = false;
+    checkpointer_ = WalCheckpointer::Start(FilePath());
+    if (checkpointer_)
+        checkpointer_->Request();
+    else
+        // Without the helper connection the connection's own automatic checkpoints take over
+        // (this replaces the commit hook).
+        sqlite3_wal_autocheckpoint(db_, kCheckpointPages);
 }
 
 const PrefValue* PrefsStore::Find(std::string_view key) const {
@@ -385,6 +401,7 @@ void PrefsStore::Save() {
     }
     dirty_.clear();
     clearAll_ = false;
+    if (wantCheckpointer_) StartCheckpointer();
 }
 
 } // namespace engine

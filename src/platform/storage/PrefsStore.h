@@ -34,7 +34,8 @@ PrefKind KindOf(const PrefValue& value);
 //
 // Commits do not wait for the disk (WAL, synchronous=NORMAL); the occasional
 // checkpoint that copies the log into the file and syncs it runs on a
-// background thread with its own connection, so no Save() waits for it.
+// background thread with its own connection (started by the first save that
+// finds the log long), so no Save() waits for it.
 //
 // One process holds a data folder at a time: Open() takes an exclusive lock
 // on `prefs.lock` beside the file and refuses when another process has it.
@@ -87,6 +88,7 @@ class PrefsStore {
     [[noreturn]] void Fail(const std::string& what, int code) const;
 
     static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
+    void StartCheckpointer();
 
     std::filesystem::path dataDir_;
     int lockFd_ = -1;
@@ -102,6 +104,7 @@ class PrefsStore {
     std::map<std::string, PrefValue, std::less<>> entries_;
     std::set<std::string, std::less<>> dirty_;
     bool clearAll_ = false;
+    bool wantCheckpointer_ = false;
 };
 
 } // namespace engine
