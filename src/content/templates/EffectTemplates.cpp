@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "board/SquareView.h"
+#include "board/effects/CoveredByPopups.h"
 #include "board/effects/EffectController.h"
 #include "board/effects/EffectMerch.h"
 #include "board/effects/EffectSpace.h"
@@ -169,6 +170,8 @@ engine::GameObject* StarEffect() {
     auto* controller = root->AddComponent<EffectController>();
     controller->particleSystem = stars;
     controller->goal = goal->transform();
+    // A popup the merge opens (level up, new president) covers the stars.
+    root->AddComponent<CoveredByPopups>()->coveredOrder = kOverBoard;
     return root;
 }
 
@@ -208,6 +211,10 @@ engine::GameObject* MoneyEffect() {
     auto* controller = root->AddComponent<EffectController>();
     controller->particleSystem = coins;
     controller->goal = goal->transform();
+    // Over the closing level-up popup that launched it, under any popup that opens after it.
+    auto* cover = root->AddComponent<CoveredByPopups>();
+    cover->coveredBy = CoveredByPopups::Cover::LaterPopups;
+    cover->coveredOrder = kOverBoard;
     return root;
 }
 
@@ -232,6 +239,9 @@ engine::GameObject* UpgradeEffect() {
     stars->sizeOverLifetime() = {true, Curve{{{0.0f, 0.3f}, {0.1f, 1.1f}, {1.0f, 0.3f}}}};
     stars->colorOverLifetime() = {true, FadeOut(Color::white(), kGold, 0.6f)};
     stars->rotationOverLifetime() = {true, engine::Range(-6.0f, 6.0f)};
+    auto* cover = root->AddComponent<CoveredByPopups>();
+    cover->coveredBy = CoveredByPopups::Cover::LaterPopups;
+    cover->coveredOrder = kOverBoard;
     return root;
 }
 

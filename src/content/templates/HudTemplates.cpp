@@ -1,5 +1,6 @@
 #include "content/templates/HudTemplates.h"
 
+#include "board/effects/CoveredByPopups.h"
 #include "board/effects/EffectSpace.h"
 #include "content/ContentAssets.h"
 #include "content/templates/PopupTemplates.h"
@@ -68,6 +69,8 @@ engine::GameObject* BuildStarTrail() {
     starSprite->SetSprite(content::ContentAssets::Sprite("fx/star"));
     starSprite->SetSortingOrder(OverInterface);
     star->transform()->SetLocalScale(glm::vec3(0.6f));
+    // The level-up popup the merge opens covers the trail; the bar still fills when it lands.
+    root->AddComponent<CoveredByPopups>();
     return root;
 }
 
