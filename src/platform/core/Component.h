@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -70,6 +73,12 @@ class Behaviour : public Component {
     bool awakened() const { return awakened_; }
     bool started() const { return started_; }
 
+    // Which of the per-frame calls this object's type overrides (the others
+    // would run the empty defaults, and the frame skips them). The default
+    // says both; Copyable answers for its type.
+    enum FrameCall : uint8_t { kUpdate = 1, kLateUpdate = 2 };
+    virtual uint8_t frameCalls() const { return kUpdate | kLateUpdate; }
+
   protected:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
@@ -87,11 +96,41 @@ class Behaviour : public Component {
     int activeIndex_ = -1; // slot in the scene's list of running behaviours
 };
 
-// CRTP helper: class Foo : public engine::Copyable<Foo> {...};
-// or, under another base: class Game : public engine::Copyable<Game, Manager> {...};
-template <class Derived, class Base = Behaviour> class Copyable : public Base {
+namespace detail {
+
+// Whether `Derived` leaves the frame call `Member` to Behaviour's empty
+// default. An override that cannot be named from here (private, overloaded)
+// counts as an override.
+template <class Derived> inline constexpr bool kDefaultUpdate = requires {
+    requires std::is_same_v<decltype(&Derived::Update), void (Behaviour::*)()>;
+};
+template <class Derived> inline constexpr bool kDefaultLateUpdate = requires {
+    requires std::is_same_v<decltype(&Derived::LateUpdate), void (Behaviour::*)()>;
+};
+
+template <class Derived, class Base, bool = std::is_base_of_v<Behaviour, Base>>
+class FrameCallsOf : public Base {
   public:
     using Base::Base;
+};
+template <class Derived, class Base> class FrameCallsOf<Derived, Base, true> : public Base {
+  public:
+    using Base::Base;
+    uint8_t frameCalls() const override {
+        // A type derived further without Copyable may override either.
+        if (typeid(*this) != typeid(Derived)) return Behaviour::kUpdate | Behaviour::kLateUpdate;
+        return static_cast<uint8_t>((kDefaultUpdate<Derived> ? 0 : Behaviour::kUpdate) |
+                                    (kDefaultLateUpdate<Derived> ? 0 : Behaviour::kLateUpdate));
+    }
+};
+
+} // namespace detail
+
+// CRTP helper: class Foo : public engine::Copyable<Foo> {...};
+// or, under another base: class Game : public engine::Copyable<Game, Manager> {...};
+template <class Derived, class Base = Behaviour> class Copyable : public detail::FrameCallsOf<Derived, Base> {
+  public:
+    using detail::FrameCallsOf<Derived, Base>::FrameCallsOf;
     std::unique_ptr<Component> CloneComponent() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }

@@ -61,12 +61,14 @@ void Scene::RemoveRoot(GameObject* go) {
 void Scene::AddRunning(Behaviour* b) {
     b->activeIndex_ = static_cast<int>(running_.size());
     running_.push_back(b);
+    runningCalls_.push_back(b->frameCalls());
 }
 
 void Scene::RemoveRunning(Behaviour* b) {
     if (b->activeIndex_ >= 0 && b->activeIndex_ < static_cast<int>(running_.size()) &&
         running_[static_cast<size_t>(b->activeIndex_)] == b) {
         running_[static_cast<size_t>(b->activeIndex_)] = nullptr;
+        runningCalls_[static_cast<size_t>(b->activeIndex_)] = 0;
         ++runningHoles_;
     }
     b->activeIndex_ = -1;
@@ -98,6 +100,7 @@ void Scene::RunStartPass() {
 void Scene::RunUpdatePass() {
     const size_t n = running_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(runningCalls_[i] & Behaviour::kUpdate)) continue;
         Behaviour* b = running_[i];
         if (b && b->started_) b->Update();
     }
@@ -106,17 +109,21 @@ void Scene::RunUpdatePass() {
 void Scene::RunLateUpdatePass() {
     const size_t n = running_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(runningCalls_[i] & Behaviour::kLateUpdate)) continue;
         Behaviour* b = running_[i];
         if (b && b->started_) b->LateUpdate();
     }
     if (runningHoles_ > 32 && runningHoles_ * 2 > running_.size()) {
         size_t w = 0;
-        for (Behaviour* b : running_) {
+        for (size_t i = 0; i < running_.size(); ++i) {
+            Behaviour* b = running_[i];
             if (!b) continue;
             b->activeIndex_ = static_cast<int>(w);
+            runningCalls_[w] = runningCalls_[i];
             running_[w++] = b;
         }
         running_.resize(w);
+        runningCalls_.resize(w);
         runningHoles_ = 0;
     }
 }
@@ -178,6 +185,7 @@ void Scene::Clear() {
     roots_.clear();
     routines_.StopEverything();
     running_.clear();
+    runningCalls_.clear();
     runningHoles_ = 0;
     startQueue_.clear();
     destroys_.clear();

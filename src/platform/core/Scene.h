@@ -78,6 +78,8 @@ class Scene {
 
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> running_;
+    // Beside each running behaviour, the frame calls its type overrides (0 for a hole).
+    std::vector<uint8_t> runningCalls_;
     size_t runningHoles_ = 0;
     std::vector<Ref<Behaviour>> startQueue_;
     struct PendingDestroy {
