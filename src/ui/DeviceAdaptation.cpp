@@ -25,9 +25,15 @@ float ReScaleCanvas::MatchFor(float aspect) const {
 void ReScaleCanvas::ReScale() {
     auto* scaler = GetComponent<engine::ui::CanvasScaler>();
     if (!scaler || engine::Screen::height() <= 0) return;
+    width_ = engine::Screen::width();
+    height_ = engine::Screen::height();
     const float aspect =
         static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
     scaler->SetMatchWidthOrHeight(MatchFor(aspect));
+}
+
+void ReScaleCanvas::Update() {
+    if (engine::Screen::width() != width_ || engine::Screen::height() != height_) ReScale();
 }
 
 // ---- Device ------------------------------------------------------------------------

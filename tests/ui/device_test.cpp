@@ -53,6 +53,16 @@ TEST_F(DeviceTest, RescalingSetsTheScalerOfItsCanvas) {
     engine::Screen::SetSize(1080, 1920);
     rescale->ReScale();
     EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), 0.375f);
+
+    // A window pulled to another shape: the balance follows by the next frame,
+    // so a 9:21 screen is 1080 units wide again and a 920-unit popup fits it.
+    engine::Screen::SetSize(1080, 2520);
+    Step();
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), 0.0f);
+    EXPECT_FLOAT_EQ(scaler->ComputeScaleFactor({1080, 2520}), 1.0f);
+    scaler->SetMatchWidthOrHeight(0.5f); // set by hand: kept while the screen keeps its shape
+    Step();
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), 0.5f);
 }
 
 TEST_F(DeviceTest, TabletsAreDevicesWhoseNaturalOrientationIsLandscape) {
