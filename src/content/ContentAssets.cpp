@@ -1,7 +1,10 @@
 #include "content/ContentAssets.h"
 
+#include <cmath>
 #include <future>
+#include <list>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -9,17 +12,79 @@
 #include "content/art/ArtLibrary.h"
 #include "content/sound/Sound.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Resources.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 
 namespace content {
 namespace {
 
 using ClipMap = std::map<std::string, std::shared_ptr<engine::AudioClip>>;
+using SpriteKey = std::pair<std::string, std::pair<float, float>>;
+
+constexpr std::size_t kSpriteBudgetAtReference = std::size_t{16} << 20;
+// What the art library keeps besides: pictures the templates copy once
+// (backgrounds, figures' parts) are needed only until they are copied.
+constexpr std::size_t kArtBudgetAtReference = std::size_t{8} << 20;
+
+// Sprites by (id, pivot). `live` finds a sprite again for as long as anything
+// holds it, so a picture on screen is never made twice; `kept` holds the most
+// recently asked for, most recent first, within the byte budget.
+struct SpriteCache {
+    struct Kept {
+        std::shared_ptr<engine::Sprite> sprite;
+        std::size_t bytes = 0;
+        std::list<SpriteKey>::iterator order;
+    };
+    std::map<SpriteKey, std::weak_ptr<engine::Sprite>> live;
+    std::map<SpriteKey, Kept> kept;
+    std::list<SpriteKey> recent;
+    std::size_t keptBytes = 0;
+    std::size_t budget = 0;
+    // Ids whose resource asset is made here: letting one go lets the resources' copy go too.
+    std::set<std::string> loaderIds;
+
+    std::shared_ptr<engine::Sprite> Find(const SpriteKey& key) {
+        if (auto it = kept.find(key); it != kept.end()) {
+            recent.splice(recent.begin(), recent, it->second.order);
+            return it->second.sprite;
+        }
+        auto it = live.find(key);
+        if (it == live.end()) return nullptr;
+        std::shared_ptr<engine::Sprite> sprite = it->second.lock();
+        if (!sprite)
+            live.erase(it);
+        else
+            Keep(key, sprite);
+        return sprite;
+    }
+
+    void Keep(const SpriteKey& key, const std::shared_ptr<engine::Sprite>& sprite) {
+        live[key] = sprite;
+        recent.push_front(key);
+        const std::size_t bytes = sprite->texture() ? sprite->texture()->byteSize() : 0;
+        kept[key] = Kept{sprite, bytes, recent.begin()};
+        keptBytes += bytes;
+        // The newest stays whatever its size: it is about to be shown.
+        while (keptBytes > budget && recent.size() > 1)
+            Release(recent.back());
+    }
+
+    void Release(SpriteKey key) {
+        auto it = kept.find(key);
+        if (it == kept.end()) return;
+        keptBytes -= it->second.bytes;
+        recent.erase(it->second.order);
+        kept.erase(it);
+        if (key.second == std::make_pair(0.5f, 0.5f) && loaderIds.count(key.first))
+            engine::Resources::UnloadAsset(key.first);
+    }
+};
 
 struct State {
     ContentAssets::Options options;
     std::unique_ptr<art::ArtLibrary> art;
-    std::map<std::pair<std::string, std::pair<float, float>>, std::shared_ptr<engine::Sprite>> sprites;
+    SpriteCache sprites;
     std::shared_future<ClipMap> effects;
     std::shared_future<ClipMap> music;
     ClipMap effectClips;
@@ -50,6 +115,13 @@ void ContentAssets::Initialize(const Options& options) {
     auto s = std::make_unique<State>();
     s->options = options;
     s->art = std::make_unique<art::ArtLibrary>(art::LoadArtCatalog(options.assetsDir), options.artScale);
+    const double area = options.artScale * options.artScale;
+    s->sprites.budget =
+        options.spriteBudget
+            ? options.spriteBudget
+            : static_cast<std::size_t>(std::llround(static_cast<double>(kSpriteBudgetAtReference) * area));
+    s->art->SetBudget(
+        static_cast<std::size_t>(std::llround(static_cast<double>(kArtBudgetAtReference) * area)));
     if (options.sound) {
         s->effects = std::async(std::launch::async, [] { return Synthesize(false); }).share();
         if (options.music) s->music = std::async(std::launch::async, [] { return Synthesize(true); }).share();
@@ -84,10 +156,8 @@ float ContentAssets::PixelsPerUnit() {
 
 std::shared_ptr<engine::Sprite> ContentAssets::Sprite(const std::string& id, glm::vec2 pivot) {
     State& s = Get();
-    auto key = std::make_pair(id, std::make_pair(pivot.x, pivot.y));
-    auto it = s.sprites.find(key);
-    if (it != s.sprites.end()) return it->second;
-    const engine::Image& img = s.art->Get(id);
+    SpriteKey key{id, {pivot.x, pivot.y}};
+    if (auto found = s.sprites.Find(key)) return found;
     engine::Borders border;
     if (auto b = s.art->Border(id)) {
         border.left = static_cast<float>(b->left);
@@ -95,10 +165,31 @@ std::shared_ptr<engine::Sprite> ContentAssets::Sprite(const std::string& id, glm
         border.right = static_cast<float>(b->right);
         border.bottom = static_cast<float>(b->bottom);
     }
-    auto sprite = engine::Sprite::FromImage(img, pivot, PixelsPerUnit(), border);
+    // The texture holds the pixels; the library keeps no second copy.
+    auto sprite = engine::Sprite::FromImage(s.art->Take(id), pivot, PixelsPerUnit(), border);
     sprite->SetName(id);
-    s.sprites.emplace(std::move(key), sprite);
+    s.sprites.Keep(key, sprite);
     return sprite;
+}
+
+void ContentAssets::RegisterSpriteLoader(const std::string& id) {
+    Get().sprites.loaderIds.insert(id);
+    engine::Resources::RegisterAssetLoader<engine::Sprite>(id, [id] { return Sprite(id); });
+}
+
+std::size_t ContentAssets::KeptSpriteBytes() {
+    return Get().sprites.keptBytes;
+}
+
+std::size_t ContentAssets::SpriteBudget() {
+    return Get().sprites.budget;
+}
+
+std::vector<std::weak_ptr<engine::Sprite>> ContentAssets::LiveSprites() {
+    std::vector<std::weak_ptr<engine::Sprite>> out;
+    for (const auto& [key, sprite] : Get().sprites.live)
+        if (!sprite.expired()) out.push_back(sprite);
+    return out;
 }
 
 std::shared_ptr<engine::AudioClip> ContentAssets::Clip(const std::string& name) {

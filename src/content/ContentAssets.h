@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -16,8 +18,11 @@ class ArtLibrary;
 }
 
 // The run's pictures and sounds, made by our own code from the data in assets/.
-// Pictures are drawn on first use and kept; sounds are synthesized off the main
-// thread so the first frame never waits for them.
+// Pictures are drawn on first use. A sprite stays the same object for as long as
+// anything shows it; of the ones nothing uses any more, the most recently asked
+// for are kept up to a byte budget and the rest are let go (and drawn again when
+// asked for). Sounds are synthesized off the main thread so the first frame
+// never waits for them.
 class ContentAssets {
   public:
     struct Options {
@@ -28,6 +33,9 @@ class ContentAssets {
         // Without sound, clips are empty (tests, --mute, headless).
         bool sound = true;
         bool music = true;
+        // Bytes of sprite pixels kept for reuse; 0: 16 MB at the reference size,
+        // scaled with the area of the pictures.
+        std::size_t spriteBudget = 0;
     };
 
     static void Initialize(const Options& options);
@@ -41,6 +49,15 @@ class ContentAssets {
     static std::shared_ptr<engine::Sprite> Sprite(const std::string& id, glm::vec2 pivot = {0.5f, 0.5f});
     // Pixels per world unit of every sprite at the current art scale.
     static float PixelsPerUnit();
+    // Registers `id` with the resources as a sprite asset made here, so that a
+    // picture the budget lets go is also let go by the resources.
+    static void RegisterSpriteLoader(const std::string& id);
+    // Bytes of the sprites kept for reuse, and the budget they are kept within.
+    static std::size_t KeptSpriteBytes();
+    static std::size_t SpriteBudget();
+    // Every sprite made since Initialize that is still alive (checks that
+    // nothing outlives the run, or a screen that showed it).
+    static std::vector<std::weak_ptr<engine::Sprite>> LiveSprites();
 
     // An effect clip by its sound-manager name (waits for the effects on first use,
     // a few milliseconds); null when sound is off.

@@ -1,11 +1,14 @@
 #include "content/GameSession.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "content/ContentAssets.h"
 #include "content/GameScene.h"
+#include "content/templates/UiKit.h"
 #include "devtools/DevTools.h"
 #include "foundation/IPlayerPrefs.h"
 #include "foundation/Settings.h"
@@ -43,9 +46,13 @@ struct GameSession::Impl {
         app.reset();
         // The templates and assets were made from this run's content; the next run registers its own.
         engine::Resources::Clear();
+        uikit::ReleaseTemplates();
         if (contentOpen) content::ContentAssets::Shutdown();
         device.reset();
         if (audioOpen) engine::Audio::Shutdown();
+        // A run's pictures and scene were the bulk of the heap: give the freed pages back
+        // (the worker threads' arenas keep theirs otherwise), as a new process would start.
+        malloc_trim(0);
         if (storeOpen && IPlayerPrefs::IsOpen()) {
             try {
                 IPlayerPrefs::Close();

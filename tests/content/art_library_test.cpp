@@ -173,3 +173,31 @@ TEST(ArtLibrary, PrefetchKeepsTheSamePicturesGetWouldDraw) {
     EXPECT_THROW(fresh.Prefetch({"area/alba/0/bg", "area/alba/9/bg"}), UnknownArtId);
     EXPECT_EQ(fresh.cachedCount(), 0u);
 }
+
+// With a budget the library keeps the most recently asked for within it, drops
+// the rest (figures too) and draws them again with the same pixels; Take hands a
+// kept picture over instead of copying it.
+TEST(ArtLibrary, ABudgetKeepsTheRecentPicturesAndTakeHandsThemOver) {
+    ArtLibrary lib(art_test::Catalog(), kScale), plain(art_test::Catalog(), kScale);
+    const size_t bg = lib.Get("area/alba/0/bg").rgba.size();
+    lib.SetBudget(bg * 2);
+    EXPECT_EQ(lib.cachedBytes(), bg);
+    for (const char* id : {"area/alba/1/bg", "area/brisa/0/bg", "president/alba/3/part/head",
+                           "president/alba/5/pose", "map/background"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(lib.Get(id).rgba, plain.Get(id).rgba);
+        EXPECT_LE(lib.cachedBytes(), std::max(lib.budget(), lib.Get(id).rgba.size()));
+    }
+    EXPECT_EQ(lib.Get("area/alba/0/bg").rgba, plain.Get("area/alba/0/bg").rgba);
+
+    // The one just drawn stays whatever its size.
+    lib.SetBudget(1);
+    EXPECT_EQ(lib.cachedCount(), 1u);
+    const size_t before = lib.cachedBytes();
+    const engine::Image taken = lib.Take("area/alba/0/bg");
+    EXPECT_EQ(taken.rgba, plain.Get("area/alba/0/bg").rgba);
+    EXPECT_EQ(lib.cachedBytes(), before - taken.rgba.size());
+    // Not kept: drawn afresh.
+    EXPECT_EQ(lib.Take("president/alba/2/pose").rgba, plain.Get("president/alba/2/pose").rgba);
+    EXPECT_EQ(lib.Take("president/alba/2/part/head").rgba, plain.Get("president/alba/2/part/head").rgba);
+}

@@ -46,6 +46,21 @@ bool PlainName(const std::string& s) {
 
 constexpr int kMaxPlates = 64;
 
+std::string FigureKey(int theme, int level) {
+    std::string key(1, '#');
+    key += std::to_string(theme);
+    key += '/';
+    key += std::to_string(level);
+    return key;
+}
+
+size_t Bytes(const PresidentModel& m) {
+    size_t n = 0;
+    for (const auto& [name, image] : m.images)
+        n += image.rgba.size();
+    return n;
+}
+
 } // namespace
 
 UnknownArtId::UnknownArtId(const std::string& id, const std::string& why)
@@ -255,12 +270,59 @@ std::unique_ptr<PresidentModel> ArtLibrary::BuildModel(int theme, int level) con
 const PresidentModel& ArtLibrary::Model(int theme, int level) {
     auto key = std::make_pair(theme, level);
     auto it = models_.find(key);
-    if (it == models_.end()) it = models_.emplace(key, BuildModel(theme, level)).first;
-    return *it->second;
+    if (it != models_.end()) {
+        Touch(FigureKey(theme, level));
+        return *it->second;
+    }
+    it = models_.emplace(key, BuildModel(theme, level)).first;
+    const PresidentModel& model = *it->second;
+    Kept(FigureKey(theme, level), Bytes(model));
+    Trim();
+    return model;
+}
+
+void ArtLibrary::Touch(const std::string& key) {
+    if (auto it = uses_.find(key); it != uses_.end()) recent_.splice(recent_.begin(), recent_, it->second.at);
+}
+
+void ArtLibrary::Kept(const std::string& key, size_t bytes) {
+    Forget(key);
+    recent_.push_front(key);
+    uses_[key] = Use{recent_.begin(), bytes};
+    keptBytes_ += bytes;
+}
+
+void ArtLibrary::Forget(const std::string& key) {
+    auto it = uses_.find(key);
+    if (it == uses_.end()) return;
+    keptBytes_ -= it->second.bytes;
+    recent_.erase(it->second.at);
+    uses_.erase(it);
+}
+
+void ArtLibrary::Trim() {
+    while (budget_ > 0 && keptBytes_ > budget_ && recent_.size() > 1) {
+        const std::string key = recent_.back();
+        Forget(key);
+        if (key[0] == '#') {
+            const auto slash = key.find('/');
+            models_.erase({std::stoi(key.substr(1, slash - 1)), std::stoi(key.substr(slash + 1))});
+        } else {
+            cache_.erase(key);
+        }
+    }
+}
+
+void ArtLibrary::SetBudget(size_t bytes) {
+    budget_ = bytes;
+    Trim();
 }
 
 const engine::Image& ArtLibrary::Get(const std::string& id) {
-    if (auto it = cache_.find(id); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(id); it != cache_.end()) {
+        Touch(id);
+        return it->second;
+    }
     Request r = Parse(id);
     if (r.kind == Kind::PresidentPart) {
         if (!Has(id)) throw UnknownArtId(id, "this president has no " + r.name);
@@ -269,11 +331,28 @@ const engine::Image& ArtLibrary::Get(const std::string& id) {
         if (it == m.images.end()) throw UnknownArtId(id, "this president has no " + r.name);
         return it->second;
     }
-    if (r.kind == Kind::PresidentPose || r.kind == Kind::PresidentBlink) {
-        const PresidentModel& m = Model(r.theme, r.index);
-        return cache_.emplace(id, ComposePose(m, r.kind == Kind::PresidentBlink)).first->second;
+    engine::Image image = r.kind == Kind::PresidentPose || r.kind == Kind::PresidentBlink
+                              ? ComposePose(Model(r.theme, r.index), r.kind == Kind::PresidentBlink)
+                              : Draw(r);
+    const size_t bytes = image.rgba.size();
+    const engine::Image& kept = cache_.emplace(id, std::move(image)).first->second;
+    Kept(id, bytes);
+    Trim();
+    return kept;
+}
+
+engine::Image ArtLibrary::Take(const std::string& id) {
+    if (auto it = cache_.find(id); it != cache_.end()) {
+        engine::Image image = std::move(it->second);
+        cache_.erase(it);
+        Forget(id);
+        return image;
     }
-    return cache_.emplace(id, Draw(r)).first->second;
+    Request r = Parse(id);
+    if (r.kind == Kind::PresidentPart) return Get(id);
+    if (r.kind == Kind::PresidentPose || r.kind == Kind::PresidentBlink)
+        return ComposePose(Model(r.theme, r.index), r.kind == Kind::PresidentBlink);
+    return Draw(r);
 }
 
 engine::Image ArtLibrary::Render(const std::string& id) const {
@@ -325,10 +404,15 @@ void ArtLibrary::Prefetch(const std::vector<std::string>& ids, unsigned threads)
         t.join();
     for (auto& e : errors)
         if (e) std::rethrow_exception(e);
-    for (size_t i = 0; i < figures.size(); ++i)
+    for (size_t i = 0; i < figures.size(); ++i) {
+        Kept(FigureKey(figures[i].first, figures[i].second), Bytes(*builtFigures[i]));
         models_.emplace(figures[i], std::move(builtFigures[i]));
-    for (size_t i = 0; i < pictures.size(); ++i)
+    }
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        Kept(pictures[i], builtPictures[i].rgba.size());
         cache_.emplace(pictures[i], std::move(builtPictures[i]));
+    }
+    Trim();
 }
 
 const PresidentRig& ArtLibrary::Rig(const std::string& themeId, int level) {
@@ -379,6 +463,9 @@ std::vector<std::string> ArtLibrary::Ids() const {
 void ArtLibrary::Clear() {
     cache_.clear();
     models_.clear();
+    recent_.clear();
+    uses_.clear();
+    keptBytes_ = 0;
 }
 
 } // namespace content::art

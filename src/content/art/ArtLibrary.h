@@ -1,7 +1,8 @@
 #pragma once
 // Every picture of the game, drawn by our own code with cairo and handed out as
 // straight-alpha RGBA images. Pictures are rendered on first request and kept,
-// so start-up pays only for what the first screen shows. The same catalog and
+// so start-up pays only for what the first screen shows; with a budget set, only
+// the most recently asked for are kept within it and the rest are drawn again. The same catalog and
 // scale always give the same pixels: nothing depends on time or on the game's
 // random state; each picture seeds its own generator from its ids.
 //
@@ -68,6 +69,7 @@
 // Each area of "backgroundDatas" may carry "name" (drawn on its logo) and "mood":
 // dawn | day | dusk | night | gala (default: in that order by the area's position).
 #include <cstddef>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -110,8 +112,14 @@ class ArtLibrary {
     ArtLibrary& operator=(const ArtLibrary&) = delete;
 
     // The picture with this id, drawn on first request. The reference stays valid
-    // until Clear() or the library's end. Throws UnknownArtId.
+    // until Clear() or the library's end; with a budget, only until the next call
+    // that draws (Get, Take, Rig, Prefetch). Throws UnknownArtId.
     const engine::Image& Get(const std::string& id);
+    // The picture as Get() gives it, handed over rather than kept: a kept copy
+    // (from Prefetch or Get) moves out, else it is drawn (a president's figure
+    // is kept, its parts and poses are copied from it). For callers that keep
+    // the pixels themselves, so a picture is held once. Throws UnknownArtId.
+    engine::Image Take(const std::string& id);
     // A fresh drawing that is not kept (gallery, tools). Touches nothing the
     // library keeps, so several threads may call it at once. Throws UnknownArtId.
     engine::Image Render(const std::string& id) const;
@@ -136,6 +144,13 @@ class ArtLibrary {
     const ArtCatalog& catalog() const { return catalog_; }
     double scale() const { return scale_; }
     size_t cachedCount() const { return cache_.size() + models_.size(); }
+    // Bytes of the pictures and figures kept.
+    size_t cachedBytes() const { return keptBytes_; }
+    // Keeps at most about `bytes` of pictures and figures, dropping the least
+    // recently asked for first (the one just drawn always stays); 0, the
+    // default, keeps everything.
+    void SetBudget(size_t bytes);
+    size_t budget() const { return budget_; }
     void Clear();
 
   private:
@@ -149,8 +164,23 @@ class ArtLibrary {
     double scale_;
     std::vector<std::unique_ptr<ThemeStyle>> styles_;
     std::vector<std::vector<int>> moods_; // resolved mood of every area, by theme
+    // What is kept, least recently asked for last: a picture id, or a figure
+    // as "#<theme>/<level>".
+    void Touch(const std::string& key);
+    void Kept(const std::string& key, size_t bytes);
+    void Forget(const std::string& key);
+    void Trim();
+
     std::unordered_map<std::string, engine::Image> cache_;
     std::map<std::pair<int, int>, std::unique_ptr<PresidentModel>> models_;
+    struct Use {
+        std::list<std::string>::iterator at;
+        size_t bytes = 0;
+    };
+    std::list<std::string> recent_;
+    std::unordered_map<std::string, Use> uses_;
+    size_t keptBytes_ = 0;
+    size_t budget_ = 0;
 };
 
 } // namespace content::art

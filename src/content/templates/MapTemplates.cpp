@@ -50,7 +50,7 @@ void StretchAcross(RectTransform* rt, float left, float right) {
 
 void RegisterSprite(const std::string& id) {
     if (id.empty() || engine::Resources::Has(id)) return;
-    engine::Resources::RegisterAssetLoader<engine::Sprite>(id, [id] { return ContentAssets::Sprite(id); });
+    ContentAssets::RegisterSpriteLoader(id);
 }
 
 // The scroll view measures its content in its own space, which has no

@@ -1,6 +1,7 @@
 #include "content/templates/UiKit.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "content/ContentAssets.h"
 #include "content/art/ArtLibrary.h"
@@ -42,10 +43,22 @@ const char* ToneName(Tone tone) {
     return "blue";
 }
 
+// Every template made here, so that the end of a run can take the ones no
+// registry owns (a list's entry, kept only by its list's field) with it.
+std::vector<engine::Ref<engine::GameObject>>& MadeTemplates() {
+    static std::vector<engine::Ref<engine::GameObject>> made;
+    return made;
+}
+
 RectTransform* NewRect(const std::string& name, engine::Transform* parent) {
     // Under a template the child is a template child; at the top it is a template itself.
     engine::GameObject* go = parent ? engine::GameObject::CreateWith<RectTransform>(name, parent)
                                     : engine::GameObject::CreateTemplateWith<RectTransform>(name);
+    if (!parent) {
+        auto& made = MadeTemplates();
+        std::erase_if(made, [](const engine::Ref<engine::GameObject>& t) { return !t; });
+        made.emplace_back(go);
+    }
     return static_cast<RectTransform*>(go->transform());
 }
 
@@ -307,8 +320,14 @@ void ThemedArt::OnEnable() {
 
 void RegisterArtSprites() {
     for (const std::string& id : content::ContentAssets::Art().Ids())
-        engine::Resources::RegisterAssetLoader<engine::Sprite>(
-            id, [id]() { return content::ContentAssets::Sprite(id); });
+        content::ContentAssets::RegisterSpriteLoader(id);
+}
+
+void ReleaseTemplates() {
+    std::vector<engine::Ref<engine::GameObject>> made = std::move(MadeTemplates());
+    MadeTemplates().clear();
+    for (const auto& t : made)
+        if (engine::GameObject* go = t.get()) engine::DestroyImmediate(go);
 }
 
 void RegisterFrameTemplate(const std::string& typeName, std::function<engine::GameObject*()> builder) {

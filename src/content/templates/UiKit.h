@@ -229,6 +229,11 @@ class ThemedArt : public engine::Copyable<ThemedArt> {
 // as sprite assets (engine::Resources::LoadAsset<engine::Sprite>(id)).
 void RegisterArtSprites();
 
+// Destroys every template made here that is still alive. The end of a run
+// calls it after the resources have let go of theirs: the templates only a
+// screen's field refers to (a list's entry) have no other owner.
+void ReleaseTemplates();
+
 // Registers a template builder under "<typeName>/<typeName>", the path the
 // frame stack loads a frame type from. The builder runs on the first showing.
 void RegisterFrameTemplate(const std::string& typeName, std::function<engine::GameObject*()> builder);
