@@ -82,12 +82,16 @@ void MapItem::OnClick() {
     if (!theme->Unlocked()) return;
 
     if (popup) popup->CloseForEntry();
-    screens::RunTransition([target = theme] {
-        EventDispatcher::Instance().Dispatch(EventKey::NEW_AREA);
-        ThemeResource::Require().OpenTheme(target->Index());
-        StartGame();
+    screens::RunTransition(
+        [target = theme] {
+            EventDispatcher::Instance().Dispatch(EventKey::NEW_AREA);
+            ThemeResource::Require().OpenTheme(target->Index());
+            StartGame();
+        },
+        // The announcement opens once the curtain has drawn back, not behind it.
+        [] {
 #ifdef MAP_HAS_NEW_AREA_POPUP
-        if (StackUI* stack = StackUI::Instance()) stack->Show<NewAreaPopup>(std::any{}, false, true);
+            if (StackUI* stack = StackUI::Instance()) stack->Show<NewAreaPopup>(std::any{}, false, true);
 #endif
-    });
+        });
 }

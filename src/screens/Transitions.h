@@ -12,8 +12,10 @@ class Transform;
 // area never depends on the picture that covers it.
 namespace screens {
 
-// The full-screen wipe: `onload` runs while the screen is covered.
-void RunTransition(std::function<void()> onload);
+// The full-screen wipe: `onload` runs while the screen is covered; `onClear`,
+// when given, once the curtain has drawn back (what opens then is not hidden
+// behind it).
+void RunTransition(std::function<void()> onload, std::function<void()> onClear = nullptr);
 // The short fade: `onload` once the screen is covered, `onComplete` when it is clear again.
 void RunMiniTransition(std::function<void()> onload, std::function<void()> onComplete);
 // Steers an effect copy (its EffectController) toward `target`.

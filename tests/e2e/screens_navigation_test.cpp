@@ -9,6 +9,7 @@
 
 #include "E2eFixture.h"
 #include "audio/SoundController.h"
+#include "board/effects/TransferEffect.h"
 #include "foundation/SecuredDouble.h"
 #include "foundation/Settings.h"
 #include "model/DailyRewards.h"
@@ -108,10 +109,20 @@ TEST_F(GameTest, TheMapShowsEveryNationAndTravelsToAPlayedOneAndBack) {
     // A played one: the curtain, its saved board, and the logo of its area.
     const auto travel = [&](const char* item, int to, int timeLevel) {
         ASSERT_TRUE(Tap(item, 0.1));
-        for (int i = 0; i < 600 && !Top<NewAreaPopup>(); ++i)
+        // The curtain closes over the screen, the nation changes behind it, and the
+        // announcement opens once the curtain has drawn back, not hidden behind it.
+        TransferEffect* curtain = TransferEffect::Instance();
+        ASSERT_NE(curtain, nullptr);
+        bool covered = false;
+        for (int i = 0; i < 600 && !Top<NewAreaPopup>(); ++i) {
             session_->Step();
-        // The popup opens behind the curtain, which then draws back.
-        session_->StepSeconds(3);
+            covered = covered || curtain->left->gameObject()->activeInHierarchy();
+        }
+        ASSERT_NE(Top<NewAreaPopup>(), nullptr) << "no new-area popup";
+        EXPECT_TRUE(covered);
+        EXPECT_FALSE(curtain->left->gameObject()->activeInHierarchy());
+        EXPECT_FALSE(curtain->right->gameObject()->activeInHierarchy());
+        session_->StepSeconds(1);
         auto* area = Top<NewAreaPopup>();
         ASSERT_NE(area, nullptr) << "no new-area popup";
         const auto& theme = themes.Themes()[static_cast<size_t>(to)];
