@@ -87,7 +87,8 @@ struct State {
     std::weak_ptr<int> overlay;
     RenderPass* pass = nullptr;
     UISystem::Stats stats;
-    Walk walk; // reused between frames
+    Walk walk;        // reused between frames
+    Walk raycastWalk; // the pointers' ray casts, several a frame
 };
 
 State& S() {
@@ -177,7 +178,7 @@ void UISystem::DrawCanvases(DrawList& list) {
 void UISystem::Raycast(glm::vec2 p, std::vector<RaycastResult>& results) {
     results.clear();
     std::vector<Canvas*> roots = Canvas::rootCanvasesInOrder();
-    Walk w;
+    Walk& w = S().raycastWalk;
     // Topmost first: the last canvas drawn, and in it the last graphic drawn.
     for (auto ci = roots.rbegin(); ci != roots.rend(); ++ci) {
         w.items.clear();
