@@ -12,8 +12,14 @@
 // shaded) as a hand-written SDL program would. Both on the OpenGL renderer
 // (offscreen driver, Mesa) and on the software renderer.
 //
+// The game draws its lists with their fill reduced (DrawList::ReduceFill), and
+// the bare loop replays the reduced lists, blend modes included, so both fill
+// the same pixels. PRESIDIUM_REDUCE_FILL=0 turns the reduction off in both.
+//
 // Counters: p50_ms and p99_ms of single frames, the draw calls and triangles
-// of the last frame (engine) or the quads drawn per frame (bare).
+// of the last frame (engine) or the quads drawn per frame (bare), the time the
+// fill reduction takes on one frame's list (engine), and the screens' worth of
+// pixels a frame fills and blends (bare, on average).
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -21,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,11 +89,31 @@ struct Recorded {
     std::vector<Image> images;
     std::vector<Frame> frames;
     Color clear = Color::black();
+    double filled = 0, blended = 0; // per frame, in screens
 };
 
 std::map<bool, Recorded>& Recordings() {
     static std::map<bool, Recorded> r;
     return r;
+}
+
+// Screens' worth of pixels a list fills, and of them the ones it blends.
+struct Fill {
+    double filled = 0, blended = 0;
+};
+Fill MeasureFill(const DrawList& list) {
+    Fill f;
+    for (const DrawList::Command& c : list.commands()) {
+        const double area = CoveredArea(list, c, {0, 0, kW, kH}) / (kW * kH);
+        f.filled += area;
+        // As the device decides: an opaque texture under opaque colours needs no blending either.
+        bool solid = c.texture && c.texture->opaque();
+        for (int i = c.firstIndex; i < c.firstIndex + c.indexCount && solid; ++i)
+            solid = list.vertices()[static_cast<std::size_t>(list.indices()[static_cast<std::size_t>(i)])]
+                        .color.a == 255;
+        if (c.blend != BlendMode::Opaque && !(solid && c.blend == BlendMode::Blend)) f.blended += area;
+    }
+    return f;
 }
 
 struct Game {
@@ -103,6 +130,7 @@ struct Game {
             std::make_unique<GameSession>(bench_game::Options(dir.path(), kW, kH), GameSession::Extra{});
         // A headless run normally draws only the frames it captures; here every frame is drawn.
         session->pass().SetDrawOnlyWhenCapturing(false);
+        if (const char* e = std::getenv("PRESIDIUM_REDUCE_FILL")) session->pass().SetReduceFill(e[0] != '0');
         // Pictures drawn, textures uploaded, the first income ticks and spawns done.
         for (int i = 0; i < 180; ++i)
             Step();
@@ -124,7 +152,10 @@ struct Game {
         std::map<std::pair<const Texture*, uint64_t>, int> seen;
         for (int f = 0; f < kCaptureFrames; ++f) {
             Step();
-            const DrawList& list = session->pass().BuildFrame();
+            const DrawList& list = session->pass().BuildDrawnFrame();
+            const Fill fill = MeasureFill(list);
+            rec.filled += fill.filled / kCaptureFrames;
+            rec.blended += fill.blended / kCaptureFrames;
             Recorded::Frame out;
             out.vertices = list.vertices();
             out.indices = list.indices();
@@ -168,6 +199,17 @@ void GameFrame(benchmark::State& state) {
     }
     state.counters["p50_ms"] = Percentile(ms, 0.50);
     state.counters["p99_ms"] = Percentile(ms, 0.99);
+    {
+        // What the fill reduction costs the game's thread, on the list of the last frame.
+        const DrawList& built = game->session->pass().BuildFrame();
+        DrawList reduced;
+        constexpr int kRounds = 200;
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kRounds; ++i)
+            reduced.ReduceFill(built, {0, 0, kW, kH}, !software);
+        state.counters["reduce_us"] =
+            std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / kRounds;
+    }
     state.counters["draw_calls"] = game->session->pass().lastFrameStats().drawCalls;
     state.counters["triangles"] = game->session->pass().lastFrameStats().triangles;
     state.SetLabel(game->session->device().rendererName());
@@ -380,6 +422,8 @@ void BareGameFrame(benchmark::State& state) {
     state.counters["p50_ms"] = Percentile(ms, 0.50);
     state.counters["p99_ms"] = Percentile(ms, 0.99);
     state.counters["quads"] = static_cast<double>(quads) / static_cast<double>(frames.size());
+    state.counters["fill_screens"] = rec.filled;
+    state.counters["blend_screens"] = rec.blended;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     state.SetLabel(info.name ? info.name : "?");

@@ -234,3 +234,522 @@ void DrawList::AddRadialFill(const Texture* texture, const Rect& d, const UvRect
 }
 
 } // namespace engine
+
+namespace engine {
+
+double CoveredArea(const DrawList& list, const DrawList::Command& cmd, const IntRect& screen) {
+    IntRect bound = screen;
+    if (cmd.clip >= 0 && static_cast<size_t>(cmd.clip) < list.clips().size())
+        bound = bound.Intersect(list.clips()[static_cast<size_t>(cmd.clip)]);
+    if (bound.width <= 0 || bound.height <= 0) return 0.0;
+    const float bx0 = static_cast<float>(bound.x), by0 = static_cast<float>(bound.y);
+    const float bx1 = bx0 + static_cast<float>(bound.width), by1 = by0 + static_cast<float>(bound.height);
+    const auto& v = list.vertices();
+    const auto& idx = list.indices();
+    const int end = std::min(cmd.firstIndex + cmd.indexCount, static_cast<int>(idx.size()));
+    double area = 0.0;
+    // Each triangle cut to the rectangle, one edge at a time.
+    glm::vec2 a[9], b[9];
+    for (int t = std::max(0, cmd.firstIndex); t + 3 <= end; t += 3) {
+        int n = 3;
+        for (int k = 0; k < 3; ++k) {
+            const int i = idx[static_cast<size_t>(t + k)];
+            if (i < 0 || static_cast<size_t>(i) >= v.size()) {
+                n = 0;
+                break;
+            }
+            a[k] = v[static_cast<size_t>(i)].position;
+        }
+        for (int edge = 0; edge < 4 && n > 0; ++edge) {
+            auto inside = [&](glm::vec2 p) {
+                switch (edge) {
+                case 0:
+                    return p.x >= bx0;
+                case 1:
+                    return p.x <= bx1;
+                case 2:
+                    return p.y >= by0;
+                default:
+                    return p.y <= by1;
+                }
+            };
+            auto cross = [&](glm::vec2 p, glm::vec2 q) {
+                const bool vertical = edge < 2;
+                const float line = edge == 0 ? bx0 : edge == 1 ? bx1 : edge == 2 ? by0 : by1;
+                const float s = vertical ? (line - p.x) / (q.x - p.x) : (line - p.y) / (q.y - p.y);
+                return p + (q - p) * s;
+            };
+            int m = 0;
+            for (int k = 0; k < n; ++k) {
+                const glm::vec2 p = a[k], q = a[(k + 1) % n];
+                const bool pi = inside(p), qi = inside(q);
+                if (pi) b[m++] = p;
+                if (pi != qi) b[m++] = cross(p, q);
+            }
+            n = m;
+            std::copy(b, b + m, a);
+        }
+        double twice = 0.0;
+        for (int k = 0; k < n; ++k) {
+            const glm::vec2 p = a[k], q = a[(k + 1) % n];
+            twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+        }
+        area += std::abs(twice) * 0.5;
+    }
+    return area;
+}
+
+} // namespace engine
+
+// ---------------------------------------------------------------------------
+// Fill reduction.
+
+namespace engine {
+namespace {
+
+// Smallest opaque area worth an occluder or a split of its own: below it the
+// extra geometry costs more than the pixels it saves.
+constexpr float kMinOpaqueArea = 4096.0f;
+// A rectangle cut into more pieces than this is drawn as it is.
+constexpr size_t kMaxFragments = 64;
+
+bool Whole(float v) {
+    return std::abs(v - std::round(v)) < 1e-3f;
+}
+
+// A box in screen pixels, y up.
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return !(x0 < x1 && y0 < y1); }
+    float area() const { return empty() ? 0.0f : (x1 - x0) * (y1 - y0); }
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool Inside(const Box& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
+    bool Contains(glm::vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+    Box Intersect(const Box& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+Box ToBox(const IntRect& r) {
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.x + r.width),
+            static_cast<float>(r.y + r.height)};
+}
+
+// The whole pixels a draw of `b` is sure to cover. Every renderer covers the
+// pixels whose centres lie inside; one that truncates fractional rectangles
+// (SDL's software copies) may cover one fewer at a fractional edge.
+Box InnerPixels(const Box& b) {
+    if (Whole(b.x0) && Whole(b.y0) && Whole(b.x1) && Whole(b.y1))
+        return {std::round(b.x0), std::round(b.y0), std::round(b.x1), std::round(b.y1)};
+    return {std::ceil(b.x0) + 1, std::ceil(b.y0) + 1, std::floor(b.x1) - 1, std::floor(b.y1) - 1};
+}
+
+// One drawable unit of the source: an upright rectangle of one colour whose
+// texture coordinates follow its axes, or a triangle.
+struct Piece {
+    int command = 0;
+    BlendMode blend = BlendMode::Blend;
+    bool rect = false;
+    bool cuttable = false; // cut along whole pixels, it draws the same pixels
+    bool cut = false;      // replaced by fragments (or dropped)
+    int first = 0;         // triangle: its first index in the source
+    Box box;
+    float ul = 0, ur = 0, vb = 0, vt = 0; // u at x0 and x1, v at y0 (bottom) and y1 (top)
+    Color32 color;
+    float tw = 0, th = 0; // texture size of a texel-for-texel picture, 0 for a plain colour
+};
+
+// The texture coordinate of texel edge `k` of `size`, so that a renderer
+// reading texels by truncating coordinate × size (SDL's software copies)
+// finds k and not k − 1.
+float TexelEdge(float k, float size) {
+    float u = k / size;
+    while (u * size < k)
+        u = std::nextafter(u, 2.0f);
+    return u;
+}
+
+glm::vec2 UvOf(const Piece& p, float x, float y) {
+    const float tx = p.box.x1 != p.box.x0 ? (x - p.box.x0) / (p.box.x1 - p.box.x0) : 0.0f;
+    const float ty = p.box.y1 != p.box.y0 ? (y - p.box.y0) / (p.box.y1 - p.box.y0) : 0.0f;
+    return {p.ul + (p.ur - p.ul) * tx, p.vb + (p.vt - p.vb) * ty};
+}
+
+Piece Fragment(const Piece& p, const Box& b) {
+    Piece f = p;
+    const glm::vec2 lo = UvOf(p, b.x0, b.y0), hi = UvOf(p, b.x1, b.y1);
+    f.box = b;
+    f.ul = lo.x, f.vb = lo.y, f.ur = hi.x, f.vt = hi.y;
+    if (p.tw > 0) {
+        f.ul = TexelEdge(std::round(f.ul * p.tw), p.tw), f.ur = TexelEdge(std::round(f.ur * p.tw), p.tw);
+        f.vb = TexelEdge(std::round(f.vb * p.th), p.th), f.vt = TexelEdge(std::round(f.vt * p.th), p.th);
+    }
+    f.cut = true;
+    return f;
+}
+
+// `p` less the box `hole`, as up to four fragments.
+void Subtract(const Piece& p, const Box& hole, std::vector<Piece>& out) {
+    const Box& b = p.box;
+    const Box h = hole.Intersect(b);
+    if (h.empty()) {
+        out.push_back(p);
+        return;
+    }
+    if (h.y0 > b.y0) out.push_back(Fragment(p, {b.x0, b.y0, b.x1, h.y0}));
+    if (h.y1 < b.y1) out.push_back(Fragment(p, {b.x0, h.y1, b.x1, b.y1}));
+    if (h.x0 > b.x0) out.push_back(Fragment(p, {b.x0, h.y0, h.x0, h.y1}));
+    if (h.x1 < b.x1) out.push_back(Fragment(p, {h.x1, h.y0, b.x1, h.y1}));
+}
+
+// Reads six indices as an upright rectangle: two triangles sharing a diagonal
+// of its four corners, one colour, u following x and v following y.
+bool ReadRect(const std::vector<Vertex>& v, const int* k, Piece& p) {
+    int ids[4], n = 0;
+    for (int i = 0; i < 6; ++i) {
+        bool seen = false;
+        for (int j = 0; j < n; ++j)
+            seen = seen || ids[j] == k[i];
+        if (!seen) {
+            if (n == 4) return false;
+            ids[n++] = k[i];
+        }
+    }
+    if (n != 4) return false;
+    const Vertex& a = v[static_cast<size_t>(ids[0])];
+    Box b{a.position.x, a.position.y, a.position.x, a.position.y};
+    for (int id : ids) {
+        const Vertex& q = v[static_cast<size_t>(id)];
+        b.x0 = std::min(b.x0, q.position.x), b.x1 = std::max(b.x1, q.position.x);
+        b.y0 = std::min(b.y0, q.position.y), b.y1 = std::max(b.y1, q.position.y);
+        if (!(q.color == a.color)) return false;
+    }
+    if (b.empty()) return false;
+    int corner[4] = {-1, -1, -1, -1}; // bottom-left, bottom-right, top-left, top-right
+    for (int id : ids) {
+        const glm::vec2 q = v[static_cast<size_t>(id)].position;
+        const bool left = q.x == b.x0, right = q.x == b.x1, bottom = q.y == b.y0, top = q.y == b.y1;
+        if (!(left || right) || !(bottom || top)) return false;
+        int& slot = corner[(top ? 2 : 0) + (right ? 1 : 0)];
+        if (slot >= 0) return false;
+        slot = id;
+    }
+    auto missing = [&](const int* t) {
+        for (int c = 0; c < 4; ++c)
+            if (t[0] != corner[c] && t[1] != corner[c] && t[2] != corner[c]) return c;
+        return -1;
+    };
+    const int m1 = missing(k), m2 = missing(k + 3);
+    if (m1 < 0 || m2 < 0 || m1 + m2 != 3) return false;
+    const glm::vec2 bl = v[static_cast<size_t>(corner[0])].uv, br = v[static_cast<size_t>(corner[1])].uv;
+    const glm::vec2 tl = v[static_cast<size_t>(corner[2])].uv, tr = v[static_cast<size_t>(corner[3])].uv;
+    if (bl.x != tl.x || br.x != tr.x || bl.y != br.y || tl.y != tr.y) return false;
+    p.rect = true;
+    p.box = b;
+    p.ul = bl.x, p.ur = br.x, p.vb = bl.y, p.vt = tl.y;
+    p.color = a.color;
+    return true;
+}
+
+// The texel rectangle [x0, x1) × [y0, y1) (rows from the top) a draw of the
+// uv range can sample; `exact` draws sample only the texels they cover,
+// filtered ones their neighbours too.
+struct Texels {
+    int x0, y0, x1, y1;
+};
+Texels TexelsOf(const Texture& t, float umin, float umax, float vmin, float vmax, bool exact) {
+    const float w = static_cast<float>(t.width()), h = static_cast<float>(t.height());
+    if (exact)
+        return {static_cast<int>(std::lround(umin * w)), static_cast<int>(std::lround(vmin * h)),
+                static_cast<int>(std::lround(umax * w)), static_cast<int>(std::lround(vmax * h))};
+    return {static_cast<int>(std::floor(umin * w - 0.5f)), static_cast<int>(std::floor(vmin * h - 0.5f)),
+            static_cast<int>(std::floor(umax * w + 0.5f)) + 1,
+            static_cast<int>(std::floor(vmax * h + 0.5f)) + 1};
+}
+
+// The largest opaque rectangle found by insetting `r` evenly and then letting
+// each side out again; empty when there is none.
+Texels OpaqueCore(const Texture& t, Texels r) {
+    auto opaque = [&](const Texels& c) {
+        return c.x0 < c.x1 && c.y0 < c.y1 && t.RegionOpaque(c.x0, c.y0, c.x1, c.y1);
+    };
+    const int half = std::min(r.x1 - r.x0, r.y1 - r.y0) / 2;
+    int lo = 0, hi = half; // smallest even inset that is opaque, if any
+    auto inset = [&](int k) { return Texels{r.x0 + k, r.y0 + k, r.x1 - k, r.y1 - k}; };
+    if (!opaque(inset(hi > 0 ? hi - 1 : 0))) return {0, 0, 0, 0};
+    hi = hi > 0 ? hi - 1 : 0;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (opaque(inset(mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    Texels c = inset(hi);
+    // Each side on its own back towards the edge, as far as it stays opaque.
+    for (int side = 0; side < 4; ++side) {
+        int* edge = side == 0 ? &c.x0 : side == 1 ? &c.y0 : side == 2 ? &c.x1 : &c.y1;
+        const int limit = side == 0 ? r.x0 : side == 1 ? r.y0 : side == 2 ? r.x1 : r.y1;
+        const int sign = side < 2 ? -1 : 1;
+        int good = 0, bad = std::abs(limit - *edge) + 1;
+        const int start = *edge;
+        while (bad - good > 1) {
+            const int mid = (good + bad) / 2;
+            *edge = start + sign * mid;
+            if (opaque(c))
+                good = mid;
+            else
+                bad = mid;
+        }
+        *edge = start + sign * good;
+    }
+    return c;
+}
+
+} // namespace
+
+void DrawList::Append(const Texture* texture, int clip, BlendMode blend, int indexCount) {
+    if (!commands_.empty()) {
+        Command& last = commands_.back();
+        if (last.texture == texture && last.clip == clip && last.blend == blend) {
+            last.indexCount += indexCount;
+            return;
+        }
+    }
+    commands_.push_back({texture, static_cast<int>(indices_.size()) - indexCount, indexCount, clip, blend});
+}
+
+void DrawList::ReduceFill(const DrawList& source, const IntRect& screen, bool cutPictures) {
+    Clear();
+    vertices_ = source.vertices_;
+    clips_ = source.clips_;
+    const std::vector<Vertex>& sv = source.vertices_;
+    const std::vector<int>& si = source.indices_;
+    const Texture* white = Texture::White().get();
+
+    // The source in drawing order, one piece per rectangle or triangle.
+    std::vector<Piece> pieces;
+    pieces.reserve(si.size() / 6 + 8);
+    for (size_t c = 0; c < source.commands_.size(); ++c) {
+        const Command& cmd = source.commands_[c];
+        if (cmd.indexCount <= 0 || cmd.firstIndex < 0 ||
+            cmd.firstIndex + cmd.indexCount > static_cast<int>(si.size()))
+            continue;
+        bool valid = true;
+        for (int i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount && valid; ++i)
+            valid = si[static_cast<size_t>(i)] >= 0 &&
+                    static_cast<size_t>(si[static_cast<size_t>(i)]) < sv.size();
+        if (!valid) continue; // the device would read past its vertices: nothing to keep
+        const Texture* tex = cmd.texture ? cmd.texture : white;
+        const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+        const int end = cmd.firstIndex + cmd.indexCount - cmd.indexCount % 3;
+        for (int i = cmd.firstIndex; i < end;) {
+            Piece p;
+            p.command = static_cast<int>(c);
+            p.blend = cmd.blend;
+            p.first = i;
+            if (i + 6 <= end && ReadRect(sv, si.data() + i, p)) {
+                const Box& b = p.box;
+                p.cuttable = tex == white || (cutPictures && p.ul < p.ur && p.vt < p.vb && Whole(b.x0) &&
+                                              Whole(b.y0) && Whole(p.ul * tw) && Whole(p.vt * th) &&
+                                              std::abs((p.ur - p.ul) * tw - (b.x1 - b.x0)) < 1e-3f &&
+                                              std::abs((p.vb - p.vt) * th - (b.y1 - b.y0)) < 1e-3f);
+                // A software renderer resamples a copy its clip cuts: such pictures stay whole.
+                if (p.cuttable && tex != white && cmd.clip >= 0 &&
+                    !b.Inside(ToBox(source.clips_[static_cast<size_t>(cmd.clip)])))
+                    p.cuttable = false;
+                if (p.cuttable && tex != white) p.tw = tw, p.th = th;
+                i += 6;
+            } else {
+                i += 3;
+            }
+            pieces.push_back(p);
+        }
+    }
+
+    const Box screenBox = ToBox(screen);
+    std::vector<Box> occluders; // opaque boxes drawn later than the piece at hand
+    std::vector<std::vector<Piece>> kept(pieces.size());
+    std::vector<Piece> work, next;
+    for (size_t n = pieces.size(); n-- > 0;) {
+        Piece& p = pieces[n];
+        const Command& cmd = source.commands_[static_cast<size_t>(p.command)];
+        const Texture* tex = cmd.texture ? cmd.texture : white;
+        Box bound = screenBox;
+        if (cmd.clip >= 0) bound = bound.Intersect(ToBox(source.clips_[static_cast<size_t>(cmd.clip)]));
+        if (bound.empty()) continue;
+
+        // Vertex colours and a box around the piece.
+        const Vertex* tv[3] = {};
+        int alphaMin = p.color.a, alphaMax = p.color.a;
+        Box extent = p.box;
+        float umin = std::min(p.ul, p.ur), umax = std::max(p.ul, p.ur);
+        float vmin = std::min(p.vb, p.vt), vmax = std::max(p.vb, p.vt);
+        if (!p.rect) {
+            for (int k = 0; k < 3; ++k)
+                tv[k] = &sv[static_cast<size_t>(si[static_cast<size_t>(p.first + k)])];
+            alphaMin = 255, alphaMax = 0;
+            extent = {1e30f, 1e30f, -1e30f, -1e30f};
+            umin = vmin = 1e30f, umax = vmax = -1e30f;
+            for (const Vertex* q : tv) {
+                alphaMin = std::min<int>(alphaMin, q->color.a),
+                alphaMax = std::max<int>(alphaMax, q->color.a);
+                extent.x0 = std::min(extent.x0, q->position.x),
+                extent.x1 = std::max(extent.x1, q->position.x);
+                extent.y0 = std::min(extent.y0, q->position.y),
+                extent.y1 = std::max(extent.y1, q->position.y);
+                umin = std::min(umin, q->uv.x), umax = std::max(umax, q->uv.x);
+                vmin = std::min(vmin, q->uv.y), vmax = std::max(vmax, q->uv.y);
+            }
+        }
+        // Blended or added, nothing transparent changes a pixel.
+        if (p.blend != BlendMode::Opaque && (alphaMax == 0 || tex->transparent())) continue;
+        if (!extent.Overlaps(bound) && !(extent.x0 == extent.x1 || extent.y0 == extent.y1)) continue;
+
+        if (!p.rect) p.box = extent; // triangles keep their box for the batching below
+        // What later opaque draws cover.
+        work.assign(1, p);
+        bool hidden = false;
+        for (const Box& o : occluders) {
+            if (!extent.Overlaps(o)) continue;
+            if (!p.rect) {
+                if (o.Contains(tv[0]->position) && o.Contains(tv[1]->position) &&
+                    o.Contains(tv[2]->position)) {
+                    hidden = true;
+                    break;
+                }
+                continue;
+            }
+            next.clear();
+            for (const Piece& f : work) {
+                if (f.box.Inside(o)) continue;
+                if (p.cuttable && work.size() + next.size() < kMaxFragments)
+                    Subtract(f, o, next);
+                else
+                    next.push_back(f);
+            }
+            work.swap(next);
+            if (work.empty()) {
+                hidden = true;
+                break;
+            }
+        }
+        if (hidden) continue;
+
+        // Which of it is opaque: all of it, an inner part, or none.
+        const bool solidColour = alphaMin == 255 && p.blend == BlendMode::Blend;
+        bool allOpaque = p.blend == BlendMode::Opaque;
+        Box core;
+        if (!allOpaque && solidColour && !tex->image().empty()) {
+            const Texels r = TexelsOf(*tex, umin, umax, vmin, vmax, p.rect && p.cuttable);
+            allOpaque = tex->RegionOpaque(r.x0, r.y0, r.x1, r.y1);
+            if (!allOpaque && p.rect && p.cuttable && p.box.area() >= kMinOpaqueArea) {
+                const Texels c = OpaqueCore(*tex, r);
+                // Texel columns and rows back to pixels, a texel inside the core's edge.
+                const float x0 = p.box.x0 - static_cast<float>(r.x0),
+                            y1 = p.box.y1 + static_cast<float>(r.y0);
+                core = {x0 + static_cast<float>(c.x0 + 1), y1 - static_cast<float>(c.y1 - 1),
+                        x0 + static_cast<float>(c.x1 - 1), y1 - static_cast<float>(c.y0 + 1)};
+                if (core.area() < kMinOpaqueArea) core = {};
+            }
+        }
+        std::vector<Piece>& out = kept[n];
+        if (allOpaque) {
+            for (Piece& f : work)
+                f.blend = BlendMode::Opaque;
+            out = work;
+            if (p.rect) core = p.box;
+        } else if (!core.empty()) {
+            for (const Piece& f : work) {
+                const Box in = f.box.Intersect(core);
+                if (in.empty()) {
+                    out.push_back(f);
+                    continue;
+                }
+                Piece o = Fragment(f, in);
+                o.blend = BlendMode::Opaque;
+                out.push_back(o);
+                Subtract(f, in, out);
+            }
+        } else {
+            out = work;
+        }
+        if (!core.empty()) {
+            const Box o = InnerPixels(core.Intersect(bound));
+            if (o.area() >= kMinOpaqueArea) occluders.push_back(o);
+        }
+    }
+
+    // The kept pieces into runs of one texture, clip and blend. A piece joins
+    // an earlier run of its kind when nothing drawn since overlaps it (moving
+    // it before those draws changes no pixel); the search looks back a few
+    // runs only.
+    constexpr int kLookBack = 12;
+    struct Run {
+        const Texture* texture;
+        int clip;
+        BlendMode blend;
+        Box bounds;
+        int head = -1, tail = -1;
+    };
+    std::vector<Run> runs;
+    std::vector<const Piece*> order;
+    std::vector<int> link;
+    for (size_t n = 0; n < pieces.size(); ++n) {
+        for (const Piece& f : kept[n]) {
+            const Command& cmd = source.commands_[static_cast<size_t>(f.command)];
+            const Texture* tex = cmd.texture ? cmd.texture : white;
+            int into = -1;
+            for (int r = static_cast<int>(runs.size()) - 1, seen = 0; r >= 0 && seen < kLookBack;
+                 --r, ++seen) {
+                const Run& run = runs[static_cast<size_t>(r)];
+                if (run.texture == tex && run.clip == cmd.clip && run.blend == f.blend) {
+                    into = r;
+                    break;
+                }
+                const Box& o = run.bounds; // touching counts: a pixel centre on the common edge
+                if (o.x0 <= f.box.x1 && f.box.x0 <= o.x1 && o.y0 <= f.box.y1 && f.box.y0 <= o.y1) break;
+            }
+            if (into < 0) {
+                runs.push_back({tex, cmd.clip, f.blend, f.box});
+                into = static_cast<int>(runs.size()) - 1;
+            }
+            Run& run = runs[static_cast<size_t>(into)];
+            run.bounds = {std::min(run.bounds.x0, f.box.x0), std::min(run.bounds.y0, f.box.y0),
+                          std::max(run.bounds.x1, f.box.x1), std::max(run.bounds.y1, f.box.y1)};
+            const int id = static_cast<int>(order.size());
+            order.push_back(&f);
+            link.push_back(-1);
+            if (run.tail >= 0)
+                link[static_cast<size_t>(run.tail)] = id;
+            else
+                run.head = id;
+            run.tail = id;
+        }
+    }
+
+    // Untouched pieces reuse the source's geometry; fragments get their own corners.
+    indices_.reserve(si.size());
+    for (const Run& run : runs) {
+        for (int id = run.head; id >= 0; id = link[static_cast<size_t>(id)]) {
+            const Piece& f = *order[static_cast<size_t>(id)];
+            if (!f.cut) {
+                const int count = f.rect ? 6 : 3;
+                indices_.insert(indices_.end(), si.begin() + f.first, si.begin() + f.first + count);
+                Append(run.texture, run.clip, run.blend, count);
+                continue;
+            }
+            const int base = static_cast<int>(vertices_.size());
+            const Box& b = f.box;
+            vertices_.push_back({{b.x0, b.y0}, f.color, {f.ul, f.vb}});
+            vertices_.push_back({{b.x1, b.y0}, f.color, {f.ur, f.vb}});
+            vertices_.push_back({{b.x1, b.y1}, f.color, {f.ur, f.vt}});
+            vertices_.push_back({{b.x0, b.y1}, f.color, {f.ul, f.vt}});
+            const int q[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+            indices_.insert(indices_.end(), q, q + 6);
+            Append(run.texture, run.clip, run.blend, 6);
+        }
+    }
+}
+
+} // namespace engine

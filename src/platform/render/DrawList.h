@@ -104,6 +104,20 @@ class DrawList {
     void AddRadialFill(const Texture* texture, const Rect& dst, const UvRect& uv, float amount,
                        RadialOrigin origin, bool clockwise, Color32 color);
 
+    // Makes this list a copy of `source` that costs less fill on a screen of
+    // `screen` pixels and draws the same picture (within the rounding of
+    // texture coordinates): draws that change nothing (fully transparent
+    // pictures or colours) are left out; pictures whose pixels are all opaque
+    // draw without blending, and large pictures with an opaque middle draw
+    // that middle without blending and only their rim blended; what a later
+    // opaque draw covers entirely is not drawn, and rectangles it covers in
+    // part are cut to the part that shows. Cuts fall on whole pixels and only
+    // through rectangles drawn texel for texel or in a plain colour, so no
+    // picture is resampled. `cutPictures` false cuts plain colours only (SDL's
+    // software renderer sizes a copy from its texture coordinates, truncated,
+    // and would drop a row of a cut picture).
+    void ReduceFill(const DrawList& source, const IntRect& screen, bool cutPictures = true);
+
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
     const std::vector<Command>& commands() const { return commands_; }
@@ -113,6 +127,7 @@ class DrawList {
   private:
     int currentClip() const { return clipStack_.empty() ? -1 : clipStack_.back(); }
     void Extend(const Texture* texture, int indexCount, BlendMode blend);
+    void Append(const Texture* texture, int clip, BlendMode blend, int indexCount);
 
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
@@ -120,5 +135,9 @@ class DrawList {
     std::vector<IntRect> clips_;
     std::vector<int> clipStack_;
 };
+
+// Screen pixels the command's triangles cover inside `screen` and its clip,
+// overlaps counted as often as they are drawn: the fill it costs.
+double CoveredArea(const DrawList& list, const DrawList::Command& command, const IntRect& screen);
 
 } // namespace engine

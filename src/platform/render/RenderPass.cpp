@@ -138,6 +138,13 @@ const DrawList& RenderPass::BuildFrame() {
     return list_;
 }
 
+const DrawList& RenderPass::BuildDrawnFrame() {
+    BuildFrame();
+    if (!reduceFill_) return list_;
+    drawn_.ReduceFill(list_, {0, 0, device_.width(), device_.height()}, !device_.isSoftware());
+    return drawn_;
+}
+
 void RenderPass::Render() {
     if (building_) return;
     if (drawOnlyWhenCapturing_ && !ScreenCapture::pending()) return;
@@ -149,15 +156,16 @@ void RenderPass::Render() {
     if (!cameras.empty() && cameras.front()->clearFlags() == Camera::ClearFlags::SolidColor &&
         cameras.front()->rect() == Rect{0, 0, 1, 1})
         clear = cameras.front()->backgroundColor();
+    const DrawList* list = nullptr;
     try {
-        BuildFrame();
+        list = &BuildDrawnFrame();
     } catch (...) {
         building_ = false;
         throw;
     }
     device_.Clear(clear);
     device_.ResetStats();
-    device_.Draw(list_);
+    device_.Draw(*list);
     lastStats_ = device_.stats();
     ScreenCapture::WritePending(device_);
     device_.Present();

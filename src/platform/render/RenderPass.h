@@ -61,6 +61,12 @@ class RenderPass {
     bool drawOnlyWhenCapturing() const { return drawOnlyWhenCapturing_; }
     // Builds the frame's draw list without drawing it (tests and tools).
     const DrawList& BuildFrame();
+    // The same frame as the device gets it: BuildFrame's list with its fill
+    // reduced (DrawList::ReduceFill) unless that is turned off.
+    const DrawList& BuildDrawnFrame();
+    // On by default; off draws the built list as it is (to compare the two).
+    void SetReduceFill(bool v) { reduceFill_ = v; }
+    bool reduceFill() const { return reduceFill_; }
 
     // What the last frame cost the device.
     const RenderStats& lastFrameStats() const { return lastStats_; }
@@ -68,6 +74,7 @@ class RenderPass {
 
   private:
     bool drawOnlyWhenCapturing_ = false;
+    bool reduceFill_ = true;
     struct Layer {
         LayerId id;
         int order;
@@ -94,6 +101,7 @@ class RenderPass {
     uint64_t layerSeq_ = 0;
     Color clearColor_ = Color::black();
     DrawList list_;
+    DrawList drawn_;
     std::vector<Item> items_;
     RenderStats lastStats_;
     int lastRenderers_ = 0;

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_render.h>
 
+#include <algorithm>
+
 namespace engine {
 
 std::shared_ptr<Texture> Texture::Create(Image image) {
@@ -28,8 +30,45 @@ Texture::Texture(Image image, Options options) : image_(std::move(image)), optio
 void Texture::Analyse() {
     if (options_.bleedEdges) BleedTransparentEdges(image_);
     opaque_ = !image_.empty();
-    for (size_t i = 3; i < image_.rgba.size() && opaque_; i += 4)
-        opaque_ = image_.rgba[i] == 255;
+    transparent_ = !image_.empty();
+    for (size_t i = 3; i < image_.rgba.size() && (opaque_ || transparent_); i += 4) {
+        opaque_ = opaque_ && image_.rgba[i] == 255;
+        transparent_ = transparent_ && image_.rgba[i] == 0;
+    }
+    clearSums_.clear();
+    block_ = 0;
+}
+
+bool Texture::RegionOpaque(int x0, int y0, int x1, int y1) const {
+    const int w = image_.width, h = image_.height;
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, w), y1 = std::min(y1, h);
+    if (x0 >= x1 || y0 >= y1 || image_.rgba.size() < static_cast<size_t>(w) * h * 4) return false;
+    if (opaque_) return true;
+    if (transparent_) return false;
+    if (block_ == 0) {
+        // Blocks keep the table near 64K entries whatever the picture's size.
+        block_ = 1;
+        while ((w / block_) * (h / block_) > 65536)
+            block_ *= 2;
+        blocksX_ = (w + block_ - 1) / block_;
+        blocksY_ = (h + block_ - 1) / block_;
+        const size_t stride = static_cast<size_t>(blocksX_) + 1;
+        clearSums_.assign(stride * (static_cast<size_t>(blocksY_) + 1), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (image_.rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] != 255)
+                    ++clearSums_[(static_cast<size_t>(y / block_) + 1) * stride + x / block_ + 1];
+        for (int by = 1; by <= blocksY_; ++by)
+            for (int bx = 1; bx <= blocksX_; ++bx) {
+                const size_t i = static_cast<size_t>(by) * stride + bx;
+                clearSums_[i] += clearSums_[i - 1] + clearSums_[i - stride] - clearSums_[i - stride - 1];
+            }
+    }
+    const size_t stride = static_cast<size_t>(blocksX_) + 1;
+    const int bx0 = x0 / block_, by0 = y0 / block_;
+    const int bx1 = (x1 + block_ - 1) / block_, by1 = (y1 + block_ - 1) / block_;
+    auto at = [&](int bx, int by) { return clearSums_[static_cast<size_t>(by) * stride + bx]; };
+    return at(bx1, by1) - at(bx0, by1) - at(bx1, by0) + at(bx0, by0) == 0;
 }
 
 Texture::~Texture() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Image.h"
 
@@ -44,6 +45,14 @@ class Texture {
     uint64_t version() const { return version_; }
     // Every pixel fully opaque: drawn untinted it needs no blending.
     bool opaque() const { return opaque_; }
+    // Every pixel fully transparent: drawn blended it changes nothing.
+    bool transparent() const { return transparent_; }
+    // Whether every texel in columns [x0, x1) and rows [y0, y1) (from the top
+    // left, clamped to the picture) is fully opaque. Exact for small
+    // pictures; large ones are answered on blocks of texels, so the answer
+    // errs towards "no" near edges. The table behind it is built on the first
+    // question and dropped by Update.
+    bool RegionOpaque(int x0, int y0, int x1, int y1) const;
     size_t byteSize() const { return image_.rgba.size(); }
 
   private:
@@ -64,6 +73,11 @@ class Texture {
     Options options_;
     uint64_t version_ = 1;
     bool opaque_ = false;
+    bool transparent_ = false;
+    // Summed counts of not fully opaque texels over blocks of block_ × block_ texels.
+    mutable std::vector<uint32_t> clearSums_;
+    mutable int block_ = 0;
+    mutable int blocksX_ = 0, blocksY_ = 0;
     Native native_;
 };
 
