@@ -81,11 +81,15 @@ engine::GameObject* BuildEntry() {
     uikit::OnClick(ripple, item, &DailyRewardItem::Get);
     item->image = card;
 
+    // "DAY" and its number read as one caption: they meet just right of the middle.
     uikit::LabelStyle day = uikit::OnArt(34);
+    day.align = engine::TextAnchor::MiddleRight;
+    uikit::LabelStyle number = uikit::OnArt(46);
+    number.align = engine::TextAnchor::MiddleLeft;
     RectTransform* header =
         uikit::Box("Header", root, {0.0f, -40.0f}, {kCellSize.x - 40.0f, 60.0f}, {0.5f, 1.0f});
-    uikit::Label("Day", header, "DAY", day, {-34.0f, 0.0f}, {110.0f, 56.0f});
-    item->text = uikit::Label("Text", header, "0", uikit::OnArt(46), {52.0f, 2.0f}, {70.0f, 60.0f});
+    uikit::Label("Day", header, "DAY", day, {-47.0f, 0.0f}, {110.0f, 56.0f});
+    item->text = uikit::Label("Text", header, "0", number, {55.0f, 2.0f}, {70.0f, 60.0f});
 
     item->icon =
         uikit::Box("Icon", root, {0.0f, 6.0f}, {170.0f, 170.0f})->gameObject()->AddComponent<Image>();
