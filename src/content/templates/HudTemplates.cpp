@@ -137,7 +137,8 @@ void BuildLevel(engine::Transform* hud, GamePlayUI* panel) {
 
 // The round buttons under the top bar.
 void BuildNavigation(engine::Transform* hud, GamePlayUI* panel) {
-    const float y = -256.0f;
+    // Clear of the board's frame below, whose top edge comes up to about 300.
+    const float y = -234.0f;
     uikit::Button map = uikit::RoundButton("MapButton", hud, uikit::Tone::Blue, "map", {100.0f, y}, {0, 1});
     uikit::OnClick(map.ripple, panel, &GamePlayUI::OpenMap);
 
