@@ -1,7 +1,10 @@
 // The headless game's speed in game seconds per wall-clock second, as
 // `--headless` runs it: the whole game (input, logic, routines, tweens,
 // layout) in frames of 1/60 s with nothing drawn, playing a script of a drag
-// every half second on a full board.
+// every half second on a full board. Beside it, the same per second of the
+// thread's CPU time, which a loaded machine disturbs far less.
+#include <time.h>
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,7 +14,15 @@
 
 namespace {
 
-constexpr double kSecondsPerIteration = 60;
+// Ten game minutes a repetition: long enough that one scheduling hiccup on
+// a busy machine moves the figure little.
+constexpr double kSecondsPerIteration = 600;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void HeadlessGameSpeed(benchmark::State& state) {
     bench_game::DataDir dir;
@@ -28,10 +39,15 @@ void HeadlessGameSpeed(benchmark::State& state) {
         return;
     }
     session->StepSeconds(2);
-    for (auto _ : state)
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
         session->StepSeconds(kSecondsPerIteration);
-    state.counters["game_s_per_s"] = benchmark::Counter(
-        kSecondsPerIteration * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        cpu += ThreadCpuSeconds() - start;
+    }
+    const double played = kSecondsPerIteration * static_cast<double>(state.iterations());
+    state.counters["game_s_per_s"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
+    if (cpu > 0) state.counters["game_s_per_cpu_s"] = benchmark::Counter(played / cpu);
     session.reset();
     engine::Log::SetQuiet(false);
 }
