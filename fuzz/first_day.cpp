@@ -1,7 +1,8 @@
 // The stored start of the daily reward calendar ("FIRST_DAY"): the round-trip
 // reader takes any text, a moment it accepts formats back to text that reads
 // to the same moment, and the calendar computes its day from any stored text
-// (an unreadable one starts a new cycle) without fault.
+// or number (an unreadable one starts a new cycle, stored in the proper form)
+// without fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,20 +24,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // Whatever the reader takes, the writer gives back as text that reads to the same moment.
     if (const auto moment = ParseRoundTrip(text)) {
-        const std::string written = FormatRoundTrip(*moment);
-        // A moment read with a far offset can fall outside the years 1 to 9999 in
-        // local time, where the text form has no room for it.
-        bool inRange = written.size() > 4 && written[4] == '-' && written.compare(0, 4, "0000") != 0;
-        for (int i = 0; i < 4 && inRange; ++i)
-            inRange =
-                written[static_cast<std::size_t>(i)] >= '0' && written[static_cast<std::size_t>(i)] <= '9';
-        const auto again = ParseRoundTrip(written);
-        if (inRange && (!again || *again != *moment)) std::abort();
+        const auto again = ParseRoundTrip(FormatRoundTrip(*moment));
+        if (!again || *again != *moment) std::abort();
     }
     IPlayerPrefs::SetString(DailyRewards::FIRST_DAY, text);
     DailyRewards calendar;
     (void)calendar.DayOffset();
     (void)calendar.TimeOffset();
+    // Whatever was stored, the calendar leaves a start it can read (or the
+    // empty text, which reads as now).
+    const std::string left = IPlayerPrefs::GetString(DailyRewards::FIRST_DAY);
+    if (IPlayerPrefs::HasKey(DailyRewards::FIRST_DAY) && !left.empty() && !ParseRoundTrip(left)) std::abort();
+    // A number where the text belongs.
+    IPlayerPrefs::SetInt(DailyRewards::FIRST_DAY, static_cast<int>(size));
+    (void)calendar.DayOffset();
+    if (!ParseRoundTrip(IPlayerPrefs::GetString(DailyRewards::FIRST_DAY))) std::abort();
     return 0;
 }

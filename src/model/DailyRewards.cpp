@@ -1,9 +1,12 @@
 #include "model/DailyRewards.h"
 
+#include <fmt/format.h>
+
 #include "foundation/IPlayerPrefs.h"
 #include "model/ModelAssets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/storage/PrefsStore.h"
 
 namespace {
 
@@ -73,11 +76,20 @@ DateTime DailyRewards::Now() {
 }
 
 DateTime DailyRewards::FirstDay() const {
-    const std::string text = IPlayerPrefs::GetString(FIRST_DAY, "");
-    if (text.empty()) return Now();
-    if (auto moment = ParseRoundTrip(text)) return *moment;
-    engine::Log::Error("The daily reward start \"" + text +
-                       "\" cannot be read; a new calendar cycle starts now");
+    const engine::PrefValue* stored = IPlayerPrefs::Store().Find(FIRST_DAY);
+    const auto* text = stored ? std::get_if<std::string>(stored) : nullptr;
+    if (!stored || (text && text->empty())) return Now();
+    if (text) {
+        if (auto moment = ParseRoundTrip(*text)) return *moment;
+        engine::Log::Error("The daily reward start \"" + *text +
+                           "\" cannot be read; a new calendar cycle starts now");
+    } else {
+        // A number where the text belongs: never rewritten, it would hold the calendar at day 0 for good.
+        engine::Log::Error(
+            fmt::format("The daily reward start is stored as a number ({}), not as a date; a new calendar "
+                        "cycle starts now",
+                        std::visit([](const auto& value) { return fmt::format("{}", value); }, *stored)));
+    }
     Reset();
     const DateTime now = Now();
     SetFirstDay(now);

@@ -25,6 +25,14 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value
     return true;
 }
 
+// The year of `moment` in local time, as FormatRoundTrip writes it.
+int LocalYear(DateTime moment) {
+    const auto seconds = floor<std::chrono::seconds>(moment);
+    const long offset = LocalOffset(static_cast<std::time_t>(seconds.time_since_epoch().count()));
+    const auto local = sys_seconds(seconds.time_since_epoch()) + std::chrono::seconds(offset);
+    return static_cast<int>(year_month_day{floor<days>(local)}.year());
+}
+
 } // namespace
 
 std::string FormatRoundTrip(DateTime moment) {
@@ -52,7 +60,7 @@ std::optional<DateTime> ParseRoundTrip(std::string_view text) {
         text[19] != '.' || !Digits(text, 20, 7, fraction))
         return std::nullopt;
     const year_month_day date{year(y), month(static_cast<unsigned>(mo)), day(static_cast<unsigned>(d))};
-    if (!date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    if (y < 1 || !date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
     const auto wall = sys_days(date) + hours(h) + minutes(mi) + seconds(s);
 
     const std::string_view zone = text.substr(27);
@@ -71,6 +79,10 @@ std::optional<DateTime> ParseRoundTrip(std::string_view text) {
             return std::nullopt;
         offset = (zone[0] == '-' ? -1 : 1) * (oh * 3600L + om * 60L);
     }
-    return DateTime(duration_cast<Ticks>((wall - std::chrono::seconds(offset)).time_since_epoch()) +
-                    Ticks(fraction));
+    const DateTime moment(duration_cast<Ticks>((wall - std::chrono::seconds(offset)).time_since_epoch()) +
+                          Ticks(fraction));
+    // Only what the writer can give back: its four-digit years 0001 to 9999 in local time.
+    const int localYear = LocalYear(moment);
+    if (localYear < 1 || localYear > 9999) return std::nullopt;
+    return moment;
 }

@@ -14,5 +14,7 @@ using DateTime = std::chrono::time_point<std::chrono::system_clock, Ticks>;
 // offset, e.g. "2024-03-05T10:00:00.0000000+03:00".
 std::string FormatRoundTrip(DateTime moment);
 // Reads that form exactly; the offset may also be "Z" (UTC) or absent (local
-// time). None for any other text or an impossible date.
+// time). None for any other text, an impossible date, or a moment the writer
+// could not give back (year 0000, or outside the years 0001 to 9999 once in
+// local time).
 std::optional<DateTime> ParseRoundTrip(std::string_view text);

@@ -7,6 +7,7 @@
 #include "model/DateTime.h"
 #include "model/ModelTestUtil.h"
 #include "platform/core/Log.h"
+#include "platform/storage/PrefsStore.h"
 
 namespace {
 
@@ -141,6 +142,75 @@ TEST_F(DailyRewardsTest, UnreadableFirstDayStartsANewCycleFromNow) {
     EXPECT_FALSE(IPlayerPrefs::HasKey("DAILY_REWARD2"));
     now += hours(25);
     EXPECT_EQ(calendar->DayOffset(), 1);
+}
+
+// The reader takes only what the writer can give back: years 0001 to 9999 once in local (+03:00) time.
+TEST_F(DailyRewardsTest, RoundTripTextOutsideTheWritersYearsIsRefused) {
+    struct Case {
+        const char* text;
+        const char* written; // null: refused
+    };
+    const Case cases[] = {
+        {"0000-06-01T00:00:00.0000000Z", nullptr},
+        {"0000-12-31T23:00:00.0000000-14:00",
+         nullptr}, // year 0001 in local time, but not a year the writer writes
+        {"0001-01-01T02:00:00.0000000+14:00", nullptr}, // 0000-12-31 in local time
+        {"0001-01-01T00:00:00.0000000Z", "0001-01-01T03:00:00.0000000+03:00"},
+        {"0001-01-01T00:00:00.0000000", "0001-01-01T00:00:00.0000000+03:00"},
+        {"9999-12-31T23:59:59.9999999Z", nullptr}, // 10000-01-01 in local time
+        {"9999-12-31T20:59:59.9999999Z", "9999-12-31T23:59:59.9999999+03:00"},
+        {"9999-12-31T23:59:59.9999999-14:00", nullptr},
+        {"9999-12-31T23:59:59.9999999+03:00", "9999-12-31T23:59:59.9999999+03:00"},
+    };
+    for (const auto& c : cases) {
+        const auto moment = ParseRoundTrip(c.text);
+        if (!c.written) {
+            EXPECT_EQ(moment, std::nullopt) << c.text << " read as " << FormatRoundTrip(*moment);
+            continue;
+        }
+        ASSERT_TRUE(moment) << c.text;
+        EXPECT_EQ(FormatRoundTrip(*moment), c.written);
+        EXPECT_EQ(ParseRoundTrip(FormatRoundTrip(*moment)), moment) << c.text;
+    }
+}
+
+// A stored start of the wrong kind, or one the writer could not have written,
+// is reported once and replaced by a new cycle from now in the proper form;
+// left as it was, a number would hold the calendar at day 0 for good.
+TEST_F(DailyRewardsTest, FirstDayOfTheWrongKindOrOutOfRangeStartsANewCycleOnce) {
+    struct Case {
+        engine::PrefValue stored;
+        const char* message;
+    };
+    const Case cases[] = {
+        {std::int64_t{0}, "The daily reward start is stored as a number (0), not as a date"},
+        {std::int64_t{5}, "The daily reward start is stored as a number (5), not as a date"},
+        {2.5, "The daily reward start is stored as a number (2.5), not as a date"},
+        {std::string("0000-03-05T10:00:00.0000000+03:00"),
+         "The daily reward start \"0000-03-05T10:00:00.0000000+03:00\" cannot be read"},
+        {std::string("9999-12-31T23:59:59.9999999Z"),
+         "The daily reward start \"9999-12-31T23:59:59.9999999Z\" cannot be read"},
+    };
+    for (const auto& c : cases) {
+        now = Local(2024, 3, 5, 10);
+        IPlayerPrefs::DeleteAll();
+        IPlayerPrefs::Store().Set(DailyRewards::FIRST_DAY, c.stored);
+        IPlayerPrefs::SetInt("DAILY_REWARD2", 1);
+        Reload();
+        engine::LogCapture log;
+        auto calendar = Calendar();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << c.message;
+        EXPECT_TRUE(log.Contains(std::string(c.message) + "; a new calendar cycle starts now",
+                                 engine::LogLevel::Error));
+        EXPECT_EQ(IPlayerPrefs::GetString(DailyRewards::FIRST_DAY), "2024-03-05T10:00:00.0000000+03:00");
+        EXPECT_FALSE(IPlayerPrefs::HasKey("DAILY_REWARD2"));
+        // The calendar moves on from there, at this load and the next, with nothing more to report.
+        now += hours(25);
+        EXPECT_EQ(calendar->DayOffset(), 1);
+        Reload();
+        EXPECT_EQ(Calendar()->DayOffset(), 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    }
 }
 
 TEST_F(DailyRewardsTest, MissingAssetIsNullAndTriedAgain) {
