@@ -159,9 +159,9 @@ PrefsStore::~PrefsStore() {
 
 void PrefsStore::Close() noexcept {
     checkpointer_.reset();
-    for (sqlite3_stmt* stmt : {begin_, commit_, rollback_, upsert_, delete_, deleteAll_})
+    for (sqlite3_stmt* stmt : {load_, begin_, commit_, rollback_, upsert_, delete_, deleteAll_})
         sqlite3_finalize(stmt);
-    begin_ = commit_ = rollback_ = upsert_ = delete_ = deleteAll_ = nullptr;
+    load_ = begin_ = commit_ = rollback_ = upsert_ = delete_ = deleteAll_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     if (lockFd_ >= 0) ::close(lockFd_); // closing the descriptor releases the lock
@@ -229,8 +229,8 @@ void PrefsStore::OpenFile() {
     sqlite3_finalize(shape);
     if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
     if (hasTable) {
-        rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs LIMIT 0", -1, &shape, nullptr);
-        sqlite3_finalize(shape);
+        // The statement that loads the entries is the test of the table's shape.
+        rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &load_, nullptr);
         if (rc != SQLITE_OK)
             throw StoreError(
                 fmt::format("The file {} is not a Presidium preference store ({}). It has been left "
@@ -253,10 +253,12 @@ void PrefsStore::OpenFile() {
     // WAL with NORMAL sync: a commit appends to the log without waiting for the
     // disk, so saving never stalls a frame; a crash or power cut can only drop
     // the last commits, never leave the file half-written.
-    rc = sqlite3_exec(db_,
-                      "PRAGMA synchronous=NORMAL;"
-                      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;",
-                      nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(
+        db_,
+        hasTable ? "PRAGMA synchronous=NORMAL;"
+                 : "PRAGMA synchronous=NORMAL;"
+                   "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;",
+        nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
 
     // Checkpoints move to the background. The helper connection and its thread
@@ -276,8 +278,9 @@ void PrefsStore::OpenFile() {
 }
 
 void PrefsStore::LoadEntries() {
-    sqlite3_stmt* select = nullptr;
-    Prepare(select, "SELECT key, value FROM prefs");
+    sqlite3_stmt* select = load_;
+    load_ = nullptr;
+    if (!select) return; // a table made just now is empty
     int rc;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));

@@ -94,6 +94,7 @@ class PrefsStore {
     int lockFd_ = -1;
     std::unique_ptr<WalCheckpointer> checkpointer_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* load_ = nullptr; // prepared by OpenFile, run once by LoadEntries
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
