@@ -70,6 +70,18 @@ void BM_ReadAndParseFromOpenStore(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndParseFromOpenStore);
 
+// The area of the saved progress, as each cell redraw asks for it: the record
+// is read and parsed again only when the store has changed since the last ask.
+void BM_AreaOfSavedProgress(benchmark::State& state) {
+    SavedFolder folder;
+    IPlayerPrefs::Open(folder.dir);
+    const auto theme = ThemeResource::Require().CurrentTheme();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(theme->BackgroundData());
+    IPlayerPrefs::Close();
+}
+BENCHMARK(BM_AreaOfSavedProgress);
+
 // Start of a run: open the store (lock, file, every entry into memory), read and parse the record.
 void BM_OpenStoreReadAndParse(benchmark::State& state) {
     SavedFolder folder;

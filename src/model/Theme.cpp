@@ -4,6 +4,7 @@
 #include "model/GameData.h"
 #include "model/SavedRecords.h"
 #include "model/ThemeResource.h"
+#include "platform/storage/PrefsStore.h"
 
 int Theme::Index() const {
     auto registry = ThemeResource::Instance();
@@ -34,9 +35,25 @@ void Theme::SetGameData(const ::GameData& data) const {
 
 std::shared_ptr<::BackgroundData> Theme::BackgroundData() const {
     if (backgroundDatas.empty()) return nullptr;
+    return GetBackgroundData(SavedLevel());
+}
+
+int Theme::SavedLevel() const {
+    const engine::PrefsStore& store = IPlayerPrefs::Store();
+    SavedLevelCache& cache = savedLevel_;
+    if (cache.store == store.Serial() && cache.revision == store.Revision() && cache.key == dataName)
+        return cache.level;
     int level = 0;
-    if (auto saved = GameData()) level = saved->ValueMax();
-    return GetBackgroundData(level);
+    try {
+        if (auto saved = IPlayerPrefs::Get<::GameData>(dataName)) level = saved->ValueMax();
+    } catch (const engine::JsonError& e) {
+        // Damaged text is set aside as any read of it is; nothing is kept, so every read goes that way.
+        QuarantineRecord(dataName, e.what());
+        cache.store = 0;
+        return 0;
+    }
+    cache = {store.Serial(), store.Revision(), dataName, level};
+    return level;
 }
 
 bool Theme::Unlocked() const {

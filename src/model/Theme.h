@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,4 +42,18 @@ class Theme {
     std::shared_ptr<::BackgroundData> BackgroundData() const;
     // The current theme, or one whose board has been saved.
     bool Unlocked() const;
+
+  private:
+    // The highest piece of the saved progress (0 without a record).
+    int SavedLevel() const;
+
+    // SavedLevel() as last read, while the store and its entries are the same:
+    // cell views ask for the area on every redraw.
+    struct SavedLevelCache {
+        std::uint64_t store = 0;
+        std::uint64_t revision = 0;
+        std::string key;
+        int level = 0;
+    };
+    mutable SavedLevelCache savedLevel_;
 };

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <gmock/gmock.h>
@@ -87,6 +88,41 @@ TEST_F(ThemeTest, AreaLookUp) {
     *g.board->data[4] = Square(11, Square::Type::None);
     alpha.SetGameData(g);
     EXPECT_EQ(alpha.BackgroundData(), alpha.backgroundDatas[2]);
+}
+
+// The area is read again whenever the store has changed since, in any way.
+TEST_F(ThemeTest, AreaFollowsEveryChangeOfTheStoredProgress) {
+    const auto& alpha = *themes()[0];
+    const auto withTop = [](int level) {
+        GameData g;
+        *g.board->data[5] = Square(level, Square::Type::Active);
+        return g;
+    };
+    const struct {
+        std::function<void()> change;
+        int area;
+    } steps[] = {
+        {[] {}, 0},
+        {[&] { alpha.SetGameData(withTop(9)); }, 2},
+        {[] {}, 2},
+        {[&] { alpha.SetGameData(withTop(4)); }, 1},
+        {[] { IPlayerPrefs::DeleteKey("THEME_ALPHA"); }, 0},
+        {[&] { IPlayerPrefs::SetString("THEME_ALPHA", engine::ToJsonText(withTop(11))); }, 2},
+        {[] { IPlayerPrefs::SetString("THEME_ALPHA", "{\"board\":"); }, 0},
+        {[&] { alpha.SetGameData(withTop(10)); }, 2},
+        {[] { IPlayerPrefs::DeleteAll(); }, 0},
+        {[&] {
+             IPlayerPrefs::OpenInMemory();
+             alpha.SetGameData(withTop(4));
+         },
+         1},
+    };
+    engine::LogCapture log;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].change();
+        EXPECT_EQ(alpha.BackgroundData(), alpha.backgroundDatas[static_cast<std::size_t>(steps[i].area)])
+            << "step " << i;
+    }
 }
 
 TEST_F(ThemeTest, UnlockRule) {

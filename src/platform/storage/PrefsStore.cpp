@@ -1,5 +1,6 @@
 #include "platform/storage/PrefsStore.h"
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -116,6 +117,11 @@ fs::path PrefsStore::DefaultDataDir() {
     if (!home || !*home)
         throw StoreError("Cannot find a data folder: HOME is not set; choose one with --data-dir DIR");
     return fs::path(home) / ".local" / "share" / "presidium";
+}
+
+PrefsStore::PrefsStore() {
+    static std::atomic<std::uint64_t> stores{0};
+    serial_ = ++stores;
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
@@ -336,6 +342,7 @@ const PrefValue* PrefsStore::Find(std::string_view key) const {
 }
 
 void PrefsStore::Set(std::string_view key, PrefValue value) {
+    ++revision_;
     auto it = entries_.find(key);
     if (it == entries_.end())
         entries_.emplace(std::string(key), std::move(value));
@@ -345,6 +352,7 @@ void PrefsStore::Set(std::string_view key, PrefValue value) {
 }
 
 void PrefsStore::Delete(std::string_view key) {
+    ++revision_;
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
     entries_.erase(it);
@@ -352,6 +360,7 @@ void PrefsStore::Delete(std::string_view key) {
 }
 
 void PrefsStore::DeleteAll() {
+    ++revision_;
     entries_.clear();
     dirty_.clear();
     clearAll_ = true;

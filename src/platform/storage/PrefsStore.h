@@ -72,6 +72,12 @@ class PrefsStore {
     void Save();
     bool HasPendingChanges() const { return clearAll_ || !dirty_.empty(); }
 
+    // Which store this is (unique in the process) and how many sets and
+    // deletes it has seen: a reader may keep what it derived from an entry
+    // while both stay the same.
+    std::uint64_t Serial() const { return serial_; }
+    std::uint64_t Revision() const { return revision_; }
+
     std::size_t Count() const { return entries_.size(); }
     std::vector<std::string> Keys() const;
     // Empty for a store in memory.
@@ -79,7 +85,7 @@ class PrefsStore {
     std::filesystem::path FilePath() const;
 
   private:
-    PrefsStore() = default;
+    PrefsStore();
     void OpenFile();
     void LoadEntries();
     void Prepare(sqlite3_stmt*& stmt, const char* sql);
@@ -106,6 +112,8 @@ class PrefsStore {
     std::set<std::string, std::less<>> dirty_;
     bool clearAll_ = false;
     bool wantCheckpointer_ = false;
+    std::uint64_t serial_;
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace engine
