@@ -569,7 +569,10 @@ void DrawList::ReduceFill(const DrawList& source, const IntRect& screen, bool cu
 
     const Box screenBox = ToBox(screen);
     std::vector<Box> occluders; // opaque boxes drawn later than the piece at hand
-    std::vector<std::vector<Piece>> kept(pieces.size());
+    // What is kept of each piece: kept[range[n].first, range[n].second), filled from the last piece back.
+    std::vector<Piece> kept;
+    kept.reserve(pieces.size() + 16);
+    std::vector<std::pair<size_t, size_t>> range(pieces.size(), {0, 0});
     std::vector<Piece> work, next;
     for (size_t n = pieces.size(); n-- > 0;) {
         Piece& p = pieces[n];
@@ -604,7 +607,7 @@ void DrawList::ReduceFill(const DrawList& source, const IntRect& screen, bool cu
         }
         // Blended or added, nothing transparent changes a pixel.
         if (p.blend != BlendMode::Opaque && (alphaMax == 0 || tex->transparent())) continue;
-        if (!extent.Overlaps(bound) && !(extent.x0 == extent.x1 || extent.y0 == extent.y1)) continue;
+        if (!extent.Overlaps(bound)) continue; // off screen or clipped away
 
         if (!p.rect) p.box = extent; // triangles keep their box for the batching below
         // What later opaque draws cover.
@@ -653,27 +656,29 @@ void DrawList::ReduceFill(const DrawList& source, const IntRect& screen, bool cu
                 if (core.area() < kMinOpaqueArea) core = {};
             }
         }
-        std::vector<Piece>& out = kept[n];
+        const size_t from = kept.size();
         if (allOpaque) {
-            for (Piece& f : work)
+            for (Piece& f : work) {
                 f.blend = BlendMode::Opaque;
-            out = work;
+                kept.push_back(f);
+            }
             if (p.rect) core = p.box;
         } else if (!core.empty()) {
             for (const Piece& f : work) {
                 const Box in = f.box.Intersect(core);
                 if (in.empty()) {
-                    out.push_back(f);
+                    kept.push_back(f);
                     continue;
                 }
                 Piece o = Fragment(f, in);
                 o.blend = BlendMode::Opaque;
-                out.push_back(o);
-                Subtract(f, in, out);
+                kept.push_back(o);
+                Subtract(f, in, kept);
             }
         } else {
-            out = work;
+            kept.insert(kept.end(), work.begin(), work.end());
         }
+        range[n] = {from, kept.size()};
         if (!core.empty()) {
             const Box o = InnerPixels(core.Intersect(bound));
             if (o.area() >= kMinOpaqueArea) occluders.push_back(o);
@@ -696,7 +701,8 @@ void DrawList::ReduceFill(const DrawList& source, const IntRect& screen, bool cu
     std::vector<const Piece*> order;
     std::vector<int> link;
     for (size_t n = 0; n < pieces.size(); ++n) {
-        for (const Piece& f : kept[n]) {
+        for (size_t k = range[n].first; k < range[n].second; ++k) {
+            const Piece& f = kept[k];
             const Command& cmd = source.commands_[static_cast<size_t>(f.command)];
             const Texture* tex = cmd.texture ? cmd.texture : white;
             int into = -1;
