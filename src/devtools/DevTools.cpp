@@ -4,7 +4,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/render/Screen.h"
 #include "ui/StackUI.h"
 
 DevTools* DevTools::Install(engine::Scene& /*scene*/, const std::filesystem::path& screenshotsDir,
@@ -12,8 +11,7 @@ DevTools* DevTools::Install(engine::Scene& /*scene*/, const std::filesystem::pat
     engine::GameObject* go = engine::GameObject::Create("DevTools");
     auto* shooter = go->AddComponent<Screenshoter>();
     shooter->path = screenshotsDir.string();
-    shooter->resizeScreen =
-        resize ? std::move(resize) : Screenshoter::Resizer(&engine::Screen::SetResolution);
+    shooter->resizeScreen = std::move(resize);
     auto* fps = go->AddComponent<FPSDisplay>();
     fps->SetEnabled(false);
     auto* tools = go->AddComponent<DevTools>();

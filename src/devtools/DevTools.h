@@ -21,8 +21,9 @@ class DevTools : public engine::Copyable<DevTools> {
     engine::Ref<FPSDisplay> fpsDisplay;
 
     // Puts a "DevTools" object in the scene: the screenshot series writing to
-    // `screenshotsDir` (resizing the screen with `resize`, by default the render
-    // device's surface, so each picture has its device's size and layout), the
+    // `screenshotsDir` (resizing the screen with `resize` when given, e.g.
+    // engine::Screen::SetResolution for pictures of each device's own size;
+    // without it every picture has the current screen's size), the
     // frame-time display (hidden until F3) and the keys.
     static DevTools* Install(engine::Scene& scene, const std::filesystem::path& screenshotsDir,
                              Screenshoter::Resizer resize = {});

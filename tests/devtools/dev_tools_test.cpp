@@ -10,6 +10,7 @@
 #include "devtools_fixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "platform/render/Screen.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -79,10 +80,10 @@ TEST_F(DevKeysTest, TheKeysRunTheTools) {
     EXPECT_EQ(stack->GetFrames().size(), 1u) << "one sample screen at a time";
 }
 
-// F12 on the invisible surface the headless game draws on: every picture has
-// its device's pixel size, laid out for it (a mark held in the top-right corner
-// of the canvas is in the corner of each picture), and the screen gets its own
-// size back afterwards.
+// F12 with the screen resizer given, on the invisible surface the headless
+// game draws on: every picture has its device's pixel size, laid out for it (a
+// mark held in the top-right corner of the canvas is in the corner of each
+// picture), and the screen gets its own size back afterwards.
 TEST_F(DevKeysTest, TheSeriesGivesEachPictureItsDevicesSizeAndLayout) {
     pass.reset();
     device = OpenHeadless(270, 480);
@@ -105,6 +106,7 @@ TEST_F(DevKeysTest, TheSeriesGivesEachPictureItsDevicesSizeAndLayout) {
     const std::vector<Screenshoter::Resolution> devices = {
         {"iPhone 4", 640, 960}, {"iPhone X", 1125, 2436}, {"iPad Retina", 1536, 2048}};
     tools->screenshoter->resolutions = devices;
+    tools->screenshoter->resizeScreen = &engine::Screen::SetResolution;
     Press(DevTools::ShotKey);
     Run(devices.size() * 0.6f);
     ASSERT_FALSE(tools->screenshoter->Running());
