@@ -128,10 +128,12 @@ const UIMesh& Graphic::mesh(const Canvas* drawnBy) {
 }
 
 bool Graphic::Draw(DrawList& list, const Canvas* drawnBy, float alpha, const IntRect* clip) {
-    const UIMesh& m = mesh(drawnBy);
     Color tint = currentTint();
     tint.a *= alpha;
-    if (m.empty() || tint.a <= 0.0f || color_.a <= 0.0f) return false;
+    // Invisible (its colour or a group above at alpha 0): not even its triangles are rebuilt.
+    if (tint.a <= 0.0f || color_.a <= 0.0f) return false;
+    const UIMesh& m = mesh(drawnBy);
+    if (m.empty()) return false;
     const Color32 t32 = Color32::From(tint);
     const uint64_t tv = transform()->version();
     if (screenMeshVersion_ != meshVersion_ || screenTransformVersion_ != tv || !(screenTint_ == t32)) {
