@@ -134,6 +134,28 @@ void BM_RawSqliteOpenAndRead(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteOpenAndRead);
 
+// The same, opened for writing as a store must be: the first connection makes
+// the log and its index anew and the last one to close removes them (a
+// read-only connection finds them where the previous one left them).
+void BM_RawSqliteOpenWritableAndRead(benchmark::State& state) {
+    SavedFolder folder;
+    const auto file = folder.dir / engine::PrefsStore::kFileName;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr);
+        sqlite3_bind_text(select, 1, folder.key.data(), static_cast<int>(folder.key.size()), SQLITE_STATIC);
+        if (sqlite3_step(select) != SQLITE_ROW) state.SkipWithError("no row");
+        std::string text(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                         static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        benchmark::DoNotOptimize(text);
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(BM_RawSqliteOpenWritableAndRead);
+
 } // namespace
 
 BENCHMARK_MAIN();
