@@ -20,8 +20,10 @@ namespace engine {
 //             (a float NaN: "NaN:0x" + 8 hex digits of its 32-bit pattern).
 // The reader accepts these strings, plain "NaN" (the default quiet NaN) and
 // any JSON number form for every numeric field; integer fields take only
-// integral values in their range. Unknown keys are ignored; missing or null
-// keys leave a field at its default.
+// integral values in their range. Unknown keys are ignored (whatever their
+// value, nested to any depth); missing or null keys leave a field at its
+// default; of a key given twice the last counts; a leading UTF-8 byte-order
+// mark is skipped. Text must be valid UTF-8 JSON, numbers within the doubles.
 
 using RecordFields = std::function<void(FieldVisitor&)>;
 
