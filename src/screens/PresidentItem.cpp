@@ -12,6 +12,8 @@
 #include "model/ThemeResource.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "screens/PresidentInfoPopup.h"
 #include "screens/PresidentsView.h"
@@ -42,12 +44,14 @@ void PresidentItem::UpdateUI(PresidentsView* view, std::shared_ptr<::SquareExpre
     if (name) name->SetText(squareExpression->name);
     if (info) info->SetText(squareExpression->info);
     if (index) index->SetText(std::to_string(level + 1));
+    const bool reached = level <= ReachedMax();
+    // Set by LateUpdate once the card is laid out and near the view.
+    portrait_ = reached ? squareExpression->icon : std::string();
     if (avatar) {
-        avatar->SetSprite(BoardAssets::Sprite(squareExpression->icon));
-        avatar->SetNativeSize();
+        avatar->SetSprite(nullptr);
+        avatar->SetEnabled(false);
     }
 
-    const bool reached = level <= ReachedMax();
     if (bg) bg->SetSprite(reached ? bgActive : bgLock);
     if (main) main->SetActive(reached);
 
@@ -57,6 +61,33 @@ void PresidentItem::UpdateUI(PresidentsView* view, std::shared_ptr<::SquareExpre
         const bool current = themes && themes->ThemeCount() > 0 && theme && themes->CurrentTheme() == theme;
         newPresidentIcon->SetActive(current && Settings::IndexNewPresident() < squareExpression->Index());
     }
+}
+
+bool PresidentItem::NearView() const {
+    auto* scroll = GetComponentInParent<engine::ui::ScrollRect>();
+    engine::ui::RectTransform* view = scroll ? scroll->viewport() : nullptr;
+    auto* self = dynamic_cast<engine::ui::RectTransform*>(transform());
+    if (!view || !self) return true;
+    glm::vec3 v[4], c[4];
+    view->GetWorldCorners(v);
+    self->GetWorldCorners(c);
+    const float margin = c[2].y - c[0].y;
+    return c[2].y >= v[0].y - margin && c[0].y <= v[2].y + margin && c[2].x >= v[0].x - margin &&
+           c[0].x <= v[2].x + margin;
+}
+
+void PresidentItem::LateUpdate() {
+    if (!avatar) return;
+    const bool show = !portrait_.empty() && NearView();
+    if (show == (avatar->sprite() != nullptr)) return;
+    if (show) {
+        avatar->SetSprite(BoardAssets::Sprite(portrait_));
+        avatar->SetNativeSize();
+    } else {
+        // Let go: the picture cache keeps it a while for a scroll back.
+        avatar->SetSprite(nullptr);
+    }
+    avatar->SetEnabled(avatar->sprite() != nullptr);
 }
 
 void PresidentItem::OnClick() {

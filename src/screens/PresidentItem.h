@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -19,7 +20,9 @@ class Theme;
 
 // One card of the album: a piece level of a theme, showing its president once
 // the level has been reached on that theme's saved board, locked otherwise,
-// and marked as new until the album is closed after reaching it.
+// and marked as new until the album is closed after reaching it. A card holds
+// its portrait only while it lies in (or next to) the album's visible window,
+// so the album's pictures stay those of a screenful however far the player got.
 class PresidentItem : public engine::Copyable<PresidentItem> {
   public:
     PresidentItem() = default;
@@ -52,9 +55,18 @@ class PresidentItem : public engine::Copyable<PresidentItem> {
     // The card's piece level: its record's position in its theme; -1 when the theme does not hold it.
     int IndexNum() const;
 
+  protected:
+    void LateUpdate() override;
+
   private:
     // The highest level reached on the theme's saved board; -1 when nothing is saved.
     int ReachedMax() const;
+    // Whether the card lies within a card's height of the visible window of the list
+    // scrolling it (always, outside one).
+    bool NearView() const;
+
+    // The portrait of a reached card; empty for a locked one, which shows none.
+    std::string portrait_;
 
     std::shared_ptr<::SquareExpression> squareExpression;
     std::shared_ptr<::Theme> theme;

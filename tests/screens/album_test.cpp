@@ -42,7 +42,10 @@ TEST_F(AlbumTest, OnePlayedThemeShowsReachedCardsAndScrollsToTheNewest) {
         EXPECT_EQ(card->index->text(), std::to_string(level + 1));
         EXPECT_EQ(card->name->text(), records[level]->name);
         EXPECT_EQ(card->info->text(), records[level]->info);
-        EXPECT_EQ(card->avatar->sprite()->name(), records[level]->icon);
+        // A locked card holds no portrait (its content is hidden).
+        if (!reached) {
+            EXPECT_EQ(card->avatar->sprite(), nullptr);
+        }
         EXPECT_EQ(card->bg->sprite(), reached ? card->bgActive : card->bgLock);
         EXPECT_EQ(card->main->activeSelf(), reached);
     }
@@ -50,10 +53,43 @@ TEST_F(AlbumTest, OnePlayedThemeShowsReachedCardsAndScrollsToTheNewest) {
     // The list opens at its top; after a short wait the third card is brought to the middle of the view.
     Frames(2);
     EXPECT_FLOAT_EQ(album->scrollRect->verticalNormalizedPosition(), 1.0f);
+    for (int level = 0; level <= 2; ++level) {
+        const auto& portrait = Card(view, level)->avatar->sprite();
+        ASSERT_NE(portrait, nullptr) << level;
+        EXPECT_EQ(portrait->name(), records[level]->icon);
+    }
     Run(1.0f);
     // Within 0.01 of the range (content 1300 taller than the view).
     EXPECT_LE(std::abs(OffCentre(album, Card(view, 2))),
               0.011f * (HeadingHeight + 12 * CardHeight - ViewHeight));
+}
+
+// Only the cards in and next to the view hold their portraits: scrolled away a
+// card lets its picture go, scrolled back it shows it again.
+TEST_F(AlbumTest, CardsHoldTheirPortraitsOnlyNearTheView) {
+    Seed(Levels({{0, A(11)}}));
+    Start();
+    PresidentsPopup* album = OpenAlbum();
+    ASSERT_TRUE(album);
+    PresidentsView* view = Sections(album).at(0);
+    const auto& records = ThemeAt(0)->sprites;
+    auto shown = [&](int level) {
+        const auto& portrait = Card(view, level)->avatar->sprite();
+        return portrait && portrait->name() == records[level]->icon && Card(view, level)->avatar->enabled();
+    };
+    const auto scrollTo = [&](float position) {
+        album->scrollRect->SetVerticalNormalizedPosition(position);
+        Frames(2);
+    };
+    scrollTo(1.0f);
+    EXPECT_TRUE(shown(0));
+    EXPECT_FALSE(shown(11));
+    EXPECT_EQ(Card(view, 11)->avatar->sprite(), nullptr);
+    scrollTo(0.0f);
+    EXPECT_TRUE(shown(11));
+    EXPECT_EQ(Card(view, 0)->avatar->sprite(), nullptr);
+    scrollTo(1.0f);
+    EXPECT_TRUE(shown(0));
 }
 
 TEST_F(AlbumTest, ReachedCardsOpenTheirInfoOverTheAlbumLockedOnesNothing) {
