@@ -139,4 +139,11 @@ void AnimationState::Apply(Skeleton& skeleton) const {
     skeleton.UpdateWorldTransform();
 }
 
+void AnimationState::ApplyLater(Skeleton& skeleton) const {
+    skeleton.pending_.clear();
+    for (const auto& e : tracks_)
+        if (e) skeleton.pending_.push_back({&e->animation(), e->animationTime()});
+    skeleton.posePending_ = true;
+}
+
 } // namespace engine

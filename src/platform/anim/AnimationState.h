@@ -66,6 +66,9 @@ class AnimationState {
     void Update(float deltaTime);
     // Poses the skeleton: setup pose, then each track's animation in track order.
     void Apply(Skeleton& skeleton) const;
+    // The same pose, left pending on the skeleton: worked out when it is
+    // first read. Later changes to this state do not move it.
+    void ApplyLater(Skeleton& skeleton) const;
 
     // Fires each time an entry completes: a non-looping one once, when it
     // reaches its end; a looping one at the end of every loop.

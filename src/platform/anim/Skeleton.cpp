@@ -67,6 +67,8 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
 }
 
 void Skeleton::SetToSetupPose() {
+    // A pending pose first: its bone transforms hold until UpdateWorldTransform.
+    Resolve();
     for (size_t i = 0; i < bones_.size(); ++i) {
         const BoneData& b = data_->bones[i];
         bones_[i].position = b.position;
@@ -82,6 +84,7 @@ void Skeleton::SetToSetupPose() {
 }
 
 bool Skeleton::SetAttachment(std::string_view slot, std::string_view attachment) {
+    Resolve();
     const int s = data_->FindSlot(slot);
     if (s < 0) return false;
     const int a = AttachmentIndex(data_->slots[static_cast<size_t>(s)], attachment);
@@ -91,6 +94,7 @@ bool Skeleton::SetAttachment(std::string_view slot, std::string_view attachment)
 }
 
 const AttachmentData* Skeleton::AttachmentOf(int slot) const {
+    Resolve();
     if (slot < 0 || slot >= static_cast<int>(slots_.size())) return nullptr;
     const int a = slots_[static_cast<size_t>(slot)].attachment;
     if (a < 0) return nullptr;
@@ -98,6 +102,7 @@ const AttachmentData* Skeleton::AttachmentOf(int slot) const {
 }
 
 void Skeleton::UpdateWorldTransform() {
+    Resolve();
     for (size_t i = 0; i < bones_.size(); ++i) {
         Bone& b = bones_[i];
         const Affine2 local = Affine2::Compose(b.position, b.rotation, b.scale);
@@ -106,7 +111,18 @@ void Skeleton::UpdateWorldTransform() {
     }
 }
 
+void Skeleton::PosePending() const {
+    posePending_ = false;
+    // Only the mutable pose members change.
+    auto& self = const_cast<Skeleton&>(*this);
+    self.SetToSetupPose();
+    for (const Layer& l : pending_)
+        self.Apply(*l.animation, l.time);
+    self.UpdateWorldTransform();
+}
+
 void Skeleton::Apply(const AnimationData& animation, float time) {
+    Resolve();
     time = std::clamp(time, 0.0f, animation.duration);
     const int boneCount = static_cast<int>(bones_.size());
     const int slotCount = static_cast<int>(slots_.size());
@@ -141,6 +157,7 @@ void Skeleton::Apply(const AnimationData& animation, float time) {
 }
 
 void Skeleton::BuildMesh(Mesh& mesh) const {
+    Resolve();
     mesh.Clear();
     for (size_t i = 0; i < slots_.size(); ++i) {
         const AttachmentData* att = AttachmentOf(static_cast<int>(i));

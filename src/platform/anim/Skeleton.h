@@ -11,6 +11,7 @@ namespace engine {
 
 struct Mesh;
 struct AnimationData;
+class AnimationState;
 
 // A 2D affine transform: x' = a·x + c·y + tx, y' = b·x + d·y + ty.
 struct Affine2 {
@@ -27,6 +28,10 @@ struct Affine2 {
 // One figure's current pose, over shared skeleton data: each bone's local
 // values and its transform in the figure's space, each slot's colour and
 // shown attachment.
+//
+// A pose may be left pending (AnimationState::ApplyLater): it is worked out
+// on the first read or change of the bones or slots, so a figure that
+// animates every frame but is seldom drawn or asked poses only when asked.
 class Skeleton {
   public:
     struct Bone {
@@ -44,10 +49,24 @@ class Skeleton {
 
     const SkeletonData& data() const { return *data_; }
     const std::shared_ptr<const SkeletonData>& dataPtr() const { return data_; }
-    std::vector<Bone>& bones() { return bones_; }
-    const std::vector<Bone>& bones() const { return bones_; }
-    std::vector<Slot>& slots() { return slots_; }
-    const std::vector<Slot>& slots() const { return slots_; }
+    std::vector<Bone>& bones() {
+        Resolve();
+        return bones_;
+    }
+    const std::vector<Bone>& bones() const {
+        Resolve();
+        return bones_;
+    }
+    std::vector<Slot>& slots() {
+        Resolve();
+        return slots_;
+    }
+    const std::vector<Slot>& slots() const {
+        Resolve();
+        return slots_;
+    }
+    // Whether a pending pose is still to be worked out.
+    bool posePending() const { return posePending_; }
 
     void SetToSetupPose();
     // Shows the named attachment in a slot (empty: nothing); false when either is unknown.
@@ -67,9 +86,24 @@ class Skeleton {
     void BuildMesh(Mesh& mesh) const;
 
   private:
+    friend class AnimationState;
+    // One animation of a pending pose, applied at `time` over what comes before.
+    struct Layer {
+        const AnimationData* animation;
+        float time;
+    };
+    void Resolve() const {
+        if (posePending_) PosePending();
+    }
+    void PosePending() const;
+
     std::shared_ptr<const SkeletonData> data_;
-    std::vector<Bone> bones_;
-    std::vector<Slot> slots_;
+    // Mutable so that a read through a const skeleton can work out a pending pose.
+    mutable std::vector<Bone> bones_;
+    mutable std::vector<Slot> slots_;
+    // The setup pose, then these in order, then the bone transforms.
+    mutable std::vector<Layer> pending_;
+    mutable bool posePending_ = false;
     // Each slot's setup attachment, found by name once: the setup pose is
     // restored on every frame of every figure.
     std::vector<int> setupAttachments_;

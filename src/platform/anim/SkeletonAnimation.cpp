@@ -100,7 +100,8 @@ void SkeletonAnimation::Advance(float deltaTime) {
 
 void SkeletonAnimation::Refresh() {
     if (!state_ || !skeleton_) return;
-    state_->Apply(*skeleton_);
+    // Headless runs and hidden figures never read most poses.
+    state_->ApplyLater(*skeleton_);
     if (MeshRenderer* r = renderer_.get()) r->MarkStale(this, &SkeletonAnimation::WriteMesh);
 }
 

@@ -36,7 +36,7 @@ class SkeletonAnimation : public Copyable<SkeletonAnimation> {
     const std::shared_ptr<const SkeletonData>& skeletonData() const { return data_; }
     bool valid() const { return skeleton_.has_value(); }
 
-    // Null until skeleton data is set.
+    // Null until skeleton data is set. Its bones and slots read as posed now.
     Skeleton* skeleton() { return skeleton_ ? &*skeleton_ : nullptr; }
     AnimationState* state() { return state_ ? &*state_ : nullptr; }
     MeshRenderer* meshRenderer() const;
@@ -51,7 +51,8 @@ class SkeletonAnimation : public Copyable<SkeletonAnimation> {
     // Speed of the whole figure (multiplies game time).
     float timeScale = 1.0f;
 
-    // Advances by `deltaTime`, poses the skeleton and rewrites the mesh.
+    // Advances by `deltaTime` (completion events fire here), poses the
+    // skeleton and rewrites the mesh; both are worked out when first read.
     void Advance(float deltaTime);
     // Poses the skeleton from the current track times and rewrites the mesh, without advancing.
     void Refresh();

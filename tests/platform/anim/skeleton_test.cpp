@@ -322,6 +322,79 @@ TEST_F(SkeletonComponentTest, AListenerMayDestroyItsFigureWhenItCompletes) {
     EXPECT_GT(otherAnim->state()->GetCurrent(0)->trackTime(), 2.5f);
 }
 
+// Two poses agree on every bone transform, slot and drawn vertex.
+void ExpectSamePose(const Skeleton& got, const Skeleton& want) {
+    ASSERT_EQ(got.bones().size(), want.bones().size());
+    for (size_t i = 0; i < want.bones().size(); ++i) {
+        const Affine2& g = got.bones()[i].world;
+        const Affine2& w = want.bones()[i].world;
+        for (auto [x, y] :
+             {std::pair{g.a, w.a}, {g.b, w.b}, {g.c, w.c}, {g.d, w.d}, {g.tx, w.tx}, {g.ty, w.ty}})
+            EXPECT_NEAR(x, y, kEps) << "bone " << i;
+    }
+    for (size_t i = 0; i < want.slots().size(); ++i) {
+        EXPECT_EQ(got.slots()[i].color, want.slots()[i].color) << "slot " << i;
+        EXPECT_EQ(got.AttachmentOf(static_cast<int>(i)), want.AttachmentOf(static_cast<int>(i)))
+            << "slot " << i;
+    }
+    Mesh gm, wm;
+    got.BuildMesh(gm);
+    want.BuildMesh(wm);
+    ASSERT_EQ(gm.vertices.size(), wm.vertices.size());
+    for (size_t i = 0; i < wm.vertices.size(); ++i) {
+        EXPECT_NEAR(gm.vertices[i].position.x, wm.vertices[i].position.x, kEps);
+        EXPECT_NEAR(gm.vertices[i].position.y, wm.vertices[i].position.y, kEps);
+    }
+}
+
+// The figure poses only when read, but every way of reading it sees the
+// pose as of its last advance, exactly as posing at once would give.
+TEST_F(SkeletonComponentTest, APoseWorkedOutOnReadMatchesPosingAtOnce) {
+    auto data = Figure();
+    GameObject* go = GameObject::Create("piece");
+    auto* anim = SkeletonAnimation::AddTo(go, data);
+    anim->SetAnimation(0, "idle", true);
+    anim->SetAnimation(1, "idle_blink", false);
+    Skeleton* held = anim->skeleton(); // kept across frames, as a caller may
+    Skeleton want(data);
+    for (float t : {0.05f, 0.45f, 0.5f, 0.75f, 1.3f}) {
+        while (anim->state()->GetCurrent(0)->trackTime() < t - kEps)
+            app.Step(0.05f);
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(held->posePending()); // nothing asked for it yet
+        anim->state()->Apply(want);
+        ExpectSamePose(*held, want);
+        EXPECT_FALSE(held->posePending());
+    }
+
+    // Each reader on its own works out the pending pose: a copied figure, the
+    // drawn mesh, one attachment.
+    app.Step(0.05f);
+    anim->state()->Apply(want);
+    GameObject* copy = Instantiate(go);
+    ExpectSamePose(*copy->GetComponent<SkeletonAnimation>()->skeleton(), want);
+    Mesh wm;
+    want.BuildMesh(wm);
+    EXPECT_NEAR(anim->meshRenderer()->mesh().vertices[6].position.y, wm.vertices[6].position.y, kEps);
+    app.Step(0.05f);
+    anim->state()->Apply(want);
+    EXPECT_EQ(held->AttachmentOf(1), want.AttachmentOf(1));
+
+    // A change of animation after the advance shows from the next advance on,
+    // not in the pose already taken.
+    app.Step(0.05f);
+    anim->state()->Apply(want);
+    anim->SetAnimation(0, "fade", false);
+    anim->state()->ClearTrack(1);
+    ExpectSamePose(*held, want);
+    // A change made to the pose itself holds until the next advance.
+    held->SetAttachment("eyes", "");
+    EXPECT_EQ(held->AttachmentOf(1), nullptr);
+    app.Step(0.05f);
+    anim->state()->Apply(want);
+    ExpectSamePose(*held, want);
+}
+
 // Makes a figure in its Start, as a scene does while its first frame runs.
 class FigureMaker : public Copyable<FigureMaker> {
   public:
