@@ -1,5 +1,8 @@
 #include "content/GameScene.h"
 
+#include <malloc.h>
+
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
@@ -45,6 +48,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/sdk/AnalyticsSdk.h"
@@ -94,6 +98,27 @@ class MusicStarter : public engine::Copyable<MusicStarter> {
 
   private:
     bool done_ = false;
+};
+
+// Gives the heap's free pages back to the system now and then. Screens and
+// pictures come and go in blocks of tens of kilobytes to megabytes; the
+// allocator keeps what they leave between live blocks (and in the worker
+// threads' arenas) for itself otherwise, and the game's resident memory
+// would drift up over a day of play though what it uses does not.
+class HeapTrim : public engine::Copyable<HeapTrim> {
+  public:
+    static constexpr float Interval = 20.0f;
+    static constexpr std::size_t FreeWorthTrimming = std::size_t{4} << 20;
+
+    void Update() override {
+        waited_ += engine::Time::unscaledDeltaTime();
+        if (waited_ < Interval) return;
+        waited_ = 0.0f;
+        if (mallinfo2().fordblks >= FreeWorthTrimming) malloc_trim(0);
+    }
+
+  private:
+    float waited_ = 0.0f;
 };
 
 std::optional<glm::vec2> CellScreenPoint(int cell) {
@@ -207,6 +232,7 @@ void RegisterGameContent() {
 void BuildGameScene(engine::Scene& /*scene*/) {
     // Scene-wide services first: the board's commands and sounds need them from the first frame.
     GameObject::Create("MainThreadDispatcher")->AddComponent<MainThreadDispatcher>();
+    GameObject::Create("HeapTrim")->AddComponent<HeapTrim>();
 
     GameObject* soundGo = GameObject::Create("SoundController");
     auto* musicSource =
