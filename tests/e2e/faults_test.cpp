@@ -3,7 +3,7 @@
 // stores. Whatever happens, the store opens afterwards, every record in it
 // parses, and nothing that was saved before is lost or changed.
 //
-//   PRESIDIUM_KILLS=N   kill rounds (default 20; CI 50, the long form 200)
+//   PRESIDIUM_KILLS=N   kill rounds (default 20, as CI runs it; the long form 200)
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>

@@ -1,18 +1,24 @@
 // A long run of random play with restarts, checking the game after every frame.
 //
-// The default run plays a quarter of a game hour. The long form is chosen by the
-// environment:
-//   PRESIDIUM_SOAK_HOURS=24   game hours to play (CI plays 1)
+// The default run, which CI runs, plays one game hour. The long form is chosen
+// by the environment:
+//   PRESIDIUM_SOAK_HOURS=24   game hours to play
 //   PRESIDIUM_SOAK_SEED=N     the random play (default 1)
 // Resident memory is compared between the first hour (or the first quarter of
-// a shorter run) and the end; the comparison is made from 4 game hours on,
-// where the growth of a leak outweighs the allocator's noise.
+// a shorter run) and the last frame of play, from 4 game hours on: in a shorter
+// run a leak's growth is within the allocator's noise. Run the long form in a
+// release build; under AddressSanitizer resident memory is mostly its shadow
+// and its quarantine of freed blocks. What a run leaves behind is checked at
+// every length by the restart tests.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "E2eFixture.h"
+#include "content/ContentAssets.h"
+#include "content/art/ArtLibrary.h"
 #include "foundation/Settings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -43,7 +49,7 @@ struct QuietLog {
 } // namespace
 
 TEST_F(GameTest, SoakOfRandomPlayKeepsBoardRecordAndMemorySound) {
-    const double hours = EnvNumber("PRESIDIUM_SOAK_HOURS", 0.25);
+    const double hours = EnvNumber("PRESIDIUM_SOAK_HOURS", 1.0);
     const auto seed = static_cast<uint32_t>(EnvNumber("PRESIDIUM_SOAK_SEED", 1));
     const auto total = static_cast<int64_t>(hours * static_cast<double>(kFramesPerHour));
     const int64_t referenceAt = std::min<int64_t>(kFramesPerHour, total / 4);
@@ -64,7 +70,7 @@ TEST_F(GameTest, SoakOfRandomPlayKeepsBoardRecordAndMemorySound) {
     Start();
     int64_t restartAt = nextRestart(0);
     int restarts = 0, quits = 0;
-    std::size_t referenceRss = 0, peakRss = 0;
+    std::size_t referenceRss = 0, playingRss = 0, peakRss = 0;
     int topLevel = 0;
     for (int64_t f = 1; f <= total; ++f) {
         play.BeforeFrame(session_->app());
@@ -76,13 +82,18 @@ TEST_F(GameTest, SoakOfRandomPlayKeepsBoardRecordAndMemorySound) {
             topLevel = std::max(topLevel, g->SubGame()->GameData()->ValueMax());
 
         if (f == referenceAt) referenceRss = soak::ResidentBytes();
+        // The last frame of play, with a run and its screens alive as at the reference.
+        if (f == total) playingRss = soak::ResidentBytes();
         // A long run says how far it is, every game hour.
         if (hours >= 2 && f % kFramesPerHour == 0) {
-            std::printf("soak: hour %lld, %.0f s wall, resident %.1f MB, heap in use %.1f MB\n",
+            std::printf("soak: hour %lld, %.0f s wall, resident %.1f MB, heap in use %.1f MB, "
+                        "pictures kept %.1f MB (art %.1f MB)\n",
                         static_cast<long long>(f / kFramesPerHour),
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
                         static_cast<double>(soak::ResidentBytes()) / 1e6,
-                        static_cast<double>(soak::HeapInUseBytes()) / 1e6);
+                        static_cast<double>(soak::HeapInUseBytes()) / 1e6,
+                        static_cast<double>(content::ContentAssets::KeptSpriteBytes()) / 1e6,
+                        static_cast<double>(content::ContentAssets::Art().cachedBytes()) / 1e6);
             std::fflush(stdout);
         }
         if (f % (10 * 60 * 60) == 0) {
@@ -120,21 +131,22 @@ TEST_F(GameTest, SoakOfRandomPlayKeepsBoardRecordAndMemorySound) {
     Stop();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const std::size_t endRss = soak::ResidentBytes();
-    peakRss = std::max(peakRss, endRss);
+    peakRss = std::max({peakRss, playingRss, endRss});
 
     std::printf("soak: %.2f game hours (seed %u) in %.0f s wall: %lld drags, %lld taps, %lld focus changes, "
-                "%d restarts, %d quits, highest level %d; resident %.1f MB at %.2f h, %.1f MB at the end, "
-                "%.1f MB at most\n",
+                "%d restarts, %d quits, highest level %d; resident %.1f MB at %.2f h, %.1f MB at the end "
+                "of play, %.1f MB after the last run, %.1f MB at most\n",
                 hours, seed, wall, static_cast<long long>(play.drags), static_cast<long long>(play.taps),
                 static_cast<long long>(play.focusChanges), restarts, quits, topLevel,
                 static_cast<double>(referenceRss) / 1e6, static_cast<double>(referenceAt) / kFramesPerHour,
-                static_cast<double>(endRss) / 1e6, static_cast<double>(peakRss) / 1e6);
+                static_cast<double>(playingRss) / 1e6, static_cast<double>(endRss) / 1e6,
+                static_cast<double>(peakRss) / 1e6);
     RecordProperty("game_hours", std::to_string(hours));
     RecordProperty("rss_reference_mb", std::to_string(static_cast<double>(referenceRss) / 1e6));
-    RecordProperty("rss_end_mb", std::to_string(static_cast<double>(endRss) / 1e6));
+    RecordProperty("rss_end_mb", std::to_string(static_cast<double>(playingRss) / 1e6));
     EXPECT_GT(play.drags, 0);
     if (checkMemory) {
-        EXPECT_LE(static_cast<double>(endRss), 1.10 * static_cast<double>(referenceRss))
-            << "resident memory grew from " << referenceRss << " to " << endRss << " bytes";
+        EXPECT_LE(static_cast<double>(playingRss), 1.10 * static_cast<double>(referenceRss))
+            << "resident memory grew from " << referenceRss << " to " << playingRss << " bytes";
     }
 }
