@@ -93,7 +93,10 @@ class Behaviour : public Component {
     bool started_ = false;
     bool startQueued_ = false;
     bool destroying_ = false;
-    int activeIndex_ = -1; // slot in the scene's list of running behaviours
+    // Slots in the scene's lists of running behaviours: all, with Update, with LateUpdate.
+    int activeIndex_ = -1;
+    int updateIndex_ = -1;
+    int lateUpdateIndex_ = -1;
 };
 
 namespace detail {

@@ -58,24 +58,48 @@ void Scene::RemoveRoot(GameObject* go) {
     Survivors().erase(go);
 }
 
+void Scene::Join(RunList& list, Behaviour* b, int Behaviour::*slot) {
+    b->*slot = static_cast<int>(list.items.size());
+    list.items.push_back(b);
+}
+
+void Scene::Leave(RunList& list, Behaviour* b, int Behaviour::*slot) {
+    const int i = b->*slot;
+    if (i >= 0 && i < static_cast<int>(list.items.size()) && list.items[static_cast<size_t>(i)] == b) {
+        list.items[static_cast<size_t>(i)] = nullptr;
+        ++list.holes;
+    }
+    b->*slot = -1;
+}
+
+void Scene::Compact(RunList& list, int Behaviour::*slot) {
+    if (list.holes <= 16 || list.holes * 2 <= list.items.size()) return;
+    size_t w = 0;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        Behaviour* b = list.items[i];
+        if (!b) continue;
+        b->*slot = static_cast<int>(w);
+        list.items[w++] = b;
+    }
+    list.items.resize(w);
+    list.holes = 0;
+}
+
 void Scene::AddRunning(Behaviour* b) {
-    b->activeIndex_ = static_cast<int>(running_.size());
-    running_.push_back(b);
-    runningCalls_.push_back(b->frameCalls());
+    Join(running_, b, &Behaviour::activeIndex_);
+    const uint8_t calls = b->frameCalls();
+    if (calls & Behaviour::kUpdate) Join(updating_, b, &Behaviour::updateIndex_);
+    if (calls & Behaviour::kLateUpdate) Join(lateUpdating_, b, &Behaviour::lateUpdateIndex_);
 }
 
 void Scene::RemoveRunning(Behaviour* b) {
-    if (b->activeIndex_ >= 0 && b->activeIndex_ < static_cast<int>(running_.size()) &&
-        running_[static_cast<size_t>(b->activeIndex_)] == b) {
-        running_[static_cast<size_t>(b->activeIndex_)] = nullptr;
-        runningCalls_[static_cast<size_t>(b->activeIndex_)] = 0;
-        ++runningHoles_;
-    }
-    b->activeIndex_ = -1;
+    Leave(running_, b, &Behaviour::activeIndex_);
+    Leave(updating_, b, &Behaviour::updateIndex_);
+    Leave(lateUpdating_, b, &Behaviour::lateUpdateIndex_);
 }
 
 size_t Scene::runningCount() const {
-    return running_.size() - runningHoles_;
+    return running_.items.size() - running_.holes;
 }
 
 void Scene::QueueStart(Behaviour* b) {
@@ -98,40 +122,29 @@ void Scene::RunStartPass() {
 }
 
 void Scene::RunUpdatePass() {
-    const size_t n = running_.size();
+    // Behaviours that begin to run during the pass wait for the next frame.
+    const size_t n = updating_.items.size();
     for (size_t i = 0; i < n; ++i) {
-        if (!(runningCalls_[i] & Behaviour::kUpdate)) continue;
-        Behaviour* b = running_[i];
+        Behaviour* b = updating_.items[i];
         if (b && b->started_) b->Update();
     }
 }
 
 void Scene::RunLateUpdatePass() {
-    const size_t n = running_.size();
+    const size_t n = lateUpdating_.items.size();
     for (size_t i = 0; i < n; ++i) {
-        if (!(runningCalls_[i] & Behaviour::kLateUpdate)) continue;
-        Behaviour* b = running_[i];
+        Behaviour* b = lateUpdating_.items[i];
         if (b && b->started_) b->LateUpdate();
     }
-    if (runningHoles_ > 32 && runningHoles_ * 2 > running_.size()) {
-        size_t w = 0;
-        for (size_t i = 0; i < running_.size(); ++i) {
-            Behaviour* b = running_[i];
-            if (!b) continue;
-            b->activeIndex_ = static_cast<int>(w);
-            runningCalls_[w] = runningCalls_[i];
-            running_[w++] = b;
-        }
-        running_.resize(w);
-        runningCalls_.resize(w);
-        runningHoles_ = 0;
-    }
+    Compact(running_, &Behaviour::activeIndex_);
+    Compact(updating_, &Behaviour::updateIndex_);
+    Compact(lateUpdating_, &Behaviour::lateUpdateIndex_);
 }
 
 void Scene::ForEachRunning(const std::function<void(Behaviour&)>& fn) {
-    const size_t n = running_.size();
+    const size_t n = running_.items.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = running_[i];
+        Behaviour* b = running_.items[i];
         if (b) fn(*b);
     }
 }
@@ -184,9 +197,9 @@ void Scene::Clear() {
         DestroyImmediate(r);
     roots_.clear();
     routines_.StopEverything();
-    running_.clear();
-    runningCalls_.clear();
-    runningHoles_ = 0;
+    running_ = {};
+    updating_ = {};
+    lateUpdating_ = {};
     startQueue_.clear();
     destroys_.clear();
     build_ = nullptr;

@@ -77,10 +77,20 @@ class Scene {
     void QueueStart(Behaviour* b);
 
     std::vector<GameObject*> roots_;
-    std::vector<Behaviour*> running_;
-    // Beside each running behaviour, the frame calls its type overrides (0 for a hole).
-    std::vector<uint8_t> runningCalls_;
-    size_t runningHoles_ = 0;
+    // Running behaviours in the order they began to run, with holes (null)
+    // where some stopped; each behaviour keeps its slot in every list it is in.
+    struct RunList {
+        std::vector<Behaviour*> items;
+        size_t holes = 0;
+    };
+    static void Join(RunList& list, Behaviour* b, int Behaviour::*slot);
+    static void Leave(RunList& list, Behaviour* b, int Behaviour::*slot);
+    static void Compact(RunList& list, int Behaviour::*slot);
+    RunList running_;
+    // The running behaviours whose type overrides Update, and LateUpdate: a
+    // few among hundreds, so the frame walks only these.
+    RunList updating_;
+    RunList lateUpdating_;
     std::vector<Ref<Behaviour>> startQueue_;
     struct PendingDestroy {
         Ref<Object> target;

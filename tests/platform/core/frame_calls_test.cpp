@@ -2,6 +2,7 @@
 // override; every override must still run, however the type reaches it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,63 @@ TEST(FrameCallsTest, EveryOverrideRunsAndTheDefaultsAreLeftOut) {
     app.Step(1 / 60.f);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"base.Update", "derived.Update", "copy.Update",
                                                  "hidden.LateUpdate"}));
+}
+
+// Turns another behaviour off and a third on from its Update.
+class Switcher : public Copyable<Switcher> {
+  public:
+    Behaviour* off = nullptr;
+    Behaviour* on = nullptr;
+    void Update() override {
+        g_calls.push_back(name() + ".Update");
+        if (off) off->SetEnabled(false);
+        if (on) on->SetEnabled(true);
+        off = on = nullptr;
+    }
+};
+
+// The per-frame lists keep the order in which behaviours began to run, also
+// when many stop and start among ones that need no call, and a change made
+// during the pass shows from the next frame on (a stopped one at once).
+TEST(FrameCallsTest, CallsKeepTheirOrderAsBehavioursStopAndStart) {
+    Application app;
+    std::vector<Behaviour*> ticking;
+    for (int i = 0; i < 40; ++i) {
+        GameObject::Create("still" + std::to_string(i))->AddComponent<Still>();
+        ticking.push_back(GameObject::Create("t" + std::to_string(i))->AddComponent<FromBase>());
+    }
+    app.Step(1 / 60.f);
+    // Stop all but every fifth, enough to close the lists' gaps, then restart
+    // two: they run after those that kept running.
+    for (int i = 0; i < 40; ++i)
+        if (i % 5 != 0) ticking[static_cast<size_t>(i)]->SetEnabled(false);
+    app.Step(1 / 60.f);
+    ticking[7]->SetEnabled(true);
+    ticking[3]->SetEnabled(true);
+    g_calls.clear();
+    app.Step(1 / 60.f);
+    std::vector<std::string> want;
+    for (int i = 0; i < 40; i += 5)
+        want.push_back("t" + std::to_string(i) + ".Update");
+    want.push_back("t7.Update");
+    want.push_back("t3.Update");
+    EXPECT_EQ(g_calls, want);
+
+    auto* sw = GameObject::Create("switch")->AddComponent<Switcher>();
+    app.Step(1 / 60.f);
+    ticking[0]->SetEnabled(false);
+    ticking[0]->SetEnabled(true); // back at once, now after the switch
+    sw->off = ticking[0];         // stopped before its turn: not called
+    sw->on = ticking[1];          // joins during the pass: from the next frame
+    g_calls.clear();
+    app.Step(1 / 60.f);
+    want = {"t5.Update",  "t10.Update", "t15.Update", "t20.Update", "t25.Update",
+            "t30.Update", "t35.Update", "t7.Update",  "t3.Update",  "switch.Update"};
+    EXPECT_EQ(g_calls, want);
+    g_calls.clear();
+    app.Step(1 / 60.f);
+    want.push_back("t1.Update");
+    EXPECT_EQ(g_calls, want);
 }
 
 } // namespace
