@@ -60,12 +60,18 @@ const glm::mat4& Transform::localToWorldMatrix() const {
                           glm::scale(glm::mat4(1.0f), localScale_);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         dirty_ = false;
+        inverseStale_ = true;
     }
     return world_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    const glm::mat4& world = localToWorldMatrix();
+    if (inverseStale_) {
+        inverse_ = glm::inverse(world);
+        inverseStale_ = false;
+    }
+    return inverse_;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

@@ -99,6 +99,10 @@ class Transform : public Component {
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1.0f};
     mutable bool dirty_ = true;
+    // The inverse of world_, worked out when first asked after world_ changed:
+    // pointer hit tests ask it of the same still rectangles frame after frame.
+    mutable glm::mat4 inverse_{1.0f};
+    mutable bool inverseStale_ = true;
     mutable uint64_t version_ = 1;
     bool layoutDirty_ = true;
 };

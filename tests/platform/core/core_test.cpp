@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <glm/gtc/epsilon.hpp>
 #include <algorithm>
+#include <glm/gtc/epsilon.hpp>
 #include <string>
 #include <vector>
 
@@ -167,6 +167,36 @@ TEST_F(CoreTest, TransformHierarchyAndWorldValues) {
     EXPECT_THROW(a->transform()->SetParent(b->transform()), std::logic_error);
 }
 
+// The way back from the world follows every change that moves a transform:
+// its own values, an ancestor's, a new parent; a copy starts from its own.
+TEST_F(CoreTest, WorldToLocalFollowsEveryMove) {
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b", a->transform());
+    auto* c = GameObject::Create("c");
+    Transform* t = b->transform();
+    const glm::vec3 p(3, 4, 0);
+    auto roundTrip = [&] { return t->TransformPoint(t->InverseTransformPoint(p)); };
+    auto expectLocal = [&](glm::vec3 want) {
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(t->InverseTransformPoint(p), want, 1e-4f)));
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(roundTrip(), p, 1e-4f)));
+    };
+    expectLocal(p);
+    t->SetLocalPosition({1, 0, 0});
+    expectLocal({2, 4, 0});
+    a->transform()->SetLocalScale({2, 2, 1});
+    expectLocal({0.5f, 2, 0});
+    a->transform()->SetLocalEulerAngles({0, 0, 90});
+    expectLocal({1, -1.5f, 0});
+    c->transform()->SetLocalPosition({0, 4, 0});
+    t->SetParent(c->transform(), false);
+    expectLocal({2, 0, 0});
+    t->SetLocalScale({-1, 1, 1});
+    expectLocal({-2, 0, 0});
+    GameObject* copy = Instantiate(b, a->transform());
+    t = copy->transform();
+    expectLocal({-1, -1.5f, 0}); // mirrored, then under a: (x, y) -> (-2y, 2x)
+}
+
 namespace {
 class Runner : public Copyable<Runner> {
   public:
@@ -322,7 +352,7 @@ TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {
 
 namespace {
 class SelfDestroyer : public Copyable<SelfDestroyer> {
-public:
+  public:
     void Awake() override { DestroyImmediate(gameObject()); }
 };
 } // namespace
