@@ -10,21 +10,25 @@ namespace engine::detail {
 // dynamic_cast<T*> of a component, remembered per concrete type. The frame's
 // look-ups by type mostly fail, and a failed dynamic_cast walks the class
 // tree comparing type names; for one concrete type the answer, and the
-// distance from its Component part to its T part, never change. A small
+// distance from its Component part to its T part, never change. A
 // direct-mapped table per T keeps the common case to a pointer comparison.
+// It is large enough that the game's component types seldom share a slot:
+// two frequent types in one slot evict each other on every look-up.
 template <class T> T* ComponentCast(Component* c) {
     if (!c) return nullptr;
     struct Slot {
         const std::type_info* type = nullptr;
-        std::ptrdiff_t offset = 0;
+        std::int32_t offset = 0;
         bool match = false;
     };
-    static Slot cache[32];
+    static Slot cache[128];
     const std::type_info* type = &typeid(*c);
-    Slot& slot = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 31];
+    Slot& slot = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 127];
     if (slot.type != type) {
         T* t = dynamic_cast<T*>(c);
-        slot.offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
+        slot.offset =
+            t ? static_cast<std::int32_t>(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c))
+              : 0;
         slot.match = t != nullptr;
         slot.type = type;
         return t;

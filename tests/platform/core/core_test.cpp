@@ -198,6 +198,45 @@ TEST_F(CoreTest, WorldToLocalFollowsEveryMove) {
 }
 
 namespace {
+struct Tagged {
+    virtual ~Tagged() = default;
+    virtual int tag() const = 0;
+};
+// The interface sits behind the component part, so the cast must shift the pointer.
+class TaggedA : public Copyable<TaggedA>, public Tagged {
+  public:
+    int tag() const override { return 1; }
+};
+class TaggedB : public Copyable<TaggedB>, public Tagged {
+  public:
+    int tag() const override { return 2; }
+};
+class Plain : public Copyable<Plain> {};
+} // namespace
+
+// Look-ups by an interface, first and remembered, find the right part of the
+// right component and nothing in one without it.
+TEST_F(CoreTest, LookUpsByInterfaceFindTheirPartEveryTime) {
+    auto* go = GameObject::Create("tagged");
+    go->AddComponent<Plain>();
+    auto* b = go->AddComponent<TaggedB>();
+    auto* a = GameObject::Create("a", go->transform())->AddComponent<TaggedA>();
+    auto* plain = GameObject::Create("plain")->AddComponent<Plain>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Tagged* fromB = go->GetComponent<Tagged>();
+        ASSERT_EQ(fromB, static_cast<Tagged*>(b));
+        EXPECT_EQ(fromB->tag(), 2);
+        Tagged* fromA = a->GetComponent<Tagged>();
+        ASSERT_EQ(fromA, static_cast<Tagged*>(a));
+        EXPECT_EQ(fromA->tag(), 1);
+        EXPECT_EQ(a->GetComponentInParent<TaggedB>(), b);
+        EXPECT_EQ(plain->GetComponent<Tagged>(), nullptr);
+        EXPECT_EQ(go->GetComponentsInChildren<Tagged>().size(), 2u);
+    }
+}
+
+namespace {
 class Runner : public Copyable<Runner> {
   public:
     std::vector<std::string>* log = nullptr;
