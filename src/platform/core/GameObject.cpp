@@ -87,7 +87,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     transform_->MarkLayoutDirtyWithChildren();
     if (scene_ && activeInHierarchy_) {
-        if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        if (auto* b = detail::ComponentCast<Behaviour>(raw)) {
             // Awake may destroy this object or the component at once.
             Ref<GameObject> self(this);
             Ref<Behaviour> alive(b);
@@ -101,7 +101,7 @@ void GameObject::RemoveComponent(Component* c) {
     auto it =
         std::find_if(components_.begin(), components_.end(), [&](const auto& p) { return p.get() == c; });
     if (it == components_.end()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = detail::ComponentCast<Behaviour>(c)) {
         if (b->destroying_) return;
         b->destroying_ = true;
         if (scene_) {
@@ -152,7 +152,7 @@ void GameObject::RefreshActive(bool parentActive) {
 void GameObject::ActivateComponents() {
     Ref<GameObject> self(this);
     for (size_t i = 0; self && i < components_.size() && activeInHierarchy_; ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) {
+        if (auto* b = detail::ComponentCast<Behaviour>(components_[i].get())) {
             Ref<Behaviour> alive(b);
             Lifecycle::Awake(b);
             if (!self || !alive || !activeInHierarchy_) break;
@@ -164,7 +164,7 @@ void GameObject::ActivateComponents() {
 void GameObject::DeactivateComponents() {
     Ref<GameObject> self(this);
     for (size_t i = 0; self && i < components_.size(); ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) {
+        if (auto* b = detail::ComponentCast<Behaviour>(components_[i].get())) {
             scene_->routines().StopAll(b);
             Lifecycle::Disable(b, scene_);
         }
@@ -198,7 +198,7 @@ void GameObject::DestroyTree() {
     for (GameObject* go : order) {
         if (!go->scene_) continue;
         for (size_t i = 0; i < go->components_.size(); ++i) {
-            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+            if (auto* b = detail::ComponentCast<Behaviour>(go->components_[i].get())) {
                 go->scene_->routines().StopAll(b);
                 Lifecycle::Disable(b, go->scene_);
             }
@@ -208,7 +208,7 @@ void GameObject::DestroyTree() {
     for (GameObject* go : order) {
         if (!go->scene_) continue;
         for (size_t i = 0; i < go->components_.size(); ++i) {
-            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+            if (auto* b = detail::ComponentCast<Behaviour>(go->components_[i].get())) {
                 b->destroying_ = true;
                 if (b->awakened_) b->OnDestroy();
             }

@@ -28,7 +28,8 @@ GameObject* FindCommonRoot(GameObject* a, GameObject* b) {
 } // namespace
 
 bool ExecuteEvents::Enabled(const Component* c) {
-    if (auto* b = dynamic_cast<const Behaviour*>(c)) return b->isActiveAndEnabled();
+    if (auto* b = engine::detail::ComponentCast<Behaviour>(const_cast<Component*>(c)))
+        return b->isActiveAndEnabled();
     return c->gameObject() && c->gameObject()->activeInHierarchy();
 }
 
