@@ -99,7 +99,10 @@ TrackEntry* AnimationState::GetCurrent(int track) const {
 }
 
 void AnimationState::Update(float deltaTime) {
-    std::vector<std::shared_ptr<TrackEntry>> completed;
+    if (AdvanceTimes(deltaTime)) FireCompleted();
+}
+
+bool AnimationState::AdvanceTimes(float deltaTime) {
     for (auto& slot : tracks_) {
         if (!slot) continue;
         TrackEntry& e = *slot;
@@ -109,12 +112,12 @@ void AnimationState::Update(float deltaTime) {
             if (d > 0) {
                 const long loops = static_cast<long>(std::floor(e.time_ / d));
                 // However far a long frame jumps, one event per update.
-                if (loops > e.loopsDone_) completed.push_back(slot);
+                if (loops > e.loopsDone_) completed_.push_back(slot);
                 e.loopsDone_ = loops;
             }
         } else if (!e.completed_ && e.time_ >= d) {
             e.completed_ = true;
-            completed.push_back(slot);
+            completed_.push_back(slot);
         }
         // The queued entry takes over, keeping the time beyond the hand-over point.
         if (e.next_ && e.time_ >= e.next_->delay_) {
@@ -124,7 +127,13 @@ void AnimationState::Update(float deltaTime) {
             slot = std::move(next);
         }
     }
-    if (completed.empty()) return;
+    return !completed_.empty();
+}
+
+void AnimationState::FireCompleted() {
+    // Taken out first: a listener may advance this state again.
+    std::vector<std::shared_ptr<TrackEntry>> completed;
+    completed.swap(completed_);
     const std::shared_ptr<bool> alive = alive_;
     for (const auto& e : completed) {
         Complete.Invoke(*e);

@@ -76,9 +76,16 @@ class AnimationState {
     float timeScale = 1.0f;
 
   private:
+    friend class SkeletonAnimation;
+    // Update in two steps, so that a figure pays for guarding itself against
+    // listeners only on the frames that have events: moves the times and
+    // notes the completed entries (true when there are some), then fires them.
+    bool AdvanceTimes(float deltaTime);
+    void FireCompleted();
     std::shared_ptr<TrackEntry> Make(int track, std::string_view name, bool loop);
     std::shared_ptr<const SkeletonData> data_;
     std::vector<std::shared_ptr<TrackEntry>> tracks_;
+    std::vector<std::shared_ptr<TrackEntry>> completed_; // between AdvanceTimes and FireCompleted
     // Cleared when the state is destroyed, which a completion listener may do
     // (destroying the figure) while Update is still firing events.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

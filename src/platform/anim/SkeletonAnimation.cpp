@@ -91,10 +91,12 @@ TrackEntry* SkeletonAnimation::AddAnimation(int track, std::string_view name, bo
 
 void SkeletonAnimation::Advance(float deltaTime) {
     if (!state_) return;
-    // A completion listener may destroy this figure, change its data or its renderer.
-    const Ref<SkeletonAnimation> self(this);
-    state_->Update(deltaTime * timeScale);
-    if (!self) return;
+    if (state_->AdvanceTimes(deltaTime * timeScale)) {
+        // A completion listener may destroy this figure, change its data or its renderer.
+        const Ref<SkeletonAnimation> self(this);
+        state_->FireCompleted();
+        if (!self) return;
+    }
     Refresh();
 }
 
