@@ -9,6 +9,7 @@
 #include "board/GameLoader.h"
 #include "board/PlayerController.h"
 #include "board/PlayerManager.h"
+#include "content/ContentAssets.h"
 #include "content/art/ArtLibrary.h"
 #include "content/templates/PresidentPrefabs.h"
 #include "content/templates/SquarePrefab.h"
@@ -25,43 +26,49 @@
 namespace content::templates {
 namespace {
 
-float PixelsPerUnit(const content::art::ArtLibrary& art) {
-    return 100.0f * static_cast<float>(art.scale());
-}
-
-// A picture of the library as a sprite asset under its own id, drawn on first use.
+// A picture of the library as a sprite asset under its own id, drawn on first
+// use and kept within the content's picture budget like every other sprite.
 void RegisterSprite(content::art::ArtLibrary& art, const std::string& id) {
     if (id.empty() || engine::Resources::Has(id)) return;
-    engine::Resources::RegisterAssetLoader<engine::Sprite>(
-        id, [&art, id]() -> std::shared_ptr<engine::Sprite> {
-            try {
-                auto sprite = engine::Sprite::FromImage(art.Get(id), {0.5f, 0.5f}, PixelsPerUnit(art));
-                sprite->SetName(id);
-                return sprite;
-            } catch (const std::exception& e) {
-                engine::Log::Error(std::string("Sprite ") + id + ": " + e.what());
-                return nullptr;
-            }
-        });
+    if (art.Has(id)) {
+        ContentAssets::RegisterSpriteLoader(id);
+        return;
+    }
+    // An id the art does not know is reported when it is first asked for.
+    engine::Resources::RegisterAssetLoader<engine::Sprite>(id, [id]() -> std::shared_ptr<engine::Sprite> {
+        engine::Log::Error("Sprite " + id + ": " + art::UnknownArtId(id).what());
+        return nullptr;
+    });
+}
+
+// The one scene background template alive. A template holds its picture for as
+// long as it lives, and a day of play passes through every area: the template
+// of an area the board has left goes when the next one is built (the copy on
+// screen keeps its own hold on the picture until it is destroyed).
+engine::Ref<engine::GameObject>& CurrentBackgroundTemplate() {
+    static engine::Ref<engine::GameObject> current;
+    return current;
 }
 
 // The scene background of an area: its picture stretched over the camera's view.
-void RegisterSceneBackground(content::art::ArtLibrary& art, const std::string& id) {
+void RegisterSceneBackground(const std::string& id) {
     if (id.empty() || engine::Resources::Has(id)) return;
-    engine::Resources::RegisterTemplateBuilder(id, [&art, id]() -> engine::GameObject* {
+    engine::Resources::RegisterTemplateBuilder(id, [id]() -> engine::GameObject* {
         std::shared_ptr<engine::Sprite> sprite;
         try {
-            sprite = engine::Sprite::FromImage(art.Get(id), {0.5f, 0.5f}, PixelsPerUnit(art));
+            sprite = ContentAssets::Sprite(id);
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("Background ") + id + ": " + e.what());
             return nullptr;
         }
-        sprite->SetName(id);
+        engine::Ref<engine::GameObject>& current = CurrentBackgroundTemplate();
+        if (engine::GameObject* previous = current.get()) engine::DestroyImmediate(previous);
         engine::GameObject* root = engine::GameObject::CreateTemplate("Background");
         auto* renderer = root->AddComponent<engine::SpriteRenderer>();
         renderer->SetSprite(std::move(sprite));
         renderer->SetSortingOrder(kSceneBackgroundSortingOrder);
         root->AddComponent<FillToScreen>();
+        current = root;
         return root;
     });
 }
@@ -77,7 +84,7 @@ void BuildBoardTemplates(content::art::ArtLibrary& art) {
             for (const auto& area : theme->backgroundDatas) {
                 RegisterSprite(art, area->squareBg);
                 RegisterSprite(art, area->boardBg);
-                RegisterSceneBackground(art, area->bg);
+                RegisterSceneBackground(area->bg);
             }
     } else {
         engine::Log::Error("BuildBoardTemplates: ThemeResource not found");

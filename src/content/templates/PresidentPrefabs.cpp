@@ -1,7 +1,12 @@
 #include "content/templates/PresidentPrefabs.h"
 
+#include <cstddef>
+#include <list>
+#include <map>
+#include <utility>
 #include <vector>
 
+#include "content/ContentAssets.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/PresidentRig.h"
 #include "model/Theme.h"
@@ -44,6 +49,59 @@ void AddBreathing(engine::AnimationData& anim, int body, int head, float unit) {
     }
 }
 
+// The figures built as templates this run, most recent first, and the rig of
+// every figure built (bones and part placement, without pixels). A template
+// holds its figure's pictures for as long as it lives and a long run climbs
+// through many levels, so only the most recent stay; a figure asked for again
+// is put together from its rig and the pictures its copies on screen still
+// show, or the ones the content keeps.
+struct Figures {
+    std::list<engine::Ref<engine::GameObject>> built;
+    std::map<std::pair<std::string, int>, content::art::PresidentRig> rigs;
+    const content::art::ArtLibrary* art = nullptr;
+};
+
+Figures& BuiltFigures() {
+    static Figures figures;
+    return figures;
+}
+
+const content::art::PresidentRig& FigureRig(content::art::ArtLibrary& art, const std::string& themeId,
+                                            int level) {
+    Figures& figures = BuiltFigures();
+    // The rigs are in the pixels of one library at one scale.
+    if (figures.art != &art) {
+        figures.rigs.clear();
+        figures.art = &art;
+    }
+    const auto key = std::make_pair(themeId, level);
+    if (auto it = figures.rigs.find(key); it != figures.rigs.end()) return it->second;
+    return figures.rigs.emplace(key, art.Rig(themeId, level)).first->second;
+}
+
+void KeepBuilt(engine::GameObject* figure) {
+    auto& built = BuiltFigures().built;
+    built.remove_if([](const engine::Ref<engine::GameObject>& t) { return !t; });
+    built.emplace_front(figure);
+    while (built.size() > kKeptFigureTemplates) {
+        if (engine::GameObject* oldest = built.back().get()) engine::DestroyImmediate(oldest);
+        built.pop_back();
+    }
+}
+
+// A part's picture: through the content's sprites when they come from this
+// library, so a figure built again shares the pictures its copies still show.
+std::shared_ptr<engine::Sprite> PartSprite(content::art::ArtLibrary& art, const content::art::RigPart& part,
+                                           float pixelsPerUnit) {
+    const glm::vec2 pivot(part.pivotX, part.pivotY);
+    if (ContentAssets::Initialized() && &ContentAssets::Art() == &art &&
+        ContentAssets::PixelsPerUnit() == pixelsPerUnit)
+        return ContentAssets::Sprite(part.image, pivot);
+    auto sprite = engine::Sprite::FromImage(art.Get(part.image), pivot, pixelsPerUnit);
+    sprite->SetName(part.image);
+    return sprite;
+}
+
 } // namespace
 
 std::shared_ptr<engine::SkeletonData> BuildPresidentSkeleton(content::art::ArtLibrary& art,
@@ -63,9 +121,7 @@ std::shared_ptr<engine::SkeletonData> BuildPresidentSkeleton(content::art::ArtLi
         engine::AttachmentData attachment;
         attachment.name = part.name;
         // The sprite's pivot is the bone's point, so the attachment sits on the bone.
-        attachment.sprite =
-            engine::Sprite::FromImage(art.Get(part.image), {part.pivotX, part.pivotY}, pixelsPerUnit);
-        attachment.sprite->SetName(part.image);
+        attachment.sprite = PartSprite(art, part, pixelsPerUnit);
         data->AddAttachment(slot, std::move(attachment));
     }
 
@@ -87,7 +143,7 @@ std::shared_ptr<engine::SkeletonData> BuildPresidentSkeleton(content::art::ArtLi
 
 engine::GameObject* BuildPresidentPrefab(content::art::ArtLibrary& art, const std::string& themeId,
                                          int level) {
-    const content::art::PresidentRig& rig = art.Rig(themeId, level);
+    const content::art::PresidentRig& rig = FigureRig(art, themeId, level);
     const float ppu = 100.0f * static_cast<float>(art.scale());
     const std::string name = "president/" + themeId + "/" + std::to_string(level);
     engine::GameObject* root = engine::GameObject::CreateTemplate(name);
@@ -104,6 +160,8 @@ void RegisterPresidentPrefabs(content::art::ArtLibrary& art) {
         engine::Log::Error("RegisterPresidentPrefabs: ThemeResource not found");
         return;
     }
+    // Figures of an earlier registration were built from its library.
+    ReleasePresidentPrefabs();
     for (const auto& theme : themes->Themes()) {
         for (size_t level = 0; level < theme->sprites.size(); ++level) {
             const std::string& id = theme->sprites[level]->prefab;
@@ -115,7 +173,9 @@ void RegisterPresidentPrefabs(content::art::ArtLibrary& art) {
                     // A figure the art cannot draw is reported once, not on every redraw.
                     if (*failed) return nullptr;
                     try {
-                        return BuildPresidentPrefab(art, themeId, l);
+                        engine::GameObject* figure = BuildPresidentPrefab(art, themeId, l);
+                        KeepBuilt(figure);
+                        return figure;
                     } catch (const std::exception& e) {
                         *failed = true;
                         engine::Log::Error("President " + themeId + "/" + std::to_string(l) + ": " +
@@ -125,6 +185,21 @@ void RegisterPresidentPrefabs(content::art::ArtLibrary& art) {
                 });
         }
     }
+}
+
+void ReleasePresidentPrefabs() {
+    Figures& figures = BuiltFigures();
+    for (const auto& t : figures.built)
+        if (engine::GameObject* go = t.get()) engine::DestroyImmediate(go);
+    figures.built.clear();
+    figures.rigs.clear();
+    figures.art = nullptr;
+}
+
+std::size_t BuiltPresidentPrefabs() {
+    auto& built = BuiltFigures().built;
+    built.remove_if([](const engine::Ref<engine::GameObject>& t) { return !t; });
+    return built.size();
 }
 
 } // namespace content::templates

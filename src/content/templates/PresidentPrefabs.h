@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,10 @@ struct PresidentRig;
 } // namespace content::art
 
 namespace content::templates {
+
+// How many figure templates stay built at once; the oldest built goes first.
+// Copies on the board and in popups are unaffected: they hold their own pictures.
+inline constexpr std::size_t kKeptFigureTemplates = 8;
 
 // Sorting order of a piece on the board; the dragged copy draws one above.
 inline constexpr int kPresidentSortingOrder = 20;
@@ -33,6 +38,13 @@ engine::GameObject* BuildPresidentPrefab(content::art::ArtLibrary& art, const st
 // under the piece's `prefab` id from the theme registry, so a figure is drawn
 // the first time a board or a popup asks for it. `art` must outlive the
 // resources' use of the builders.
+// Templates are kept for the kKeptFigureTemplates most recently built figures;
+// the others are built again when next asked for.
 void RegisterPresidentPrefabs(content::art::ArtLibrary& art);
+
+// Destroys every figure template built and forgets the rigs (the end of a run).
+void ReleasePresidentPrefabs();
+// Figure templates alive now.
+std::size_t BuiltPresidentPrefabs();
 
 } // namespace content::templates
