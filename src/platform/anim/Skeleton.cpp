@@ -67,7 +67,8 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
 }
 
 void Skeleton::SetToSetupPose() {
-    // A pending pose first: its bone transforms hold until UpdateWorldTransform.
+    // A pending pose is worked out first, so that its bone transforms stay
+    // until UpdateWorldTransform, as when the pose was taken at once.
     Resolve();
     for (size_t i = 0; i < bones_.size(); ++i) {
         const BoneData& b = data_->bones[i];
