@@ -14,6 +14,7 @@
 #include "board/Game.h"
 #include "board/PlayerController.h"
 #include "board/PlayerManager.h"
+#include "board/ScreenFollower.h"
 #include "board/SquareView.h"
 #include "board/SubGame.h"
 #include "board/Test.h"
@@ -255,6 +256,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     cam->SetOrthographicSize(9.6f);
     cam->SetBackgroundColor(engine::Color::Hex(0x1E2A4A));
     camGo->AddComponent<CameraController>();
+    camGo->AddComponent<ScreenFollower>();
 
     // The canvas: background, HUD, popups, tooltip, in drawing order.
     GameObject* canvasGo = GameObject::CreateWith<RectTransform>("Canvas");

@@ -5,6 +5,7 @@
 #include "board/CameraController.h"
 #include "board/FillToScreen.h"
 #include "board/Grid.h"
+#include "board/ScreenFollower.h"
 
 namespace board_test {
 namespace {
@@ -48,6 +49,31 @@ TEST(FillToScreenTest, StretchesTheSpriteOverTheCamerasView) {
     const glm::vec3 scale = go->transform()->localScale();
     EXPECT_NEAR(scale.x, 10.0f / 0.02f, 1e-2f);
     EXPECT_NEAR(scale.y, 20.0f / 0.02f, 1e-2f);
+    engine::Screen::Reset();
+}
+
+// A window pulled to another shape while the game runs: the view is sized
+// for the new proportions and the background covers it again.
+TEST(ScreenFollowerTest, ANewScreenShapeResizesTheViewAndRefillsTheBackground) {
+    engine::Application app;
+    engine::Screen::SetSize(1080, 1920);
+    auto* camGo = engine::GameObject::Create("Main Camera");
+    auto* camera = camGo->AddComponent<engine::Camera>();
+    camera->SetMain(true);
+    camGo->AddComponent<CameraController>();
+    auto* go = engine::GameObject::Create("Background");
+    go->AddComponent<engine::SpriteRenderer>()->SetSprite(Picture("bg")); // 2 × 2 px: 0.02 units
+    go->AddComponent<FillToScreen>();
+    engine::GameObject::Create("Follower")->AddComponent<ScreenFollower>();
+    app.Step(1.0f / 60.0f);
+    ASSERT_NEAR(camera->orthographicSize(), 9.6f, 1e-5f);
+
+    engine::Screen::SetSize(1080, 2340);
+    app.Step(1.0f / 60.0f);
+    EXPECT_NEAR(camera->orthographicSize(), 11.947223f, 1e-5f);
+    const glm::vec3 scale = go->transform()->localScale();
+    EXPECT_NEAR(scale.y, 2.0f * 11.947223f / 0.02f, 1e-1f);
+    EXPECT_NEAR(scale.x, 2.0f * 11.947223f * 1080.0f / 2340.0f / 0.02f, 1e-1f);
     engine::Screen::Reset();
 }
 
