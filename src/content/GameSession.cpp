@@ -3,6 +3,8 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 
@@ -22,9 +24,14 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Text.h"
 #include "platform/sdk/DeviceBridge.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/storage/PrefsStore.h"
+
+namespace {
+constexpr std::size_t kTextBudgetAtReference = std::size_t{8} << 20;
+} // namespace
 
 std::filesystem::path GameAssetsDir() {
     if (const char* env = std::getenv("PRESIDIUM_ASSETS"); env && *env) return env;
@@ -47,6 +54,8 @@ struct GameSession::Impl {
         // The templates and assets were made from this run's content; the next run registers its own.
         engine::Resources::Clear();
         uikit::ReleaseTemplates();
+        // So are the rendered strings: the cache outlives the scene, and restarts would add to it.
+        engine::TextCache::Instance().Clear();
         if (contentOpen) content::ContentAssets::Shutdown();
         device.reset();
         if (audioOpen) engine::Audio::Shutdown();
@@ -108,6 +117,10 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
         content.music = !options.mute && !options.headless;
         content::ContentAssets::Initialize(content);
         impl_->contentOpen = true;
+        // Strings no label shows any more are kept within a budget scaled like the pictures:
+        // the engine's default suits a desktop, and a long session shows ever new coin amounts.
+        engine::TextCache::Instance().SetBudget(static_cast<std::size_t>(
+            std::llround(static_cast<double>(kTextBudgetAtReference) * content.artScale * content.artScale)));
         ModelAssets::RegisterLoaders(assets);
         RegisterGameContent();
     } catch (const std::exception& e) {

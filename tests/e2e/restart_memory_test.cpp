@@ -9,6 +9,7 @@
 #include "content/ContentAssets.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/Text.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "screens/MapItem.h"
@@ -29,7 +30,7 @@ std::vector<std::string> Alive(const std::vector<std::weak_ptr<engine::Sprite>>&
 } // namespace
 
 // Every screen behind the HUD's buttons once, then the end of the run: every
-// picture the run made goes with it (a template or screen kept past its run
+// picture and rendered string the run made goes with it (a template or screen kept past its run
 // would keep its pictures, and a restart would add another set).
 TEST_F(GameTest, ARunLeavesNoneOfItsPicturesBehind) {
     WithStore([] { PlayedBefore(); });
@@ -45,8 +46,11 @@ TEST_F(GameTest, ARunLeavesNoneOfItsPicturesBehind) {
         }
         const auto made = content::ContentAssets::LiveSprites();
         ASSERT_GT(made.size(), 20u);
+        ASSERT_GT(engine::TextCache::Instance().size(), 0u);
         Stop();
         EXPECT_EQ(Alive(made), std::vector<std::string>{});
+        // Nor its rendered strings: the cache outlives the scene.
+        EXPECT_EQ(engine::TextCache::Instance().bytes(), 0u);
     }
 }
 
