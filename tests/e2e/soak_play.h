@@ -19,6 +19,7 @@
 #include "board/Game.h"
 #include "board/SquareView.h"
 #include "board/SubGame.h"
+#include "content/ContentAssets.h"
 #include "model/GameData.h"
 #include "model/IArray.h"
 #include "model/Square.h"
@@ -32,6 +33,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/EventData.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/StackUI.h"
@@ -49,6 +52,15 @@ inline std::size_t ResidentBytes() {
 // Bytes of the heap in use: apart from the allocator's fragmentation, which resident memory includes.
 inline std::size_t HeapInUseBytes() {
     return mallinfo2().uordblks + mallinfo2().hblkhd;
+}
+
+// Pixels of every sprite the content made that something still holds (shown,
+// kept for reuse, or held by a template).
+inline std::size_t LiveSpriteBytes() {
+    std::size_t bytes = 0;
+    for (const auto& weak : content::ContentAssets::LiveSprites())
+        if (auto sprite = weak.lock(); sprite && sprite->texture()) bytes += sprite->texture()->byteSize();
+    return bytes;
 }
 
 // The screen centre of board cell `cell`; none while there is no board.

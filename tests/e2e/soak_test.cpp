@@ -23,6 +23,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/render/Text.h"
 #include "platform/storage/Json.h"
 #include "soak_play.h"
 
@@ -87,13 +88,15 @@ TEST_F(GameTest, SoakOfRandomPlayKeepsBoardRecordAndMemorySound) {
         // A long run says how far it is, every game hour.
         if (hours >= 2 && f % kFramesPerHour == 0) {
             std::printf("soak: hour %lld, %.0f s wall, resident %.1f MB, heap in use %.1f MB, "
-                        "pictures kept %.1f MB (art %.1f MB)\n",
+                        "pictures kept %.1f MB (art %.1f MB), sprites alive %.1f MB, text %.1f MB\n",
                         static_cast<long long>(f / kFramesPerHour),
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
                         static_cast<double>(soak::ResidentBytes()) / 1e6,
                         static_cast<double>(soak::HeapInUseBytes()) / 1e6,
                         static_cast<double>(content::ContentAssets::KeptSpriteBytes()) / 1e6,
-                        static_cast<double>(content::ContentAssets::Art().cachedBytes()) / 1e6);
+                        static_cast<double>(content::ContentAssets::Art().cachedBytes()) / 1e6,
+                        static_cast<double>(soak::LiveSpriteBytes()) / 1e6,
+                        static_cast<double>(engine::TextCache::Instance().bytes()) / 1e6);
             std::fflush(stdout);
         }
         if (f % (10 * 60 * 60) == 0) {
