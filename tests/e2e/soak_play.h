@@ -63,6 +63,13 @@ inline std::size_t LiveSpriteBytes() {
     return bytes;
 }
 
+// The running board on screen with no popup open.
+inline bool BareBoard() {
+    Game* game = Game::Instance();
+    StackUI* stack = StackUI::Instance();
+    return game && game->SubGame() && stack && stack->GetFrames().empty();
+}
+
 // The screen centre of board cell `cell`; none while there is no board.
 inline std::optional<glm::vec2> CellPoint(int cell) {
     Game* game = Game::Instance();

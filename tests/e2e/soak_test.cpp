@@ -82,9 +82,16 @@ TEST_F(GameTest, SoakOfRandomPlayKeepsBoardRecordAndMemorySound) {
         if (Game* g = Game::Instance(); g && g->SubGame() && g->SubGame()->GameData())
             topLevel = std::max(topLevel, g->SubGame()->GameData()->ValueMax());
 
-        if (f == referenceAt) referenceRss = soak::ResidentBytes();
-        // The last frame of play, with a run and its screens alive as at the reference.
-        if (f == total) playingRss = soak::ResidentBytes();
+        // Memory is compared between like moments, so that what happens to be
+        // open (an album full of portraits, a win popup) is not taken
+        // for growth: the board with no popup open, the first such frame from
+        // the reference on and the last such frame of play (sampled once a
+        // second over the last game hour). Either falls back to its plain frame.
+        const bool bare = soak::BareBoard();
+        if ((f >= referenceAt && referenceRss == 0 && bare) || (f == total && referenceRss == 0))
+            referenceRss = soak::ResidentBytes();
+        if ((f > total - kFramesPerHour && f % 60 == 0 && bare) || (f == total && playingRss == 0))
+            playingRss = soak::ResidentBytes();
         // A long run says how far it is, every game hour.
         if (hours >= 2 && f % kFramesPerHour == 0) {
             std::printf("soak: hour %lld, %.0f s wall, resident %.1f MB, heap in use %.1f MB, "
