@@ -55,16 +55,7 @@ void DrawList::PopClip() {
 }
 
 void DrawList::Extend(const Texture* texture, int indexCount, BlendMode blend) {
-    if (!texture) texture = Texture::White().get();
-    const int clip = currentClip();
-    if (!commands_.empty()) {
-        Command& last = commands_.back();
-        if (last.texture == texture && last.clip == clip && last.blend == blend) {
-            last.indexCount += indexCount;
-            return;
-        }
-    }
-    commands_.push_back({texture, static_cast<int>(indices_.size()) - indexCount, indexCount, clip, blend});
+    Append(texture ? texture : Texture::White().get(), currentClip(), blend, indexCount);
 }
 
 DrawList::Reservation DrawList::Reserve(const Texture* texture, int vertexCount, int indexCount,
