@@ -16,8 +16,13 @@ void ScreenFollower::Update() {
     width_ = engine::Screen::width();
     height_ = engine::Screen::height();
     if (width_ <= 0 || height_ <= 0) return; // minimised: nothing to fit
+    FitWorld(true);
+}
+
+void ScreenFollower::FitWorld(bool refillBackgrounds) {
     if (engine::Camera* camera = engine::Camera::main())
         if (auto* controller = camera->GetComponent<CameraController>()) controller->Resize();
+    if (!refillBackgrounds) return;
     // A background stretches to the view when it is switched on: again, for the new shape.
     for (FillToScreen* fill : engine::Scene::Active().FindObjectsOfType<FillToScreen>()) {
         if (!fill->enabled()) continue;

@@ -7,6 +7,12 @@
 // The camera controller itself runs only at start and on request; the canvas
 // follows on its own.
 class ScreenFollower : public engine::Copyable<ScreenFollower> {
+  public:
+    // Sizes the main camera's view for the current screen through its
+    // controller and, with `refillBackgrounds`, stretches the switched-on
+    // backgrounds over the new view.
+    static void FitWorld(bool refillBackgrounds);
+
   protected:
     void Start() override;
     void Update() override;

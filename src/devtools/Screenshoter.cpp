@@ -5,12 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "board/CameraController.h"
-#include "board/FillToScreen.h"
+#include "board/ScreenFollower.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenCapture.h"
 #include "ui/ReScaleCanvas.h"
@@ -76,16 +74,8 @@ void Screenshoter::DoCapture(const Resolution& resolution) {
 }
 
 void Screenshoter::LayOutScreen(bool resized) {
-    if (engine::Camera* camera = engine::Camera::main())
-        if (auto* controller = camera->GetComponent<CameraController>()) controller->Resize();
+    ScreenFollower::FitWorld(resized);
     if (auto* rescale = engine::Scene::Active().FindFirstObjectOfType<ReScaleCanvas>()) rescale->ReScale();
-    if (!resized) return;
-    // Backgrounds stretch to the view when they are switched on: again, for the new shape.
-    for (FillToScreen* fill : engine::Scene::Active().FindObjectsOfType<FillToScreen>()) {
-        if (!fill->enabled()) continue;
-        fill->SetEnabled(false);
-        fill->SetEnabled(true);
-    }
 }
 
 engine::Routine Screenshoter::Series() {

@@ -44,6 +44,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scene_parts.h"
 #include "screens/CharacterUpgradeButton.h"
 #include "screens/CoinView.h"
 #include "screens/GamePlayUI.h"
@@ -182,32 +183,17 @@ class ScreenTest : public ::testing::Test {
 
   private:
     void BuildScene() {
-        auto* cam = engine::GameObject::Create("Main Camera");
-        cam->transform()->SetPosition({0, 0, -10});
-        auto* camera = cam->AddComponent<engine::Camera>();
-        camera->SetMain(true);
-        camera->SetOrthographic(true);
-        camera->SetOrthographicSize(9.6f);
+        scene_parts::MainCamera();
 
         auto* canvas = engine::GameObject::CreateWith<RectTransform>("Canvas");
         canvas->AddComponent<engine::ui::Canvas>();
         BuildHud(Rect("HUD", canvas->transform()));
         stack = Rect("StackUI", canvas->transform())->gameObject()->AddComponent<StackUI>();
 
-        engine::GameObject* cell = engine::GameObject::CreateTemplate("Cell");
-        cell->AddComponent<SquareView>();
-        auto* loader = engine::GameObject::Create("GameLoader")->AddComponent<GameLoader>();
-        loader->SquarePrefab = cell;
-
         Settings::SetFirstPlay(true);
-        auto* managers = engine::GameObject::Create("GameManager");
-        managers->SetActive(false);
-        auto* gm = managers->AddComponent<GameManager>();
-        auto* game = managers->AddComponent<Game>();
-        game->gameLoader = loader;
-        gm->Managers().emplace_back(game);
-        gm->Managers().emplace_back(managers->AddComponent<UIManager>());
-        managers->SetActive(true);
+        GameManager* gm = scene_parts::BoardManagers();
+        gm->Managers().emplace_back(gm->gameObject()->AddComponent<UIManager>());
+        gm->gameObject()->SetActive(true);
     }
 
     void BuildHud(engine::Transform* root) {

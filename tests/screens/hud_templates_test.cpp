@@ -34,6 +34,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scene_parts.h"
 #include "screens/LevelUpPopup.h"
 #include "screens/NewAreaPopup.h"
 #include "screens/NewCharacterPopup.h"
@@ -62,12 +63,7 @@ class HudTemplateTest : public ::testing::Test {
         Settings::SetFirstPlay(true);
         GameManager::SetState(GameState::None);
 
-        auto* cam = engine::GameObject::Create("Main Camera");
-        cam->transform()->SetPosition({0, 0, -10});
-        auto* camera = cam->AddComponent<engine::Camera>();
-        camera->SetMain(true);
-        camera->SetOrthographic(true);
-        camera->SetOrthographicSize(9.6f);
+        scene_parts::MainCamera();
         auto* canvas = engine::GameObject::CreateWith<RectTransform>("Canvas");
         canvas->AddComponent<engine::ui::Canvas>();
         canvas->AddComponent<engine::ui::CanvasScaler>()->SetReferenceResolution({1080, 1920});
@@ -75,17 +71,7 @@ class HudTemplateTest : public ::testing::Test {
         BuildHud(Stretched("HUD", canvas->transform()));
         stack = Stretched("StackUI", canvas->transform())->gameObject()->AddComponent<StackUI>();
 
-        engine::GameObject* cell = engine::GameObject::CreateTemplate("Cell");
-        cell->AddComponent<SquareView>();
-        auto* loader = engine::GameObject::Create("GameLoader")->AddComponent<GameLoader>();
-        loader->SquarePrefab = cell;
-        auto* managers = engine::GameObject::Create("GameManager");
-        managers->SetActive(false);
-        auto* gm = managers->AddComponent<GameManager>();
-        auto* game = managers->AddComponent<Game>();
-        game->gameLoader = loader;
-        gm->Managers().emplace_back(game);
-        managers->SetActive(true);
+        scene_parts::BoardManagers()->gameObject()->SetActive(true);
         Frames(3);
     }
     ~HudTemplateTest() override {

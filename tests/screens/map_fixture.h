@@ -55,6 +55,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scene_parts.h"
 #include "screens/LevelView.h"
 #include "screens/PrivacyStatement.h"
 #include "ui/MonoFrame.h"
@@ -150,12 +151,7 @@ class ScreenFlowTest : public ::testing::Test {
     }
 
     void BuildScene(bool levelView) {
-        auto* cam = engine::GameObject::Create("Main Camera");
-        cam->transform()->SetPosition({0, 0, -10});
-        auto* camera = cam->AddComponent<engine::Camera>();
-        camera->SetMain(true);
-        camera->SetOrthographic(true);
-        camera->SetOrthographicSize(9.6f);
+        scene_parts::MainCamera();
 
         auto* sound = engine::GameObject::Create("SoundController");
         sound->SetActive(false);
@@ -179,19 +175,7 @@ class ScreenFlowTest : public ::testing::Test {
         stack = Rect("StackUI", canvasGo->transform())->gameObject()->AddComponent<StackUI>();
         content::templates::BuildConsentPanel(canvasGo->transform());
 
-        // A cell view without looks: enough for the screens.
-        engine::GameObject* cell = engine::GameObject::CreateTemplate("Cell");
-        cell->AddComponent<SquareView>();
-        auto* loader = engine::GameObject::Create("GameLoader")->AddComponent<GameLoader>();
-        loader->SquarePrefab = cell;
-
-        auto* managers = engine::GameObject::Create("GameManager");
-        managers->SetActive(false);
-        auto* gm = managers->AddComponent<GameManager>();
-        auto* game = managers->AddComponent<Game>();
-        game->gameLoader = loader;
-        gm->Managers().emplace_back(game);
-        managers->SetActive(true);
+        scene_parts::BoardManagers()->gameObject()->SetActive(true);
     }
 
     void Frames(int n = 1) {
