@@ -40,7 +40,7 @@ SquareView::SquareView(const SquareView& other)
     : Copyable(other), name(other.name), index(other.index),
       normalBackgroundColor(other.normalBackgroundColor), pressBackgroundColor(other.pressBackgroundColor),
       hide(other.hide), mainParent(other.mainParent), background(other.background), infoBg(other.infoBg),
-      info(other.info), bonus(other.bonus), nameWidth(other.nameWidth) {}
+      info(other.info), bonus(other.bonus), nameWidth(other.nameWidth), nameHeight(other.nameHeight) {}
 
 engine::GameObject* SquareView::MainModel() const {
     return main.get();
@@ -137,9 +137,11 @@ void SquareView::RemoveModel() {
 
 void SquareView::FitName() {
     name->SetCharacterSize(1.0f);
-    if (!(nameWidth > 0.0f)) return;
-    const float width = name->size().x;
-    if (width > nameWidth) name->SetCharacterSize(nameWidth / width);
+    const glm::vec2 size = name->size();
+    float scale = 1.0f;
+    if (nameWidth > 0.0f && size.x > nameWidth) scale = nameWidth / size.x;
+    if (nameHeight > 0.0f && size.y > nameHeight) scale = std::min(scale, nameHeight / size.y);
+    if (scale < 1.0f) name->SetCharacterSize(scale);
 }
 
 void SquareView::PlayIdle() {

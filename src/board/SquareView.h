@@ -41,9 +41,10 @@ class SquareView : public engine::Copyable<SquareView> {
     engine::Ref<engine::GameObject> info;
     // Template of the floating income label; a TextMesh on its root.
     engine::Ref<engine::GameObject> bonus;
-    // Names wider than this (local units of the label) are scaled down to fit
-    // the plate; 0 leaves them as they are.
+    // Names wider or taller than these (local units of the label) are scaled
+    // down to fit the plate; 0 leaves that side as it is.
     float nameWidth = 0.0f;
+    float nameHeight = 0.0f;
 
     engine::GameObject* MainModel() const;
     const std::shared_ptr<::Square>& Square() const { return square; }

@@ -118,7 +118,7 @@ TEST(ArtLibrary, SizesFollowTheScale) {
     for (const Case& c :
          {Case{"area/alba/0/bg", 1080, 1920}, Case{"area/alba/0/board", 1000, 1320},
           Case{"area/alba/0/tile", 232, 232}, Case{"president/alba/0/icon", 256, 256},
-          Case{"plate/0", 230, 70}, Case{"curtain/left", 540, 1920}, Case{"ui/coin", 128, 128}}) {
+          Case{"plate/0", 230, 96}, Case{"curtain/left", 540, 1920}, Case{"ui/coin", 128, 128}}) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(full.Get(c.id).width, c.w);
         EXPECT_EQ(full.Get(c.id).height, c.h);

@@ -282,11 +282,12 @@ engine::Image DrawPlate(int index, double scale) {
     static const uint32_t kColours[] = {0x3F7FE0, 0x2FA35B, 0x8A4FD8, 0xF08A24,
                                         0x1FA6A0, 0xE0508C, 0xD9383F, 0xD99A14};
     Rgba c = Rgba::Hex(kColours[((index % 8) + 8) % 8]);
-    const double W = 230, H = 70;
+    // Tall enough for a name on two lines at full size beside the number disc.
+    const double W = 230, H = 96, R = 26;
     Canvas canvas(W, H, scale);
     cairo_t* cr = canvas.cr();
-    auto pill = [=](cairo_t* k) { RoundedRect(k, 4, 4, W - 8, H - 10, (H - 10) / 2); };
-    auto face = [=](cairo_t* k) { RoundedRect(k, 4, 4, W - 8, H - 15, (H - 15) / 2); };
+    auto pill = [=](cairo_t* k) { RoundedRect(k, 4, 4, W - 8, H - 10, R); };
+    auto face = [=](cairo_t* k) { RoundedRect(k, 4, 4, W - 8, H - 15, R); };
     InkOutline(cr, {pill}, 3.5);
     Fill(cr, pill, c.Shade(0.35));
     cairo_new_path(cr);
@@ -296,12 +297,12 @@ engine::Image DrawPlate(int index, double scale) {
     Stroke(
         cr,
         [=](cairo_t* k) {
-            cairo_move_to(k, 34, 11);
-            cairo_line_to(k, W - 34, 11);
+            cairo_move_to(k, 30, 11);
+            cairo_line_to(k, W - 30, 11);
         },
         kWhite.WithAlpha(0.45), 4);
-    // The number disc.
-    auto disc = [](cairo_t* k) { Circle(k, 35, 32, 23); };
+    // The number disc, centred on the face.
+    auto disc = [=](cairo_t* k) { Circle(k, 35, (H - 11) / 2 + 2, 23); };
     Fill(cr, disc, c.Shade(0.45));
     Stroke(cr, disc, kWhite.WithAlpha(0.85), 3);
     return canvas.ToImage();

@@ -14,12 +14,16 @@ namespace {
 
 const engine::Color kGold = engine::Color::Hex(0xFFD23F);
 const engine::Color kNavy = engine::Color::Hex(0x1B2A4A);
+// Width of the name's lines on the plate, in pixels at 100 per unit.
+constexpr int kNameWrap = 146;
 
 // Light text on art: white fill, dark outline.
-engine::TextMesh* AddLabel(engine::GameObject* go, int fontSize, int outline, int sortingOrder) {
+engine::TextMesh* AddLabel(engine::GameObject* go, int fontSize, int outline, int sortingOrder,
+                           int wrapWidth = 0) {
     auto* text = go->AddComponent<engine::TextMesh>();
     engine::TextStyle style;
     style.outline = outline;
+    style.wrapWidth = wrapWidth;
     style.outlineColor = kNavy;
     style.align = engine::TextAlign::Center;
     text->SetStyle(style);
@@ -52,13 +56,14 @@ engine::GameObject* BuildSquarePrefab() {
     auto* plateRenderer = plate->AddComponent<engine::SpriteRenderer>();
     plateRenderer->SetSortingOrder(kPlateSortingOrder);
     // The plate's picture has its number disc centred 0.8 units left of the
-    // middle and room for the name over the 1.5 units right of it.
+    // middle and room for the name over the 1.5 units right of it, on two
+    // lines: a first name and a surname each read at full size.
     engine::GameObject* number = engine::GameObject::Create("Number", plate->transform());
     number->transform()->SetLocalPosition({-0.8f, 0.0f, 0.0f});
     engine::TextMesh* index = AddLabel(number, 30, 3, kPlateTextSortingOrder);
     engine::GameObject* label = engine::GameObject::Create("Name", plate->transform());
     label->transform()->SetLocalPosition({0.3f, 0.0f, 0.0f});
-    engine::TextMesh* name = AddLabel(label, 28, 3, kPlateTextSortingOrder);
+    engine::TextMesh* name = AddLabel(label, 30, 3, kPlateTextSortingOrder, kNameWrap);
 
     engine::GameObject* bonus = engine::GameObject::Create("Bonus", root->transform());
     bonus->transform()->SetLocalPosition({0.0f, 1.2f, 0.0f});
@@ -71,7 +76,8 @@ engine::GameObject* BuildSquarePrefab() {
 
     view->name = name;
     view->index = index;
-    view->nameWidth = 1.42f;
+    view->nameWidth = kNameWrap / 100.0f;
+    view->nameHeight = 0.8f;
     view->normalBackgroundColor = engine::Color::white();
     view->pressBackgroundColor = engine::Color::Hex(0xFFC15A);
     view->hide = kGold.WithAlpha(0.0f);
