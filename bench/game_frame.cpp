@@ -19,7 +19,12 @@
 // Counters: p50_ms and p99_ms of single frames, the draw calls and triangles
 // of the last frame (engine) or the quads drawn per frame (bare), the time the
 // fill reduction takes on one frame's list (engine), and the screens' worth of
-// pixels a frame fills and blends (bare, on average).
+// pixels a frame fills and blends (bare, on average). The game also gives its
+// thread's CPU per frame (cpu_ms: llvmpipe rasterises on threads of its own)
+// and the costliest frame of the popup cycle (worst_ms, the mean of that frame
+// over the run's cycles; worst_at, its place in the cycle).
+// PRESIDIUM_FRAME_PHASES=1 prints, for every frame of the cycle, the mean wall
+// and thread CPU ms and the CPU of each step of the frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -27,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -36,6 +42,7 @@
 #include "board/BoardPopups.h"
 #include "game_fixture.h"
 #include "platform/core/Application.h"
+#include "platform/core/FrameProfile.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderPass.h"
@@ -189,16 +196,61 @@ void GameFrame(benchmark::State& state) {
         return;
     }
     SDL_Renderer* r = game->session->device().renderer();
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     ms.reserve(kFramesPerRun);
+    cpu.reserve(kFramesPerRun);
+    const bool phases = std::getenv("PRESIDIUM_FRAME_PHASES") != nullptr;
+    Application& app = game->session->app();
+    app.SetProfiling(phases);
+    std::vector<FrameProfile> profile(kCaptureFrames);
+    std::vector<double> driveMs(kCaptureFrames);
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const double c0 = FrameProfile::ThreadCpuMs();
+        const int64_t at = game->frame % kCaptureFrames;
         game->Step();
         Finish(r);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        cpu.push_back(FrameProfile::ThreadCpuMs() - c0);
+        if (phases) {
+            FrameProfile& p = profile[static_cast<std::size_t>(at)];
+            for (int k = 0; k < FrameProfile::kSteps; ++k)
+                p.ms[k] += app.lastProfile().ms[k];
+            driveMs[static_cast<std::size_t>(at)] += cpu.back() - app.lastProfile().total();
+        }
     }
+    app.SetProfiling(false);
     state.counters["p50_ms"] = Percentile(ms, 0.50);
     state.counters["p99_ms"] = Percentile(ms, 0.99);
+    {
+        // Every run starts at the top of the cycle; each frame of it is averaged over the cycles.
+        std::vector<double> wall(kCaptureFrames), thread(kCaptureFrames);
+        std::vector<int> runs(kCaptureFrames);
+        for (std::size_t i = 0; i < ms.size(); ++i) {
+            wall[i % kCaptureFrames] += ms[i];
+            thread[i % kCaptureFrames] += cpu[i];
+            ++runs[i % kCaptureFrames];
+        }
+        std::size_t worst = 0;
+        double cpuSum = 0;
+        for (std::size_t f = 0; f < wall.size(); ++f) {
+            const double n = std::max(1, runs[f]);
+            wall[f] /= n, thread[f] /= n;
+            if (wall[f] > wall[worst]) worst = f;
+            if (phases) {
+                std::fprintf(stderr, "frame %3zu wall %6.2f cpu %6.2f  outsideStep %5.2f", f, wall[f],
+                             thread[f], driveMs[f] / n);
+                for (int k = 0; k < FrameProfile::kSteps; ++k)
+                    std::fprintf(stderr, "  %s %5.2f", FrameProfile::Name(k), profile[f].ms[k] / n);
+                std::fprintf(stderr, "\n");
+            }
+        }
+        for (double c : cpu)
+            cpuSum += c;
+        state.counters["cpu_ms"] = cpuSum / static_cast<double>(std::max<std::size_t>(1, cpu.size()));
+        state.counters["worst_ms"] = wall[worst];
+        state.counters["worst_at"] = static_cast<double>(worst);
+    }
     {
         // What the fill reduction costs the game's thread, on the list of the last frame.
         const DrawList& built = game->session->pass().BuildFrame();

@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <time.h>
+
 #include "platform/core/Time.h"
 
 namespace engine {
 namespace {
 Application* g_current = nullptr;
 } // namespace
+
+double FrameProfile::ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 Application::Application() {
     if (g_current) throw std::logic_error("only one Application may run at a time");
@@ -73,6 +81,13 @@ void Application::Step(float dt) {
     if (hasQuit_) return;
     inFrame_ = true;
     Scene& s = scene();
+    double last = profiling_ ? FrameProfile::ThreadCpuMs() : 0;
+    auto mark = [&](FrameProfile::Step step) {
+        if (!profiling_) return;
+        const double now = FrameProfile::ThreadCpuMs();
+        profile_.ms[step] = now - last;
+        last = now;
+    };
     Time::BeginFrame(dt);
 
     RunHooks(Phase::Input);
@@ -88,17 +103,26 @@ void Application::Step(float dt) {
         paused_ = p;
         s.ForEachRunning([p](Behaviour& b) { b.OnApplicationPause(p); });
     }
+    mark(FrameProfile::Input);
 
     s.RunStartPass();
+    mark(FrameProfile::Start);
     s.RunUpdatePass();
+    mark(FrameProfile::Update);
     s.routines().RunUpdatePass();
+    mark(FrameProfile::Routines);
     RunHooks(Phase::Animate);
+    mark(FrameProfile::Animate);
     s.RunLateUpdatePass();
+    mark(FrameProfile::LateUpdate);
     RunHooks(Phase::Render);
+    mark(FrameProfile::Render);
     s.routines().RunEndOfFramePass();
     RunHooks(Phase::EndOfFrame);
+    mark(FrameProfile::EndOfFrame);
     s.ProcessDestroys(true);
     s.ProcessReload();
+    mark(FrameProfile::Destroy);
 
     inFrame_ = false;
     hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }),

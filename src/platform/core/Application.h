@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FrameProfile.h"
 #include "platform/core/Scene.h"
 
 namespace engine {
@@ -51,6 +52,10 @@ class Application {
     // Runs the quit step now if it has not run (closing the window, the end of a headless run).
     void Shutdown();
 
+    // While on, every frame records the thread's CPU time per step in lastProfile().
+    void SetProfiling(bool on) { profiling_ = on; }
+    const FrameProfile& lastProfile() const { return profile_; }
+
     // Settings of the running app.
     std::string identifier = "com.halvane.presidium";
     bool isHeadless = false;
@@ -73,6 +78,8 @@ class Application {
     bool quitRequested_ = false;
     bool hasQuit_ = false;
     bool inFrame_ = false;
+    bool profiling_ = false;
+    FrameProfile profile_;
 };
 
 } // namespace engine
