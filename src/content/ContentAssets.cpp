@@ -192,6 +192,13 @@ std::vector<std::weak_ptr<engine::Sprite>> ContentAssets::LiveSprites() {
     return out;
 }
 
+std::vector<std::weak_ptr<engine::Sprite>> ContentAssets::KeptSprites() {
+    std::vector<std::weak_ptr<engine::Sprite>> out;
+    for (const auto& [key, kept] : Get().sprites.kept)
+        out.push_back(kept.sprite);
+    return out;
+}
+
 std::shared_ptr<engine::AudioClip> ContentAssets::Clip(const std::string& name) {
     State& s = Get();
     if (!s.options.sound) return nullptr;

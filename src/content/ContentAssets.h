@@ -58,6 +58,8 @@ class ContentAssets {
     // Every sprite made since Initialize that is still alive (checks that
     // nothing outlives the run, or a screen that showed it).
     static std::vector<std::weak_ptr<engine::Sprite>> LiveSprites();
+    // The sprites kept for reuse now (what the budget holds besides what is in use).
+    static std::vector<std::weak_ptr<engine::Sprite>> KeptSprites();
 
     // An effect clip by its sound-manager name (waits for the effects on first use,
     // a few milliseconds); null when sound is off.

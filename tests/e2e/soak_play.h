@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -20,11 +21,15 @@
 #include "board/SquareView.h"
 #include "board/SubGame.h"
 #include "content/ContentAssets.h"
+#include "content/art/ArtLibrary.h"
+#include "content/templates/PresidentPrefabs.h"
 #include "model/GameData.h"
 #include "model/IArray.h"
 #include "model/Square.h"
 #include "model/Theme.h"
 #include "model/ThemeResource.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/anim/SkeletonData.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -34,8 +39,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/EventData.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/StackUI.h"
 
@@ -61,6 +69,91 @@ inline std::size_t LiveSpriteBytes() {
     for (const auto& weak : content::ContentAssets::LiveSprites())
         if (auto sprite = weak.lock(); sprite && sprite->texture()) bytes += sprite->texture()->byteSize();
     return bytes;
+}
+
+// Where the process's memory is at one moment: the heap, and what holds pictures.
+struct MemoryBreakdown {
+    std::size_t resident = 0;
+    std::size_t heapInUse = 0;  // small blocks in use (uordblks)
+    std::size_t heapFree = 0;   // free blocks the heap keeps (fordblks)
+    std::size_t heapMapped = 0; // blocks of their own mapping (hblkhd)
+    std::size_t spritesLive = 0, spriteBytesLive = 0;
+    std::size_t spriteBytesInScene = 0;   // shown, or held by an object of the scene
+    std::size_t spriteBytesKept = 0;      // kept for reuse and not in the scene
+    std::size_t spriteBytesElsewhere = 0; // neither: templates, screens' own fields
+    std::size_t artBytes = 0;
+    std::size_t textBytes = 0, textEntries = 0;
+    std::size_t figureTemplates = 0;
+    std::size_t textures = 0, textureBytes = 0;
+    std::size_t sceneObjects = 0;
+
+    std::string Line() const {
+        char buf[512];
+        std::snprintf(buf, sizeof buf,
+                      "resident %.1f, heap in use %.1f, heap free %.1f, mapped %.1f MB; sprites %zu "
+                      "alive %.1f MB (scene %.1f, kept %.1f, elsewhere %.1f); art %.1f MB; text %zu %.1f MB; "
+                      "figure templates %zu; textures %zu %.1f MB; scene objects %zu",
+                      resident / 1e6, heapInUse / 1e6, heapFree / 1e6, heapMapped / 1e6, spritesLive,
+                      spriteBytesLive / 1e6, spriteBytesInScene / 1e6, spriteBytesKept / 1e6,
+                      spriteBytesElsewhere / 1e6, artBytes / 1e6, textEntries, textBytes / 1e6,
+                      figureTemplates, textures, textureBytes / 1e6, sceneObjects);
+        return buf;
+    }
+};
+
+namespace detail {
+inline void CollectSceneSprites(engine::GameObject* go, std::set<const engine::Texture*>& out,
+                                std::size_t& objects) {
+    ++objects;
+    auto add = [&](const std::shared_ptr<engine::Sprite>& sprite) {
+        if (sprite && sprite->texture()) out.insert(sprite->texture().get());
+    };
+    for (const auto& c : go->components()) {
+        if (auto* image = dynamic_cast<engine::ui::Image*>(c.get())) add(image->sprite());
+        if (auto* renderer = dynamic_cast<engine::SpriteRenderer*>(c.get())) add(renderer->sprite());
+        if (auto* figure = dynamic_cast<engine::SkeletonAnimation*>(c.get());
+            figure && figure->skeletonData())
+            for (const auto& slot : figure->skeletonData()->slots)
+                for (const auto& attachment : slot.attachments)
+                    add(attachment.sprite);
+    }
+    for (engine::Transform* child : go->transform()->children())
+        CollectSceneSprites(child->gameObject(), out, objects);
+}
+} // namespace detail
+
+inline MemoryBreakdown SampleMemory() {
+    MemoryBreakdown m;
+    m.resident = ResidentBytes();
+    const struct mallinfo2 heap = mallinfo2();
+    m.heapInUse = heap.uordblks;
+    m.heapFree = heap.fordblks;
+    m.heapMapped = heap.hblkhd;
+    std::set<const engine::Texture*> inScene, kept, live;
+    for (engine::GameObject* root : engine::Scene::Active().roots())
+        detail::CollectSceneSprites(root, inScene, m.sceneObjects);
+    for (const auto& weak : content::ContentAssets::KeptSprites())
+        if (auto sprite = weak.lock(); sprite && sprite->texture()) kept.insert(sprite->texture().get());
+    for (const auto& weak : content::ContentAssets::LiveSprites()) {
+        auto sprite = weak.lock();
+        if (!sprite || !sprite->texture() || !live.insert(sprite->texture().get()).second) continue;
+        const std::size_t bytes = sprite->texture()->byteSize();
+        ++m.spritesLive;
+        m.spriteBytesLive += bytes;
+        if (inScene.count(sprite->texture().get()))
+            m.spriteBytesInScene += bytes;
+        else if (kept.count(sprite->texture().get()))
+            m.spriteBytesKept += bytes;
+        else
+            m.spriteBytesElsewhere += bytes;
+    }
+    m.artBytes = content::ContentAssets::Art().cachedBytes();
+    m.textBytes = engine::TextCache::Instance().bytes();
+    m.textEntries = engine::TextCache::Instance().size();
+    m.figureTemplates = content::templates::BuiltPresidentPrefabs();
+    m.textures = m.spritesLive + m.textEntries;
+    m.textureBytes = m.spriteBytesLive + m.textBytes;
+    return m;
 }
 
 // The running board on screen with no popup open.

@@ -72,6 +72,7 @@ TEST_F(GameTest, SoakOfRandomPlayKeepsBoardRecordAndMemorySound) {
     int64_t restartAt = nextRestart(0);
     int restarts = 0, quits = 0;
     std::size_t referenceRss = 0, playingRss = 0, peakRss = 0;
+    soak::MemoryBreakdown referenceMemory, playingMemory;
     int topLevel = 0;
     for (int64_t f = 1; f <= total; ++f) {
         play.BeforeFrame(session_->app());
@@ -88,22 +89,20 @@ TEST_F(GameTest, SoakOfRandomPlayKeepsBoardRecordAndMemorySound) {
         // the reference on and the last such frame of play (sampled once a
         // second over the last game hour). Either falls back to its plain frame.
         const bool bare = soak::BareBoard();
-        if ((f >= referenceAt && referenceRss == 0 && bare) || (f == total && referenceRss == 0))
-            referenceRss = soak::ResidentBytes();
-        if ((f > total - kFramesPerHour && f % 60 == 0 && bare) || (f == total && playingRss == 0))
-            playingRss = soak::ResidentBytes();
+        // Each compared figure comes with what made it up, to tell what differs.
+        if ((f >= referenceAt && referenceRss == 0 && bare) || (f == total && referenceRss == 0)) {
+            referenceMemory = soak::SampleMemory();
+            referenceRss = referenceMemory.resident;
+        }
+        if ((f > total - kFramesPerHour && f % 60 == 0 && bare) || (f == total && playingRss == 0)) {
+            playingMemory = soak::SampleMemory();
+            playingRss = playingMemory.resident;
+        }
         // A long run says how far it is, every game hour.
         if (hours >= 2 && f % kFramesPerHour == 0) {
-            std::printf("soak: hour %lld, %.0f s wall, resident %.1f MB, heap in use %.1f MB, "
-                        "pictures kept %.1f MB (art %.1f MB), sprites alive %.1f MB, text %.1f MB\n",
-                        static_cast<long long>(f / kFramesPerHour),
+            std::printf("soak: hour %lld, %.0f s wall, %s%s\n", static_cast<long long>(f / kFramesPerHour),
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
-                        static_cast<double>(soak::ResidentBytes()) / 1e6,
-                        static_cast<double>(soak::HeapInUseBytes()) / 1e6,
-                        static_cast<double>(content::ContentAssets::KeptSpriteBytes()) / 1e6,
-                        static_cast<double>(content::ContentAssets::Art().cachedBytes()) / 1e6,
-                        static_cast<double>(soak::LiveSpriteBytes()) / 1e6,
-                        static_cast<double>(engine::TextCache::Instance().bytes()) / 1e6);
+                        bare ? "board: " : "popup open: ", soak::SampleMemory().Line().c_str());
             std::fflush(stdout);
         }
         if (f % (10 * 60 * 60) == 0) {
@@ -151,6 +150,9 @@ TEST_F(GameTest, SoakOfRandomPlayKeepsBoardRecordAndMemorySound) {
                 static_cast<double>(referenceRss) / 1e6, static_cast<double>(referenceAt) / kFramesPerHour,
                 static_cast<double>(playingRss) / 1e6, static_cast<double>(endRss) / 1e6,
                 static_cast<double>(peakRss) / 1e6);
+    std::printf("soak: compared, first bare board from %.2f h: %s\n",
+                static_cast<double>(referenceAt) / kFramesPerHour, referenceMemory.Line().c_str());
+    std::printf("soak: compared, last bare board of play: %s\n", playingMemory.Line().c_str());
     RecordProperty("game_hours", std::to_string(hours));
     RecordProperty("rss_reference_mb", std::to_string(static_cast<double>(referenceRss) / 1e6));
     RecordProperty("rss_end_mb", std::to_string(static_cast<double>(playingRss) / 1e6));
