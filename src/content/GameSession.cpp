@@ -31,6 +31,7 @@
 
 namespace {
 constexpr std::size_t kTextBudgetAtReference = std::size_t{8} << 20;
+constexpr std::size_t kOwnMappingFrom = std::size_t{64} << 10;
 } // namespace
 
 std::filesystem::path GameAssetsDir() {
@@ -106,6 +107,14 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
     } catch (const std::exception& e) {
         throw GameStartError(e.what());
     }
+
+    // Pictures are single blocks of 64 kilobytes to megabytes that come and
+    // go with screens. In mappings of their own they go back to the system when
+    // freed; inside the heap they leave holes between the blocks still in use.
+    // The allocator raises its mapping threshold to the size of every mapped
+    // block freed (up to 32 MB), which after the first few puts every picture in
+    // the heap: fixing it keeps them in their own mappings.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kOwnMappingFrom));
 
     const std::filesystem::path assets = GameAssetsDir();
     try {
