@@ -1,5 +1,6 @@
 #include "content/ContentAssets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <future>
 #include <list>
@@ -7,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "content/art/ArtCatalog.h"
 #include "content/art/ArtLibrary.h"
@@ -26,6 +28,9 @@ constexpr std::size_t kSpriteBudgetAtReference = std::size_t{16} << 20;
 // What the art library keeps besides: pictures the templates copy once
 // (backgrounds, figures' parts) are needed only until they are copied.
 constexpr std::size_t kArtBudgetAtReference = std::size_t{8} << 20;
+// Back on the board, what nothing shows is kept within this share of the budgets:
+// the board's own pictures are in use, the rest belonged to screens now closed.
+constexpr std::size_t kSpareShare = 8;
 
 // Sprites by (id, pivot). `live` finds a sprite again for as long as anything
 // holds it, so a picture on screen is never made twice; `kept` holds the most
@@ -68,6 +73,32 @@ struct SpriteCache {
         // The newest stays whatever its size: it is about to be shown.
         while (keptBytes > budget && recent.size() > 1)
             Release(recent.back());
+    }
+
+    // Held by nothing but the cache and the resources' copy.
+    bool Unused(const SpriteKey& key, const Kept& k) const {
+        const bool resourceCopy = key.second == std::make_pair(0.5f, 0.5f) && loaderIds.count(key.first);
+        return k.sprite.use_count() <= (resourceCopy ? 2 : 1);
+    }
+
+    // Lets go of the kept sprites nothing else holds until those left take at
+    // most `spare` bytes: the largest first, as they cost the least to draw
+    // again for their bytes (a background against a page of portraits), and of
+    // equal sizes the least recently asked for.
+    void ReleaseUnused(std::size_t spare) {
+        std::vector<std::pair<std::size_t, SpriteKey>> unused; // bytes, key; most recent first
+        std::size_t unusedBytes = 0;
+        for (const SpriteKey& key : recent)
+            if (const Kept& k = kept.at(key); Unused(key, k)) {
+                unused.emplace_back(k.bytes, key);
+                unusedBytes += k.bytes;
+            }
+        std::stable_sort(unused.begin(), unused.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto it = unused.rbegin(); it != unused.rend() && unusedBytes > spare; ++it) {
+            unusedBytes -= it->first;
+            Release(it->second);
+        }
     }
 
     void Release(SpriteKey key) {
@@ -183,6 +214,16 @@ std::size_t ContentAssets::KeptSpriteBytes() {
 
 std::size_t ContentAssets::SpriteBudget() {
     return Get().sprites.budget;
+}
+
+std::size_t ContentAssets::SpareSpriteBudget() {
+    return Get().sprites.budget / kSpareShare;
+}
+
+void ContentAssets::ReleaseUnused() {
+    State& s = Get();
+    s.sprites.ReleaseUnused(s.sprites.budget / kSpareShare);
+    s.art->ReleaseDownTo(s.art->budget() / kSpareShare);
 }
 
 std::vector<std::weak_ptr<engine::Sprite>> ContentAssets::LiveSprites() {

@@ -55,6 +55,12 @@ class ContentAssets {
     // Bytes of the sprites kept for reuse, and the budget they are kept within.
     static std::size_t KeptSpriteBytes();
     static std::size_t SpriteBudget();
+    // Back on the board with no screen open: of the sprites kept for reuse,
+    // those nothing else holds are let go (the largest first) until they take
+    // at most the spare budget, an eighth of the budget; the art library keeps
+    // an eighth of its own. Screens opened again draw what they need anew.
+    static void ReleaseUnused();
+    static std::size_t SpareSpriteBudget();
     // Every sprite made since Initialize that is still alive (checks that
     // nothing outlives the run, or a screen that showed it).
     static std::vector<std::weak_ptr<engine::Sprite>> LiveSprites();

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "audio/SoundController.h"
 #include "audio/SoundManager.h"
@@ -52,6 +53,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Text.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -115,11 +117,42 @@ class HeapTrim : public engine::Copyable<HeapTrim> {
         waited_ += engine::Time::unscaledDeltaTime();
         if (waited_ < Interval) return;
         waited_ = 0.0f;
-        if (mallinfo2().fordblks >= FreeWorthTrimming) malloc_trim(0);
+        TrimIfWorthIt(FreeWorthTrimming);
+    }
+
+    static void TrimIfWorthIt(std::size_t freeBytes) {
+        if (mallinfo2().fordblks >= freeBytes) malloc_trim(0);
     }
 
   private:
     float waited_ = 0.0f;
+};
+
+// Back on the board with no screen open, what the closed screens kept goes:
+// their templates (built again on the next showing) and the pictures and
+// strings kept for reuse that nothing shows (down to a small spare). A
+// phone's memory goes to what is on screen, not to what was.
+class ClosedScreens : public engine::Copyable<ClosedScreens> {
+  public:
+    static constexpr std::size_t FreeWorthTrimming = std::size_t{1} << 20;
+
+    void Update() override {
+        Game* game = Game::Instance();
+        StackUI* stack = StackUI::Instance();
+        const bool board =
+            game && game->SubGame() && game->SubGame()->GameData() && stack && stack->GetFrames().empty();
+        if (board && !onBoard_) {
+            uikit::ReleaseFrameTemplates();
+            content::ContentAssets::ReleaseUnused();
+            engine::TextCache::Instance().ReleaseUnused(engine::TextCache::Instance().budget() / 8);
+            // What the screen left between live blocks goes back at once (well under a millisecond).
+            HeapTrim::TrimIfWorthIt(FreeWorthTrimming);
+        }
+        onBoard_ = board;
+    }
+
+  private:
+    bool onBoard_ = false;
 };
 
 std::optional<glm::vec2> CellScreenPoint(int cell) {
@@ -234,6 +267,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     // Scene-wide services first: the board's commands and sounds need them from the first frame.
     GameObject::Create("MainThreadDispatcher")->AddComponent<MainThreadDispatcher>();
     GameObject::Create("HeapTrim")->AddComponent<HeapTrim>();
+    GameObject::Create("ClosedScreens")->AddComponent<ClosedScreens>();
 
     GameObject* soundGo = GameObject::Create("SoundController");
     auto* musicSource =

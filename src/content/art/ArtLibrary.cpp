@@ -301,7 +301,17 @@ void ArtLibrary::Forget(const std::string& key) {
 }
 
 void ArtLibrary::Trim() {
-    while (budget_ > 0 && keptBytes_ > budget_ && recent_.size() > 1) {
+    if (budget_ > 0) DropOldestWhile(budget_, 1);
+}
+
+void ArtLibrary::ReleaseDownTo(size_t bytes) {
+    DropOldestWhile(bytes, 0);
+}
+
+// Drops the least recently asked for while more than `limit` bytes are kept and
+// more than `keep` entries.
+void ArtLibrary::DropOldestWhile(size_t limit, size_t keep) {
+    while (keptBytes_ > limit && recent_.size() > keep) {
         const std::string key = recent_.back();
         Forget(key);
         if (key[0] == '#') {

@@ -151,6 +151,9 @@ class ArtLibrary {
     // default, keeps everything.
     void SetBudget(size_t bytes);
     size_t budget() const { return budget_; }
+    // Drops the least recently asked for until at most `bytes` are kept (the
+    // budget stays as it is).
+    void ReleaseDownTo(size_t bytes);
     void Clear();
 
   private:
@@ -170,6 +173,7 @@ class ArtLibrary {
     void Kept(const std::string& key, size_t bytes);
     void Forget(const std::string& key);
     void Trim();
+    void DropOldestWhile(size_t limit, size_t keep);
 
     std::unordered_map<std::string, engine::Image> cache_;
     std::map<std::pair<int, int>, std::unique_ptr<PresidentModel>> models_;

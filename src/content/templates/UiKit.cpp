@@ -50,6 +50,12 @@ std::vector<engine::Ref<engine::GameObject>>& MadeTemplates() {
     return made;
 }
 
+// The templates each frame builder made (its frame first), for as long as they live.
+std::vector<std::vector<engine::Ref<engine::GameObject>>>& FrameTemplates() {
+    static std::vector<std::vector<engine::Ref<engine::GameObject>>> built;
+    return built;
+}
+
 RectTransform* NewRect(const std::string& name, engine::Transform* parent) {
     // Under a template the child is a template child; at the top it is a template itself.
     engine::GameObject* go = parent ? engine::GameObject::CreateWith<RectTransform>(name, parent)
@@ -324,6 +330,7 @@ void RegisterArtSprites() {
 }
 
 void ReleaseTemplates() {
+    FrameTemplates().clear();
     std::vector<engine::Ref<engine::GameObject>> made = std::move(MadeTemplates());
     MadeTemplates().clear();
     for (const auto& t : made)
@@ -331,7 +338,32 @@ void ReleaseTemplates() {
 }
 
 void RegisterFrameTemplate(const std::string& typeName, std::function<engine::GameObject*()> builder) {
-    engine::Resources::RegisterTemplateBuilder(typeName + "/" + typeName, std::move(builder));
+    engine::Resources::RegisterTemplateBuilder(
+        typeName + "/" + typeName, [builder = std::move(builder)]() -> engine::GameObject* {
+            auto& made = MadeTemplates();
+            std::erase_if(made, [](const engine::Ref<engine::GameObject>& t) { return !t; });
+            const std::size_t before = made.size();
+            engine::GameObject* frame = builder();
+            std::vector<engine::Ref<engine::GameObject>> own{engine::Ref<engine::GameObject>(frame)};
+            for (std::size_t i = before; i < made.size(); ++i)
+                if (made[i].get() != frame) own.push_back(made[i]);
+            FrameTemplates().push_back(std::move(own));
+            return frame;
+        });
+}
+
+void ReleaseFrameTemplates() {
+    auto built = std::move(FrameTemplates());
+    FrameTemplates().clear();
+    for (const auto& own : built)
+        for (const auto& t : own)
+            if (engine::GameObject* go = t.get()) engine::DestroyImmediate(go);
+}
+
+std::size_t BuiltFrameTemplates() {
+    auto& built = FrameTemplates();
+    std::erase_if(built, [](const auto& own) { return own.empty() || !own.front(); });
+    return built.size();
 }
 
 } // namespace uikit

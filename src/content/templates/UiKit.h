@@ -13,6 +13,7 @@
 // Clicks: a handler bound with OnClick that captures engine::Ref handles (as
 // the member form does) follows a template into every copy of it, because the
 // handles inside the copy point at the copy.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -235,7 +236,16 @@ void RegisterArtSprites();
 void ReleaseTemplates();
 
 // Registers a template builder under "<typeName>/<typeName>", the path the
-// frame stack loads a frame type from. The builder runs on the first showing.
+// frame stack loads a frame type from. The builder runs on the first showing
+// after the game starts or after ReleaseFrameTemplates.
 void RegisterFrameTemplate(const std::string& typeName, std::function<engine::GameObject*()> builder);
+
+// Destroys the frame templates built so far, with every template their
+// builders made besides (a list's entry), so that the pictures of screens
+// that are closed are not held; the next showing builds its frame again.
+// Only while no frame is open: a frame's copy may still refer to them.
+void ReleaseFrameTemplates();
+// Frame templates built and alive now.
+std::size_t BuiltFrameTemplates();
 
 } // namespace uikit

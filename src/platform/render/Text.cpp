@@ -250,6 +250,21 @@ void TextCache::EndFrame() {
     ++frame_;
 }
 
+void TextCache::ReleaseUnused(size_t spare) {
+    auto unused = [this](const Entry& e) { return e.frame != frame_ && e.texture.use_count() == 1; };
+    size_t unusedBytes = 0;
+    for (const Entry& e : lru_)
+        if (unused(e)) unusedBytes += e.texture->byteSize();
+    for (auto it = lru_.end(); it != lru_.begin() && unusedBytes > spare;) {
+        --it;
+        if (!unused(*it)) continue;
+        unusedBytes -= it->texture->byteSize();
+        bytes_ -= it->texture->byteSize();
+        entries_.erase(it->key);
+        it = lru_.erase(it);
+    }
+}
+
 void TextCache::Clear() {
     entries_.clear();
     lru_.clear();

@@ -72,6 +72,10 @@ class TextCache {
 
     // Ends a frame: drops entries beyond the budget, oldest first.
     void EndFrame();
+    // Drops the entries no label holds and this frame did not use, oldest
+    // first, until those left take at most `spare` bytes (a screen closed:
+    // its strings are rendered again when it opens again).
+    void ReleaseUnused(size_t spare);
     void SetBudget(size_t bytes) { budget_ = bytes; }
     size_t budget() const { return budget_; }
     size_t bytes() const { return bytes_; }

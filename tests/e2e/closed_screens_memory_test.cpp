@@ -1,0 +1,94 @@
+// What a screen leaves behind once the player is back on the board: its
+// template and the pictures only it showed go (within a small spare), and the
+// screen opened again shows all of its pictures.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "E2eFixture.h"
+#include "content/ContentAssets.h"
+#include "content/templates/UiKit.h"
+#include "foundation/Settings.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Image.h"
+#include "screens/PresidentItem.h"
+
+using namespace e2e;
+
+namespace {
+
+// The portraits the open album shows, as weak handles (they must not keep them
+// alive), but for those alive before it opened (the board's own).
+std::vector<std::weak_ptr<engine::Sprite>>
+AlbumPortraits(const std::set<const engine::Sprite*>& before = {}) {
+    std::vector<std::weak_ptr<engine::Sprite>> out;
+    for (int n = 0;; ++n) {
+        engine::GameObject* go = engine::GameObject::Find("PresidentItem " + std::to_string(n));
+        auto* item = go ? go->GetComponent<PresidentItem>() : nullptr;
+        if (!item) break;
+        if (item->avatar && item->avatar->sprite() && !before.count(item->avatar->sprite().get()))
+            out.push_back(item->avatar->sprite());
+    }
+    return out;
+}
+
+std::set<const engine::Sprite*> AliveSprites() {
+    std::set<const engine::Sprite*> out;
+    for (const auto& weak : content::ContentAssets::LiveSprites())
+        if (auto sprite = weak.lock()) out.insert(sprite.get());
+    return out;
+}
+
+std::size_t AliveBytes(const std::vector<std::weak_ptr<engine::Sprite>>& sprites) {
+    std::size_t bytes = 0;
+    for (const auto& weak : sprites)
+        if (auto sprite = weak.lock(); sprite && sprite->texture()) bytes += sprite->texture()->byteSize();
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(GameTest, ClosingTheAlbumAndTheMapLetsTheirPicturesGoAndOpeningAgainShowsThem) {
+    WithStore([] {
+        PlayedBefore();
+        // Twelve presidents reached: a page of portraits.
+        IPlayerPrefs::Set(Themes().Themes()[0]->dataName, RecordWith({{0, 11}, {1, 0}}));
+        Settings::SetNewPresident(false);
+    });
+    Start();
+    session_->StepSeconds(0.5);
+
+    const auto before = AliveSprites();
+    ASSERT_TRUE(Tap("AlbumButton", 2.0));
+    const auto portraits = AlbumPortraits(before);
+    ASSERT_GE(portraits.size(), 6u);
+    const std::size_t shownBytes = AliveBytes(portraits);
+    ASSERT_GT(shownBytes, content::ContentAssets::SpareSpriteBudget())
+        << "a page of portraits outweighs the spare, or this test shows nothing";
+    EXPECT_GE(uikit::BuiltFrameTemplates(), 1u);
+
+    ASSERT_TRUE(Tap("CloseButton", 1.0));
+    ASSERT_EQ(OpenFrames(), 0u);
+    EXPECT_EQ(uikit::BuiltFrameTemplates(), 0u);
+    EXPECT_LE(AliveBytes(portraits), content::ContentAssets::SpareSpriteBudget())
+        << "of " << shownBytes << " bytes of portraits";
+
+    // Opened again, the album draws what it needs anew.
+    ASSERT_TRUE(Tap("AlbumButton", 2.0));
+    EXPECT_EQ(AlbumPortraits(before).size(), portraits.size());
+    ASSERT_TRUE(Tap("CloseButton", 1.0));
+
+    // The map's sea is larger than the spare: it goes whole.
+    ASSERT_TRUE(Tap("MapButton", 1.0));
+    std::weak_ptr<engine::Sprite> sea = content::ContentAssets::Sprite("map/background");
+    ASSERT_FALSE(sea.expired());
+    ASSERT_TRUE(Tap("CloseButton", 1.0));
+    ASSERT_EQ(OpenFrames(), 0u);
+    EXPECT_TRUE(sea.expired());
+    Stop();
+}
