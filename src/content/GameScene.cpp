@@ -2,11 +2,13 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "audio/SoundController.h"
 #include "audio/SoundManager.h"
@@ -33,6 +35,7 @@
 #include "content/templates/HudTemplates.h"
 #include "content/templates/MapTemplates.h"
 #include "content/templates/PopupTemplates.h"
+#include "content/templates/PresidentPrefabs.h"
 #include "content/templates/RateTemplates.h"
 #include "content/templates/SettingsTemplates.h"
 #include "content/templates/TransferTemplates.h"
@@ -129,9 +132,10 @@ class HeapTrim : public engine::Copyable<HeapTrim> {
 };
 
 // Back on the board with no screen open, what the closed screens kept goes:
-// their templates (built again on the next showing) and the pictures and
-// strings kept for reuse that nothing shows (down to a small spare). A
-// phone's memory goes to what is on screen, not to what was.
+// their templates (built again on the next showing), the pictures and strings
+// kept for reuse that nothing shows (down to a small spare), and the figure
+// templates of levels no longer on the board. A phone's memory goes to what
+// is on screen, not to what was.
 class ClosedScreens : public engine::Copyable<ClosedScreens> {
   public:
     static constexpr std::size_t FreeWorthTrimming = std::size_t{1} << 20;
@@ -149,10 +153,29 @@ class ClosedScreens : public engine::Copyable<ClosedScreens> {
             HeapTrim::TrimIfWorthIt(FreeWorthTrimming);
         }
         onBoard_ = board;
+        if (board) KeepBoardFigures(*game->SubGame()->GameData());
     }
 
   private:
+    // The figures of the levels on the board, the spawn level and the next
+    // level above the highest; the others go (a figure a screen showed, a
+    // level merged away) and are built again when next asked for.
+    void KeepBoardFigures(const GameData& record) {
+        const auto themes = ThemeResource::Instance();
+        const auto theme = themes ? themes->CurrentTheme() : nullptr;
+        if (!theme || !record.board) return;
+        levels_.clear();
+        levels_.push_back(record.characterLevel);
+        levels_.push_back(record.ValueMax() + 1);
+        for (const auto& cell : record.board->data)
+            if (cell && cell->SquareType() != Square::Type::None) levels_.push_back(cell->Value());
+        std::sort(levels_.begin(), levels_.end());
+        levels_.erase(std::unique(levels_.begin(), levels_.end()), levels_.end());
+        content::templates::KeepPresidentPrefabsFor(theme->id, levels_);
+    }
+
     bool onBoard_ = false;
+    std::vector<int> levels_; // kept between frames for its storage
 };
 
 std::optional<glm::vec2> CellScreenPoint(int cell) {

@@ -1,6 +1,7 @@
 // What a screen leaves behind once the player is back on the board: its
-// template and the pictures only it showed go (within a small spare), and the
-// screen opened again shows all of its pictures.
+// template and the pictures only it showed go (within a small spare), the
+// figure templates follow the board, and the screen opened again shows all of
+// its pictures.
 #include <memory>
 #include <set>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "E2eFixture.h"
 #include "content/ContentAssets.h"
+#include "content/templates/PresidentPrefabs.h"
 #include "content/templates/UiKit.h"
 #include "foundation/Settings.h"
 #include "platform/core/GameObject.h"
@@ -90,5 +92,28 @@ TEST_F(GameTest, ClosingTheAlbumAndTheMapLetsTheirPicturesGoAndOpeningAgainShows
     ASSERT_TRUE(Tap("CloseButton", 1.0));
     ASSERT_EQ(OpenFrames(), 0u);
     EXPECT_TRUE(sea.expired());
+    Stop();
+}
+
+// Back on the board, figure templates are kept for the levels it shows, the
+// spawn level and the next level up; a figure built for a screen goes.
+TEST_F(GameTest, FigureTemplatesFollowTheLevelsOnTheBoard) {
+    WithStore([] {
+        PlayedBefore();
+        IPlayerPrefs::Set(Themes().Themes()[0]->dataName, RecordWith({{0, 3}, {5, 1}}));
+    });
+    Start();
+    session_->StepSeconds(0.5);
+    const auto& theme = Themes().Themes()[0];
+    auto figure = [&](int level) {
+        return engine::Ref<engine::GameObject>(engine::Resources::Load(theme->sprites[level]->prefab));
+    };
+    const auto onBoard = figure(3), next = figure(4), away = figure(9);
+    ASSERT_TRUE(onBoard && next && away);
+    session_->StepSeconds(0.2);
+    EXPECT_TRUE(onBoard);
+    EXPECT_TRUE(next);
+    EXPECT_FALSE(away);
+    EXPECT_LE(content::templates::BuiltPresidentPrefabs(), 4u); // levels 0 (spawn), 1, 3 and 4
     Stop();
 }

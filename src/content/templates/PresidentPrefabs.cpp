@@ -1,8 +1,10 @@
 #include "content/templates/PresidentPrefabs.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <list>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,8 +57,13 @@ void AddBreathing(engine::AnimationData& anim, int body, int head, float unit) {
 // through many levels, so only the most recent stay; a figure asked for again
 // is put together from its rig and the pictures its copies on screen still
 // show, or the ones the content keeps.
+struct Built {
+    engine::Ref<engine::GameObject> figure;
+    std::string themeId;
+    int level = 0;
+};
 struct Figures {
-    std::list<engine::Ref<engine::GameObject>> built;
+    std::list<Built> built;
     std::map<std::pair<std::string, int>, content::art::PresidentRig> rigs;
     const content::art::ArtLibrary* art = nullptr;
 };
@@ -79,12 +86,12 @@ const content::art::PresidentRig& FigureRig(content::art::ArtLibrary& art, const
     return figures.rigs.emplace(key, art.Rig(themeId, level)).first->second;
 }
 
-void KeepBuilt(engine::GameObject* figure) {
+void KeepBuilt(engine::GameObject* figure, const std::string& themeId, int level) {
     auto& built = BuiltFigures().built;
-    built.remove_if([](const engine::Ref<engine::GameObject>& t) { return !t; });
-    built.emplace_front(figure);
+    built.remove_if([](const Built& t) { return !t.figure; });
+    built.push_front(Built{engine::Ref<engine::GameObject>(figure), themeId, level});
     while (built.size() > kKeptFigureTemplates) {
-        if (engine::GameObject* oldest = built.back().get()) engine::DestroyImmediate(oldest);
+        if (engine::GameObject* oldest = built.back().figure.get()) engine::DestroyImmediate(oldest);
         built.pop_back();
     }
 }
@@ -174,7 +181,7 @@ void RegisterPresidentPrefabs(content::art::ArtLibrary& art) {
                     if (*failed) return nullptr;
                     try {
                         engine::GameObject* figure = BuildPresidentPrefab(art, themeId, l);
-                        KeepBuilt(figure);
+                        KeepBuilt(figure, themeId, l);
                         return figure;
                     } catch (const std::exception& e) {
                         *failed = true;
@@ -187,10 +194,23 @@ void RegisterPresidentPrefabs(content::art::ArtLibrary& art) {
     }
 }
 
+void KeepPresidentPrefabsFor(const std::string& themeId, const std::vector<int>& levels) {
+    auto& built = BuiltFigures().built;
+    for (auto it = built.begin(); it != built.end();) {
+        if (it->figure && it->themeId == themeId &&
+            std::binary_search(levels.begin(), levels.end(), it->level)) {
+            ++it;
+            continue;
+        }
+        if (engine::GameObject* go = it->figure.get()) engine::DestroyImmediate(go);
+        it = built.erase(it);
+    }
+}
+
 void ReleasePresidentPrefabs() {
     Figures& figures = BuiltFigures();
     for (const auto& t : figures.built)
-        if (engine::GameObject* go = t.get()) engine::DestroyImmediate(go);
+        if (engine::GameObject* go = t.figure.get()) engine::DestroyImmediate(go);
     figures.built.clear();
     figures.rigs.clear();
     figures.art = nullptr;
@@ -198,7 +218,7 @@ void ReleasePresidentPrefabs() {
 
 std::size_t BuiltPresidentPrefabs() {
     auto& built = BuiltFigures().built;
-    built.remove_if([](const engine::Ref<engine::GameObject>& t) { return !t; });
+    built.remove_if([](const Built& t) { return !t.figure; });
     return built.size();
 }
 

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -44,6 +45,10 @@ engine::GameObject* BuildPresidentPrefab(content::art::ArtLibrary& art, const st
 // Templates are kept for the kKeptFigureTemplates most recently built figures;
 // the others are built again when next asked for.
 void RegisterPresidentPrefabs(content::art::ArtLibrary& art);
+
+// Destroys the figure templates built except those of `levels` (sorted) of the
+// theme `themeId` (the board's); the others are built again when next asked for.
+void KeepPresidentPrefabsFor(const std::string& themeId, const std::vector<int>& levels);
 
 // Destroys every figure template built and forgets the rigs (the end of a run).
 void ReleasePresidentPrefabs();
