@@ -510,6 +510,48 @@ void DrawList::Append(const Texture* texture, int clip, BlendMode blend, int ind
     commands_.push_back({texture, static_cast<int>(indices_.size()) - indexCount, indexCount, clip, blend});
 }
 
+void DrawList::AssignPrefix(const DrawList& source, int indexCount) {
+    Clear();
+    indexCount = std::clamp(indexCount - indexCount % 3, 0, static_cast<int>(source.indices_.size()));
+    vertices_ = source.vertices_;
+    clips_ = source.clips_;
+    indices_.assign(source.indices_.begin(), source.indices_.begin() + indexCount);
+    for (const Command& c : source.commands_) {
+        if (c.firstIndex >= indexCount) break;
+        Command cut = c;
+        cut.indexCount = std::min(c.indexCount, indexCount - c.firstIndex);
+        commands_.push_back(cut);
+    }
+}
+
+void DrawList::AssignOver(const Texture* picture, const IntRect& screen, const DrawList& source,
+                          int indexCount) {
+    Clear();
+    indexCount = std::clamp(indexCount - indexCount % 3, 0, static_cast<int>(source.indices_.size()));
+    vertices_ = source.vertices_;
+    clips_ = source.clips_;
+    const int base = static_cast<int>(vertices_.size());
+    const float x0 = static_cast<float>(screen.x), y0 = static_cast<float>(screen.y);
+    const float x1 = x0 + static_cast<float>(screen.width), y1 = y0 + static_cast<float>(screen.height);
+    vertices_.push_back({{x0, y0}, {}, {0, 1}});
+    vertices_.push_back({{x1, y0}, {}, {1, 1}});
+    vertices_.push_back({{x1, y1}, {}, {1, 0}});
+    vertices_.push_back({{x0, y1}, {}, {0, 0}});
+    const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    indices_.assign(quad, quad + 6);
+    commands_.push_back({picture, 0, 6, -1, BlendMode::Opaque});
+    indices_.insert(indices_.end(), source.indices_.begin() + indexCount, source.indices_.end());
+    const int shift = 6 - indexCount;
+    for (const Command& c : source.commands_) {
+        const int end = c.firstIndex + c.indexCount;
+        if (end <= indexCount) continue;
+        Command rest = c;
+        rest.firstIndex = std::max(c.firstIndex, indexCount) + shift;
+        rest.indexCount = end - std::max(c.firstIndex, indexCount);
+        commands_.push_back(rest);
+    }
+}
+
 void DrawList::ReduceFill(const DrawList& source, const IntRect& screen, bool cutPictures) {
     Clear();
     vertices_ = source.vertices_;

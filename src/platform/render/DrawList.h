@@ -118,6 +118,13 @@ class DrawList {
     // and would drop a row of a cut picture).
     void ReduceFill(const DrawList& source, const IntRect& screen, bool cutPictures = true);
 
+    // The first `indexCount` indices of `source` (at the end of a triangle),
+    // with their commands, the last one cut short where they end.
+    void AssignPrefix(const DrawList& source, int indexCount);
+    // `source` with its first `indexCount` indices replaced by `picture`, a
+    // picture of the screen drawn over all of it, texel for texel, unblended.
+    void AssignOver(const Texture* picture, const IntRect& screen, const DrawList& source, int indexCount);
+
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
     const std::vector<Command>& commands() const { return commands_; }

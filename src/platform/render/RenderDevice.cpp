@@ -119,6 +119,7 @@ class SdlRenderDevice final : public RenderDevice {
     void Clear(const Color& color) override;
     void Draw(const DrawList& list) override;
     void Prepare(const Texture& texture) override { Upload(texture); }
+    std::shared_ptr<Texture> DrawToTexture(const Color& clear, const DrawList& list) override;
     Image ReadPixels() override;
     void Present() override;
     SDL_Window* window() const override { return window_; }
@@ -565,6 +566,61 @@ void SdlRenderDevice::Draw(const DrawList& list) {
         stats_.triangles += info.count / 3;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+std::shared_ptr<Texture> SdlRenderDevice::DrawToTexture(const Color& clear, const DrawList& list) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) return nullptr;
+    // The software renderer blends with routines of the surface's own pixel
+    // format, rounding their own way: the picture takes that format.
+    SDL_Texture* surface = SDL_GetRenderTarget(renderer_);
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    if (isSoftware()) {
+        if (surface)
+            SDL_QueryTexture(surface, &format, nullptr, nullptr, nullptr);
+        else
+            format = SDL_GetWindowPixelFormat(window_);
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_RGBA32;
+    }
+    SDL_Texture* picture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (!picture) return nullptr;
+    if (SDL_SetRenderTarget(renderer_, picture) != 0) {
+        SDL_DestroyTexture(picture);
+        return nullptr;
+    }
+    Clear(clear);
+    Draw(list);
+    SDL_SetRenderTarget(renderer_, surface);
+
+    const int w = width_, h = height_;
+    std::weak_ptr<int> life = life_;
+    auto read = [this, life, picture, w, h] {
+        Image img;
+        if (life.expired()) return img; // the renderer and its pictures are gone
+        img = Image(w, h);
+        SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+        SDL_RenderFlush(renderer_);
+        const bool ok =
+            SDL_SetRenderTarget(renderer_, picture) == 0 &&
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) == 0;
+        SDL_SetRenderTarget(renderer_, current);
+        if (!ok) {
+            Log::Warning(fmt::format("Cannot read back a drawn picture: {}", SdlError()));
+            return Image{};
+        }
+        return img;
+    };
+    // Whatever the list blends, the pixels over an opaque clear stay opaque.
+    const bool opaque = Color32::From(clear).a == 255;
+    std::shared_ptr<Texture> texture(new Texture(w, h, opaque, std::move(read)));
+    texture->native_.texture = picture;
+    texture->native_.owner = life_;
+    texture->native_.version = texture->version();
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+    texture->native_.nearest = true;
+    return texture;
 }
 
 Image SdlRenderDevice::ReadPixels() {

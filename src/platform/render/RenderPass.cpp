@@ -13,6 +13,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Text.h"
+#include "platform/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -138,10 +139,159 @@ const DrawList& RenderPass::BuildFrame() {
     return list_;
 }
 
+namespace {
+
+// Screens' worth of a backdrop's bottom worth keeping: drawing the kept
+// picture costs about one screen of unblended fill a frame, and what it stands
+// for must cost clearly more.
+constexpr double kBackdropMinScreens = 1.5;
+// An extension of a kept backdrop worth drawing it again for.
+constexpr double kBackdropMinGrowth = 0.1;
+
+uint64_t VersionOf(const Texture* t) {
+    return (t ? t : Texture::White().get())->version();
+}
+
+// How many indices at the start of `list` (drawn with `versions` now) draw the
+// same as in `was`: same commands, textures, clips and blend, same triangles
+// with the same vertices. Ends on a whole quad of its command, so that the rest
+// of a command of rectangles stays rectangles.
+int CommonPrefix(const DrawList& list, const std::vector<uint64_t>& versions, const DrawList& was,
+                 const std::vector<uint64_t>& wasVersions) {
+    const auto& ca = list.commands();
+    const auto& cb = was.commands();
+    const auto& ia = list.indices();
+    const auto& ib = was.indices();
+    const auto& va = list.vertices();
+    const auto& vb = was.vertices();
+    auto clipOf = [](const DrawList& l, int clip) {
+        return clip >= 0 && static_cast<size_t>(clip) < l.clips().size()
+                   ? l.clips()[static_cast<size_t>(clip)]
+                   : IntRect{0, 0, -1, -1};
+    };
+    auto sameVertex = [](const Vertex& a, const Vertex& b) {
+        return a.position == b.position && a.color == b.color && a.uv == b.uv;
+    };
+    int agreed = 0;
+    for (size_t c = 0; c < ca.size() && c < cb.size(); ++c) {
+        const DrawList::Command& a = ca[c];
+        const DrawList::Command& b = cb[c];
+        if (a.texture != b.texture || versions[c] != wasVersions[c] || a.blend != b.blend ||
+            a.firstIndex != agreed || b.firstIndex != agreed || clipOf(list, a.clip) != clipOf(was, b.clip))
+            return agreed;
+        const int n = std::min(a.indexCount, b.indexCount) - std::min(a.indexCount, b.indexCount) % 3;
+        int same = 0;
+        for (; same < n; same += 3) {
+            bool equal = true;
+            for (int k = 0; k < 3 && equal; ++k) {
+                const int x = ia[static_cast<size_t>(agreed + same + k)];
+                const int y = ib[static_cast<size_t>(agreed + same + k)];
+                equal = x == y && x >= 0 && static_cast<size_t>(x) < va.size() &&
+                        static_cast<size_t>(x) < vb.size() &&
+                        sameVertex(va[static_cast<size_t>(x)], vb[static_cast<size_t>(x)]);
+            }
+            if (!equal) break;
+        }
+        if (same < a.indexCount || same < b.indexCount) return agreed + same - same % 6;
+        agreed += same;
+    }
+    return agreed;
+}
+
+double ScreensFilled(const DrawList& list, int from, int to, const IntRect& screen) {
+    DrawList part;
+    part.AssignPrefix(list, to);
+    double area = 0;
+    for (const DrawList::Command& c : part.commands())
+        if (c.firstIndex + c.indexCount > from) {
+            DrawList::Command cut = c;
+            cut.firstIndex = std::max(c.firstIndex, from);
+            cut.indexCount = c.firstIndex + c.indexCount - cut.firstIndex;
+            area += CoveredArea(part, cut, screen);
+        }
+    return area / std::max(1.0, static_cast<double>(screen.width) * screen.height);
+}
+
+} // namespace
+
+Color RenderPass::FrameClearColor() const {
+    // The first full-screen camera's background clears the screen.
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    if (!cameras.empty() && cameras.front()->clearFlags() == Camera::ClearFlags::SolidColor &&
+        cameras.front()->rect() == Rect{0, 0, 1, 1})
+        return cameras.front()->backgroundColor();
+    return clearColor_;
+}
+
+void RenderPass::UpdateBackdrop(const Color& clear) {
+    const int w = device_.width(), h = device_.height();
+    const IntRect screen{0, 0, w, h};
+    std::vector<uint64_t> versions;
+    versions.reserve(list_.commands().size());
+    for (const DrawList::Command& c : list_.commands())
+        versions.push_back(VersionOf(c.texture));
+    auto sameScreen = [&](const Snapshot& s) {
+        return s.width == w && s.height == h && s.clear.r == clear.r && s.clear.g == clear.g &&
+               s.clear.b == clear.b && s.clear.a == clear.a;
+    };
+
+    // A backdrop holds while the bottom of the list is still what it shows.
+    if (backdrop_.picture &&
+        (!sameScreen(backdrop_.shows) ||
+         CommonPrefix(list_, versions, backdrop_.shows.list, backdrop_.shows.versions) < backdrop_.indices))
+        backdrop_ = {};
+
+    // The same list built again within a frame tells nothing new.
+    if (Time::frameCount() == lastBuilt_) return;
+    lastBuilt_ = Time::frameCount();
+    const int agreed =
+        sameScreen(previous_) ? CommonPrefix(list_, versions, previous_.list, previous_.versions) : 0;
+    if (agreed < rejected_) rejected_ = -1;             // what was weighed has changed
+    const int stable = std::min(agreed, agreedBefore_); // the same over the last three frames
+    agreedBefore_ = agreed;
+    previous_.list = list_;
+    previous_.versions = versions;
+    previous_.clear = clear;
+    previous_.width = w;
+    previous_.height = h;
+
+    const int kept = backdrop_.picture ? backdrop_.indices : 0;
+    if (stable <= kept || stable == rejected_) return;
+    const double worth = kept > 0 ? kBackdropMinGrowth : kBackdropMinScreens;
+    if (ScreensFilled(list_, kept, stable, screen) < worth) {
+        rejected_ = stable;
+        return;
+    }
+    Backdrop b;
+    b.shows = previous_;
+    b.shows.list.AssignPrefix(list_, stable);
+    b.shows.versions.resize(b.shows.list.commands().size());
+    b.indices = stable;
+    DrawList reduced;
+    reduced.ReduceFill(b.shows.list, screen, !device_.isSoftware());
+    b.picture = device_.DrawToTexture(clear, reduced);
+    if (!b.picture) {
+        rejected_ = stable;
+        return;
+    }
+    ++backdropBuilds_;
+    backdrop_ = std::move(b);
+}
+
 const DrawList& RenderPass::BuildDrawnFrame() {
     BuildFrame();
-    if (!reduceFill_) return list_;
-    drawn_.ReduceFill(list_, {0, 0, device_.width(), device_.height()}, !device_.isSoftware());
+    if (!reduceFill_) {
+        backdrop_ = {};
+        return list_;
+    }
+    const IntRect screen{0, 0, device_.width(), device_.height()};
+    UpdateBackdrop(FrameClearColor());
+    if (backdrop_.picture) {
+        over_.AssignOver(backdrop_.picture.get(), screen, list_, backdrop_.indices);
+        drawn_.ReduceFill(over_, screen, !device_.isSoftware());
+    } else {
+        drawn_.ReduceFill(list_, screen, !device_.isSoftware());
+    }
     return drawn_;
 }
 
@@ -150,12 +300,7 @@ void RenderPass::Render() {
     if (drawOnlyWhenCapturing_ && !ScreenCapture::pending()) return;
     building_ = true;
     device_.RefreshSize();
-    // The first full-screen camera's background clears the screen.
-    Color clear = clearColor_;
-    const std::vector<Camera*> cameras = Camera::allCameras();
-    if (!cameras.empty() && cameras.front()->clearFlags() == Camera::ClearFlags::SolidColor &&
-        cameras.front()->rect() == Rect{0, 0, 1, 1})
-        clear = cameras.front()->backgroundColor();
+    const Color clear = FrameClearColor();
     const DrawList* list = nullptr;
     try {
         list = &BuildDrawnFrame();

@@ -15,6 +15,7 @@ namespace engine {
 
 class Camera;
 class Renderer;
+class Texture;
 
 // The engine's drawing for one Application. It plugs into the frame:
 //   input step:     reads the window's events (EventPump);
@@ -64,9 +65,18 @@ class RenderPass {
     // The same frame as the device gets it: BuildFrame's list with its fill
     // reduced (DrawList::ReduceFill) unless that is turned off.
     const DrawList& BuildDrawnFrame();
-    // On by default; off draws the built list as it is (to compare the two).
+    // On by default; off draws the built list as it is (to compare the two),
+    // with no retained backdrop either.
     void SetReduceFill(bool v) { reduceFill_ = v; }
     bool reduceFill() const { return reduceFill_; }
+
+    // The retained backdrop: when the bottom of the frame's list (from its
+    // first draw on) has stayed the same for a few frames, it is drawn once
+    // into a picture of the screen that the following frames draw unblended
+    // in its place, until it changes. How many of the list's indices it
+    // stands for (0 for none), and how many times one was drawn.
+    int backdropIndices() const { return backdrop_.picture ? backdrop_.indices : 0; }
+    int backdropBuilds() const { return backdropBuilds_; }
 
     // What the last frame cost the device.
     const RenderStats& lastFrameStats() const { return lastStats_; }
@@ -88,6 +98,21 @@ class RenderPass {
         float depth;
         uint64_t seq;
     };
+    // A list as it was drawn: its textures' versions beside it, since the
+    // textures themselves may be gone by the time it is compared.
+    struct Snapshot {
+        DrawList list;
+        std::vector<uint64_t> versions; // per command
+        Color clear;
+        int width = 0, height = 0;
+    };
+    struct Backdrop {
+        std::shared_ptr<Texture> picture;
+        Snapshot shows;
+        int indices = 0;
+    };
+    Color FrameClearColor() const;
+    void UpdateBackdrop(const Color& clear);
     void DrawLayer(Layer& layer);
     void DrawLayersUpTo(int order, size_t& next, bool all);
     void DrawCamera(Camera& camera, bool last, size_t& nextLayer);
@@ -102,6 +127,13 @@ class RenderPass {
     Color clearColor_ = Color::black();
     DrawList list_;
     DrawList drawn_;
+    DrawList over_; // the list with the backdrop in place of its bottom
+    Snapshot previous_;
+    int agreedBefore_ = 0; // indices the two frames before this one had in common
+    int rejected_ = -1;    // a prefix found not worth keeping, not weighed again
+    int64_t lastBuilt_ = -1;
+    Backdrop backdrop_;
+    int backdropBuilds_ = 0;
     std::vector<Item> items_;
     RenderStats lastStats_;
     int lastRenderers_ = 0;

@@ -3,8 +3,14 @@
 #include <SDL2/SDL_render.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+namespace {
+// Versions are unique over all textures, so that a picture made where a
+// destroyed one lived never passes for it.
+std::atomic<uint64_t> g_versions{1};
+} // namespace
 
 std::shared_ptr<Texture> Texture::Create(Image image) {
     return std::make_shared<Texture>(std::move(image));
@@ -23,11 +29,28 @@ const std::shared_ptr<Texture>& Texture::White() {
     return white;
 }
 
-Texture::Texture(Image image, Options options) : image_(std::move(image)), options_(options) {
+Texture::Texture(Image image, Options options)
+    : image_(std::move(image)), options_(options), version_(g_versions++) {
     Analyse();
 }
 
+Texture::Texture(int width, int height, bool opaque, std::function<Image()> read)
+    : read_(std::move(read)), width_(width), height_(height), options_{FilterMode::Point, false},
+      version_(g_versions++), opaque_(opaque) {}
+
+const Image& Texture::image() const {
+    if (read_ && image_.empty()) {
+        Image img = read_();
+        if (img.width == width_ && img.height == height_ &&
+            img.rgba.size() == static_cast<size_t>(width_) * height_ * 4)
+            image_ = std::move(img);
+    }
+    return image_;
+}
+
 void Texture::Analyse() {
+    width_ = image_.width;
+    height_ = image_.height;
     if (options_.bleedEdges) BleedTransparentEdges(image_);
     opaque_ = !image_.empty();
     transparent_ = !image_.empty();
@@ -40,10 +63,11 @@ void Texture::Analyse() {
 }
 
 bool Texture::RegionOpaque(int x0, int y0, int x1, int y1) const {
-    const int w = image_.width, h = image_.height;
+    const int w = width_, h = height_;
     x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, w), y1 = std::min(y1, h);
-    if (x0 >= x1 || y0 >= y1 || image_.rgba.size() < static_cast<size_t>(w) * h * 4) return false;
+    if (x0 >= x1 || y0 >= y1) return false;
     if (opaque_) return true;
+    if (image_.rgba.size() < static_cast<size_t>(w) * h * 4) return false;
     if (transparent_) return false;
     if (block_ == 0) {
         // Blocks keep the table near 64K entries whatever the picture's size.
@@ -77,8 +101,9 @@ Texture::~Texture() {
 
 void Texture::Update(Image image) {
     image_ = std::move(image);
+    read_ = nullptr;
     Analyse();
-    ++version_;
+    version_ = g_versions++;
 }
 
 void Texture::ReleaseNative() {

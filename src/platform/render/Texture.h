@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,12 +37,17 @@ class Texture {
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    int width() const { return image_.width; }
-    int height() const { return image_.height; }
-    const Image& image() const { return image_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The pixels. A picture the device drew itself reads them back from the
+    // device the first time they are asked for (empty if the device is gone).
+    const Image& image() const;
+    // Drawn by the device and kept there (RenderDevice::DrawToTexture).
+    bool deviceHeld() const { return static_cast<bool>(read_); }
     FilterMode filter() const { return options_.filter; }
     // Replaces the pixels; the device uploads them again before the next draw.
     void Update(Image image);
+    // Changes with every Update; no two textures share one.
     uint64_t version() const { return version_; }
     // Every pixel fully opaque: drawn untinted it needs no blending.
     bool opaque() const { return opaque_; }
@@ -57,6 +63,9 @@ class Texture {
 
   private:
     friend class SdlRenderDevice;
+    // A picture of width × height whose pixels are on a device; `opaque` as
+    // the device drew it.
+    Texture(int width, int height, bool opaque, std::function<Image()> read);
     // The device-side copy, owned by whichever device uploaded it last.
     struct Native {
         std::weak_ptr<void> owner;
@@ -69,7 +78,9 @@ class Texture {
     void Analyse();
     void ReleaseNative();
 
-    Image image_;
+    mutable Image image_;
+    std::function<Image()> read_;
+    int width_ = 0, height_ = 0;
     Options options_;
     uint64_t version_ = 1;
     bool opaque_ = false;

@@ -262,3 +262,45 @@ TEST_P(FillReductionPicture, IsTheSamePixelForPixel) {
 
 INSTANTIATE_TEST_SUITE_P(Renderers, FillReductionPicture, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Software" : "Accelerated"; });
+
+// The bottom of a list drawn once into a picture and the picture drawn in its
+// place: the same frame on every renderer, the prefix ending between two
+// commands or inside one, and the picture's pixels read back are the prefix's.
+TEST_P(FillReductionPicture, ABackdropPictureStandsInForTheBottomOfTheList) {
+    const Scene s;
+    const Color clear(0.1f, 0.2f, 0.3f, 1);
+    for (bool popup : {false, true}) {
+        const DrawList built = s.Build(popup);
+        // Backdrop and plate, then two of the four tiles (one command), then up to the labels.
+        for (int prefix : {12, 24, 54}) {
+            SCOPED_TRACE(::testing::Message()
+                         << (popup ? "with" : "without") << " the popup, prefix " << prefix);
+            DrawList bottom, reducedBottom;
+            bottom.AssignPrefix(built, prefix);
+            ASSERT_EQ(static_cast<int>(bottom.indices().size()), prefix);
+            reducedBottom.ReduceFill(bottom, kScreen, !device_->isSoftware());
+            const std::shared_ptr<Texture> picture = device_->DrawToTexture(clear, reducedBottom);
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->width(), kW);
+            EXPECT_TRUE(picture->opaque());
+
+            DrawList over, reduced;
+            over.AssignOver(picture.get(), kScreen, built, prefix);
+            EXPECT_EQ(over.indices().size(), built.indices().size() - static_cast<size_t>(prefix) + 6);
+            reduced.ReduceFill(over, kScreen, !device_->isSoftware());
+            const Image direct = Render(built), kept = Render(reduced);
+            int worst = 0;
+            for (size_t i = 0; i < direct.rgba.size(); ++i)
+                worst = std::max(worst, std::abs(direct.rgba[i] - kept.rgba[i]));
+            EXPECT_LE(worst, 1);
+
+            const Image onScreen = Render(bottom);
+            const Image& read = picture->image();
+            ASSERT_EQ(read.rgba.size(), onScreen.rgba.size());
+            int worstRead = 0;
+            for (size_t i = 0; i < read.rgba.size(); ++i)
+                worstRead = std::max(worstRead, std::abs(read.rgba[i] - onScreen.rgba[i]));
+            EXPECT_EQ(worstRead, 0);
+        }
+    }
+}
