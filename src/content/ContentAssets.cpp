@@ -1,12 +1,15 @@
 #include "content/ContentAssets.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <list>
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "content/art/ArtLibrary.h"
 #include "content/sound/Sound.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
@@ -48,6 +52,9 @@ struct SpriteCache {
     std::size_t budget = 0;
     // Ids whose resource asset is made here: letting one go lets the resources' copy go too.
     std::set<std::string> loaderIds;
+    // Sizes of the pictures of closed screens let go, so that a screen opened
+    // again gets its sprites at once and their pixels a few frames later.
+    std::map<SpriteKey, std::pair<int, int>> letGo;
 
     std::shared_ptr<engine::Sprite> Find(const SpriteKey& key) {
         if (auto it = kept.find(key); it != kept.end()) {
@@ -97,6 +104,8 @@ struct SpriteCache {
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto it = unused.rbegin(); it != unused.rend() && unusedBytes > spare; ++it) {
             unusedBytes -= it->first;
+            if (const auto& texture = kept.at(it->second).sprite->texture())
+                letGo[it->second] = {texture->width(), texture->height()};
             Release(it->second);
         }
     }
@@ -112,6 +121,20 @@ struct SpriteCache {
     }
 };
 
+// A picture of a closed screen drawn again off the main thread. The sprite is
+// handed out at once, transparent, at the size it had; the pixels follow.
+struct Redraw {
+    std::weak_ptr<engine::Sprite> sprite;
+    std::string id;
+    std::future<engine::Image> image; // not valid while it waits for a worker
+};
+
+// Workers drawing again at once: a screen's pictures in a frame or two, and
+// the game's own thread left alone.
+unsigned RedrawWorkers() {
+    return std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
+}
+
 struct State {
     ContentAssets::Options options;
     std::unique_ptr<art::ArtLibrary> art;
@@ -121,7 +144,17 @@ struct State {
     ClipMap effectClips;
     ClipMap musicClips;
     bool effectsTaken = false;
+    // Last, so that the drawings still running finish before the library goes.
+    std::list<Redraw> redraws;
 };
+
+// What a worker hands over: the picture, its edges bled as every texture's
+// are, so that the main thread only swaps it in.
+engine::Image RedrawnImage(const art::ArtLibrary& art, const std::string& id) {
+    engine::Image image = art.Render(id);
+    engine::BleedTransparentEdges(image);
+    return image;
+}
 
 State* g_state = nullptr;
 
@@ -137,6 +170,18 @@ ClipMap Synthesize(bool wantMusic) {
         out[name] = engine::AudioClip::Create(name, sound::Synthesize(name));
     }
     return out;
+}
+
+void StartRedraws(State& s) {
+    unsigned running = 0;
+    for (const Redraw& r : s.redraws)
+        running += r.image.valid() ? 1 : 0;
+    for (Redraw& r : s.redraws) {
+        if (running >= RedrawWorkers()) break;
+        if (r.image.valid() || r.sprite.expired()) continue;
+        r.image = std::async(std::launch::async, RedrawnImage, std::cref(*s.art), r.id);
+        ++running;
+    }
 }
 
 } // namespace
@@ -158,6 +203,37 @@ void ContentAssets::Initialize(const Options& options) {
         if (options.music) s->music = std::async(std::launch::async, [] { return Synthesize(true); }).share();
     }
     g_state = s.release();
+}
+
+void ContentAssets::DeliverRedrawn() {
+    if (!g_state) return;
+    State& s = *g_state;
+    for (auto it = s.redraws.begin(); it != s.redraws.end();) {
+        if (!it->image.valid()) {
+            // Nothing shows it any more: it is drawn when next asked for.
+            it = it->sprite.expired() ? s.redraws.erase(it) : std::next(it);
+            continue;
+        }
+        if (it->image.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        try {
+            engine::Image image = it->image.get();
+            const auto sprite = it->sprite.lock();
+            const auto& texture = sprite ? sprite->texture() : nullptr;
+            if (texture && texture->width() == image.width && texture->height() == image.height)
+                texture->Update(std::move(image));
+        } catch (const std::exception& e) {
+            engine::Log::Warning("Sprite " + it->id + ": " + e.what());
+        }
+        it = s.redraws.erase(it);
+    }
+    StartRedraws(s);
+}
+
+std::size_t ContentAssets::PendingRedraws() {
+    return g_state ? g_state->redraws.size() : 0;
 }
 
 void ContentAssets::Shutdown() {
@@ -196,8 +272,20 @@ std::shared_ptr<engine::Sprite> ContentAssets::Sprite(const std::string& id, glm
         border.right = static_cast<float>(b->right);
         border.bottom = static_cast<float>(b->bottom);
     }
-    // The texture holds the pixels; the library keeps no second copy.
-    auto sprite = engine::Sprite::FromImage(s.art->Take(id), pivot, PixelsPerUnit(), border);
+    std::shared_ptr<engine::Sprite> sprite;
+    if (auto shape = s.sprites.letGo.extract(key)) {
+        // Edges are bled by the worker; the blank needs none.
+        engine::TextureOptions options;
+        options.bleedEdges = false;
+        auto texture =
+            engine::Texture::Create(engine::Image(shape.mapped().first, shape.mapped().second), options);
+        sprite = engine::Sprite::Create(std::move(texture), {}, pivot, PixelsPerUnit(), border);
+        s.redraws.push_back(Redraw{sprite, id, {}});
+        StartRedraws(s);
+    } else {
+        // The texture holds the pixels; the library keeps no second copy.
+        sprite = engine::Sprite::FromImage(s.art->Take(id), pivot, PixelsPerUnit(), border);
+    }
     sprite->SetName(id);
     s.sprites.Keep(key, sprite);
     return sprite;

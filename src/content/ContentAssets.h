@@ -61,6 +61,12 @@ class ContentAssets {
     // an eighth of its own. Screens opened again draw what they need anew.
     static void ReleaseUnused();
     static std::size_t SpareSpriteBudget();
+    // A picture let go that way and asked for again comes at once as a
+    // transparent sprite of its size, drawn again on worker threads; call
+    // this once a frame to put the pixels of those drawn into their sprites.
+    static void DeliverRedrawn();
+    // Pictures being drawn again or waiting for a worker.
+    static std::size_t PendingRedraws();
     // Every sprite made since Initialize that is still alive (checks that
     // nothing outlives the run, or a screen that showed it).
     static std::vector<std::weak_ptr<engine::Sprite>> LiveSprites();

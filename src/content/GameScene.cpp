@@ -141,6 +141,7 @@ class ClosedScreens : public engine::Copyable<ClosedScreens> {
     static constexpr std::size_t FreeWorthTrimming = std::size_t{1} << 20;
 
     void Update() override {
+        content::ContentAssets::DeliverRedrawn();
         Game* game = Game::Instance();
         StackUI* stack = StackUI::Instance();
         const bool board =

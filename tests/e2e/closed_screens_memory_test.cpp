@@ -2,9 +2,11 @@
 // template and the pictures only it showed go (within a small spare), the
 // figure templates follow the board, and the screen opened again shows all of
 // its pictures.
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "E2eFixture.h"
@@ -80,9 +82,22 @@ TEST_F(GameTest, ClosingTheAlbumAndTheMapLetsTheirPicturesGoAndOpeningAgainShows
     EXPECT_LE(AliveBytes(portraits), content::ContentAssets::SpareSpriteBudget())
         << "of " << shownBytes << " bytes of portraits";
 
-    // Opened again, the album draws what it needs anew.
-    ASSERT_TRUE(Tap("AlbumButton", 2.0));
-    EXPECT_EQ(AlbumPortraits(before).size(), portraits.size());
+    // Opened again, the album has its portraits at once and their pixels drawn
+    // again off the main thread a few frames later.
+    ASSERT_TRUE(Tap("AlbumButton", 0.05));
+    const auto again = AlbumPortraits(before);
+    EXPECT_EQ(again.size(), portraits.size());
+    EXPECT_GT(content::ContentAssets::PendingRedraws(), 0u);
+    for (int i = 0; i < 600 && content::ContentAssets::PendingRedraws() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        session_->Step();
+    }
+    EXPECT_EQ(content::ContentAssets::PendingRedraws(), 0u);
+    for (const auto& weak : again) {
+        const auto sprite = weak.lock();
+        ASSERT_TRUE(sprite && sprite->texture());
+        EXPECT_FALSE(sprite->texture()->transparent()) << sprite->name();
+    }
     ASSERT_TRUE(Tap("CloseButton", 1.0));
 
     // The map's sea is larger than the spare: it goes whole.
