@@ -201,3 +201,24 @@ TEST(ArtLibrary, ABudgetKeepsTheRecentPicturesAndTakeHandsThemOver) {
     EXPECT_EQ(lib.Take("president/alba/2/pose").rgba, plain.Get("president/alba/2/pose").rgba);
     EXPECT_EQ(lib.Take("president/alba/2/part/head").rgba, plain.Get("president/alba/2/part/head").rgba);
 }
+
+// Letting go down to a size keeps the most recently asked for within it, down
+// to nothing at zero, and leaves the budget as it was; what went is drawn
+// again with the same pixels.
+TEST(ArtLibrary, ReleaseDownToKeepsTheMostRecentWithinTheSize) {
+    ArtLibrary lib(art_test::Catalog(), kScale), plain(art_test::Catalog(), kScale);
+    const size_t tile = lib.Get("area/alba/0/tile").rgba.size();
+    lib.Get("president/alba/4/pose");
+    lib.Get("area/alba/0/bg");
+    const size_t bg = plain.Get("area/alba/0/bg").rgba.size();
+    lib.SetBudget(0);
+    lib.ReleaseDownTo(bg);
+    EXPECT_EQ(lib.cachedBytes(), bg);
+    EXPECT_EQ(lib.cachedCount(), 1u);
+    EXPECT_EQ(lib.budget(), 0u);
+    lib.ReleaseDownTo(0);
+    EXPECT_EQ(lib.cachedCount(), 0u);
+    EXPECT_EQ(lib.cachedBytes(), 0u);
+    EXPECT_EQ(lib.Get("area/alba/0/tile").rgba.size(), tile);
+    EXPECT_EQ(lib.Get("president/alba/4/pose").rgba, plain.Get("president/alba/4/pose").rgba);
+}
