@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
@@ -34,8 +35,46 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
     }
 }
 
+// Line widths and heights of plain fills, kept for the run. A popup is a new
+// copy of its template on every showing and lays its labels out again; the
+// font's shaping is what that costs, and the answers never change. Ever new
+// strings (coin amounts) are bounded by starting afresh when the table is full.
+class Metrics {
+  public:
+    static Metrics& Instance() {
+        static Metrics m;
+        return m;
+    }
+    float Width(std::string_view s, const TextStyle& style) {
+        key_.assign(style.font)
+            .append(1, '\x1f')
+            .append(std::to_string(style.size))
+            .append(1, '\x1f')
+            .append(s);
+        if (auto it = widths_.find(key_); it != widths_.end()) return it->second;
+        if (widths_.size() >= kMaxWidths) widths_.clear();
+        const float w = static_cast<float>(TextCache::Instance().Measure(s, style).x);
+        widths_.emplace(key_, w);
+        return w;
+    }
+    int LineHeight(const TextStyle& style) {
+        key_.assign(style.font).append(1, '\x1f').append(std::to_string(style.size));
+        if (auto it = heights_.find(key_); it != heights_.end()) return it->second;
+        const int h = TextCache::Instance().LineHeight(style);
+        heights_.emplace(key_, h);
+        return h;
+    }
+
+  private:
+    static constexpr std::size_t kMaxWidths = 4096;
+    std::string key_;
+    std::unordered_map<std::string, float> widths_;
+    std::unordered_map<std::string, int> heights_;
+};
+
+// Only plain fills are remembered: the style's other fields take no part in the key.
 float Measure(std::string_view s, const TextStyle& style) {
-    return static_cast<float>(TextCache::Instance().Measure(s, style).x);
+    return Metrics::Instance().Width(s, style);
 }
 
 } // namespace
@@ -146,22 +185,34 @@ TextStyle Text::RasterStyle(int fontPx, float scale) const {
     return s;
 }
 
-Text::Layout Text::LayOut(int fontSize, float scale, float width) const {
+TextStyle Text::DrawStyle(int fontPx, float scale, Color& tint) const {
+    TextStyle style = RasterStyle(fontPx, scale);
+    // With an outline or a shadow the fill colour is baked in, so that the
+    // outline keeps its own colour; alone, the white fill takes the tint.
+    const bool baked = style.outline > 0 || style.shadow != glm::ivec2(0);
+    if (baked) {
+        style.fill = Color(tint.r, tint.g, tint.b, 1.0f);
+        tint = Color(1, 1, 1, tint.a);
+    }
+    return style;
+}
+
+Text::Layout Text::LayOut(std::string_view text, int fontSize, float scale, float width) const {
     Layout l;
     l.fontPx = std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)), 1, 512);
     TextStyle fill = RasterStyle(l.fontPx, scale);
     fill.outline = 0;
     fill.shadow = {0, 0};
-    l.lineSkipPx = TextCache::Instance().LineHeight(fill);
+    l.lineSkipPx = Metrics::Instance().LineHeight(fill);
     l.fontHeightPx = l.lineSkipPx;
-    if (text_.empty()) return l;
+    if (text.empty()) return l;
     const bool wrap = horizontalOverflow_ == HorizontalWrap::Wrap && width > 0;
     const float maxPx = width * scale + 0.5f;
     auto push = [&](std::string_view line) {
         l.lines.emplace_back(line);
         l.widths.push_back(Measure(line, fill));
     };
-    for (std::string_view para : Split(text_, '\n')) {
+    for (std::string_view para : Split(text, '\n')) {
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         if (!wrap || Measure(para, fill) <= maxPx) {
             push(para);
@@ -212,6 +263,41 @@ float Text::BlockHeight(const Layout& l, float scale) const {
            scale;
 }
 
+Text::Layout Text::Fit(std::string_view text, float scale, const Rect& r) const {
+    auto fits = [&](const Layout& l) {
+        if (BlockHeight(l, scale) > r.height + 0.5f / scale) return false;
+        for (float w : l.widths)
+            if (w > r.width * scale + 0.5f) return false;
+        return true;
+    };
+    Layout out;
+    if (bestFit_ && !text.empty()) {
+        int lo = std::min(bestFitMin_, bestFitMax_), hi = std::max(bestFitMin_, bestFitMax_);
+        Layout best = LayOut(text, lo, scale, r.width);
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            Layout l = LayOut(text, mid, scale, r.width);
+            if (fits(l)) {
+                lo = mid;
+                best = std::move(l);
+            } else {
+                hi = mid - 1;
+            }
+        }
+        out = std::move(best);
+    } else {
+        out = LayOut(text, fontSize_, scale, r.width);
+    }
+    if (verticalOverflow_ == VerticalWrap::Truncate && r.height > 0) {
+        // Lines that would stick out below the rectangle are dropped; the first always stays.
+        while (out.lines.size() > 1 && BlockHeight(out, scale) > r.height + 0.5f / scale) {
+            out.lines.pop_back();
+            out.widths.pop_back();
+        }
+    }
+    return out;
+}
+
 const Text::Layout& Text::CurrentLayout() {
     const float scale = CurrentScale();
     const RectTransform* rt = rectTransform();
@@ -223,38 +309,19 @@ const Text::Layout& Text::CurrentLayout() {
     layoutScale_ = scale;
     layoutWidth_ = r.width;
     layoutHeight_ = r.height;
-
-    auto fits = [&](const Layout& l) {
-        if (BlockHeight(l, scale) > r.height + 0.5f / scale) return false;
-        for (float w : l.widths)
-            if (w > r.width * scale + 0.5f) return false;
-        return true;
-    };
-    if (bestFit_ && !text_.empty()) {
-        int lo = std::min(bestFitMin_, bestFitMax_), hi = std::max(bestFitMin_, bestFitMax_);
-        Layout best = LayOut(lo, scale, r.width);
-        while (lo < hi) {
-            const int mid = (lo + hi + 1) / 2;
-            Layout l = LayOut(mid, scale, r.width);
-            if (fits(l)) {
-                lo = mid;
-                best = std::move(l);
-            } else {
-                hi = mid - 1;
-            }
-        }
-        layout_ = std::move(best);
-    } else {
-        layout_ = LayOut(fontSize_, scale, r.width);
-    }
-    if (verticalOverflow_ == VerticalWrap::Truncate && r.height > 0) {
-        // Lines that would stick out below the rectangle are dropped; the first always stays.
-        while (layout_.lines.size() > 1 && BlockHeight(layout_, scale) > r.height + 0.5f / scale) {
-            layout_.lines.pop_back();
-            layout_.widths.pop_back();
-        }
-    }
+    layout_ = Fit(text_, scale, r);
     return layout_;
+}
+
+void Text::Prepare(std::string_view text) {
+    const RectTransform* rt = rectTransform();
+    if (!rt || text.empty()) return;
+    const float scale = CurrentScale();
+    const Layout l = Fit(text, scale, rt->rect());
+    Color tint = color();
+    const TextStyle style = DrawStyle(l.fontPx, scale, tint);
+    for (const std::string& line : l.lines)
+        if (!line.empty()) TextCache::Instance().Get(line, style);
 }
 
 int Text::resolvedFontSize() {
@@ -273,7 +340,7 @@ float Text::preferredWidth() const {
         preferredVersion_ = version_;
         preferredScale_ = scale;
         preferredHeightWidth_ = -1.0f;
-        const Layout l = LayOut(fontSize_, scale, 0.0f);
+        const Layout l = LayOut(text_, fontSize_, scale, 0.0f);
         float w = 0.0f;
         for (float x : l.widths)
             w = std::max(w, x);
@@ -289,7 +356,7 @@ float Text::preferredHeight() const {
     if (preferredHeightWidth_ != width) {
         preferredHeightWidth_ = width;
         const float scale = preferredScale_;
-        preferredHeight_ = BlockHeight(LayOut(fontSize_, scale, width), scale);
+        preferredHeight_ = BlockHeight(LayOut(text_, fontSize_, scale, width), scale);
     }
     return preferredHeight_;
 }
@@ -300,15 +367,8 @@ void Text::OnPopulateMesh(UIMesh& mesh) {
     const Layout& l = CurrentLayout();
     const float scale = layoutScale_;
     if (l.lines.empty()) return;
-    TextStyle style = RasterStyle(l.fontPx, scale);
-    // With an outline or a shadow the fill colour is baked in, so that the
-    // outline keeps its own colour; alone, the white fill takes the tint.
-    const bool baked = style.outline > 0 || style.shadow != glm::ivec2(0);
     Color tint = color();
-    if (baked) {
-        style.fill = Color(tint.r, tint.g, tint.b, 1.0f);
-        tint = Color(1, 1, 1, tint.a);
-    }
+    const TextStyle style = DrawStyle(l.fontPx, scale, tint);
     const Color32 c = Color32::From(tint);
     const Rect r = rt->rect();
     const int a = static_cast<int>(alignment_);

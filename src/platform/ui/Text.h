@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -59,6 +60,12 @@ class Text : public Copyable<Text, Graphic>, public ILayoutElement {
     const Color& shadowColor() const { return shadowColor_; }
     void SetShadow(glm::vec2 offset, const Color& color = Color(0, 0, 0, 0.5f));
 
+    // Rasterises what the label would show for `text` in its current
+    // rectangle, font and colour, without showing it: a label about to get a
+    // known text (the next coin amount) takes the rasterising off the frame
+    // that sets it. Nothing visible changes.
+    void Prepare(std::string_view text);
+
     // The font size in use after best fit.
     int resolvedFontSize();
     // Lines as laid out for the current rectangle.
@@ -83,8 +90,12 @@ class Text : public Copyable<Text, Graphic>, public ILayoutElement {
         int fontHeightPx = 0;
     };
     TextStyle RasterStyle(int fontPx, float scale) const;
-    // Lays the text out at `fontSize` canvas units for a rectangle `width` wide (≤ 0: no wrapping).
-    Layout LayOut(int fontSize, float scale, float width) const;
+    // The style the lines are drawn with, and the tint left for the geometry.
+    TextStyle DrawStyle(int fontPx, float scale, Color& tint) const;
+    // Lays `text` out at `fontSize` canvas units for a rectangle `width` wide (≤ 0: no wrapping).
+    Layout LayOut(std::string_view text, int fontSize, float scale, float width) const;
+    // Lays `text` out for the rectangle `r`: best fit, then truncation.
+    Layout Fit(std::string_view text, float scale, const Rect& r) const;
     float BlockHeight(const Layout& l, float scale) const;
     const Layout& CurrentLayout();
     float CurrentScale() const;

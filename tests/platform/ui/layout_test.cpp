@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
+#include "platform/render/Text.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Text.h"
 #include "ui_test_util.h"
@@ -144,4 +146,59 @@ TEST_F(LayoutTest, TextWrapsBetweenWordsAndReportsItsSize) {
     fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
     Step();
     EXPECT_NEAR(rt->rect().width, oneLine, 0.5f);
+}
+
+// Widths are remembered across labels; each label still gets the widths of its own font and size.
+TEST_F(LayoutTest, TextWidthsFollowTheirOwnFontAndSize) {
+    const char* regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    auto make = [&](const char* name, int size, const char* font) {
+        RectTransform* rt = MakeRect(name, root, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1000, 200});
+        auto* text = rt->gameObject()->AddComponent<Text>();
+        if (font) text->SetFont(font);
+        text->SetFontSize(size);
+        text->SetText("merge two alike");
+        return text;
+    };
+    Text* big = make("big", 40, nullptr);
+    const float bigWidth = big->preferredWidth();
+    Text* small = make("small", 20, nullptr);
+    EXPECT_NEAR(small->preferredWidth(), bigWidth / 2, bigWidth * 0.1f);
+    if (std::FILE* f = std::fopen(regular, "rb")) {
+        std::fclose(f);
+        Text* other = make("regular", 40, regular);
+        EXPECT_NE(other->preferredWidth(), bigWidth); // another face, other widths
+    }
+    // A label whose size changes measures again at the new size.
+    big->SetFontSize(20);
+    EXPECT_FLOAT_EQ(big->preferredWidth(), small->preferredWidth());
+    // A copy lays out as its original.
+    GameObject* copy = engine::Instantiate(small->gameObject(), root);
+    EXPECT_EQ(copy->GetComponent<Text>()->lines(), small->lines());
+    EXPECT_FLOAT_EQ(copy->GetComponent<Text>()->preferredWidth(), small->preferredWidth());
+}
+
+// A label prepared for a text draws it later from pictures already rendered,
+// and shows its own text meanwhile.
+TEST_F(LayoutTest, APreparedTextIsDrawnWithoutRenderingAgain) {
+    RectTransform* rt = MakeRect("amount", root, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {290, 96});
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    text->SetResizeTextForBestFit(true);
+    text->SetResizeTextMinSize(36);
+    text->SetResizeTextMaxSize(80);
+    text->SetOutline(4);
+    text->SetShadow({0, -4});
+    text->SetColor(engine::Color::Hex(0xFFE9A0));
+    text->SetText("2.5M");
+    ASSERT_FALSE(text->mesh().empty());
+
+    engine::TextCache& cache = engine::TextCache::Instance();
+    text->Prepare("2.51M long enough to shrink");
+    EXPECT_EQ(text->text(), "2.5M");
+    EXPECT_EQ(text->lines(), std::vector<std::string>{"2.5M"});
+    const uint64_t misses = cache.misses();
+    text->SetText("2.51M long enough to shrink");
+    const engine::ui::UIMesh& mesh = text->mesh();
+    EXPECT_FALSE(mesh.empty());
+    EXPECT_EQ(cache.misses(), misses);
+    EXPECT_LT(text->resolvedFontSize(), 80);
 }
