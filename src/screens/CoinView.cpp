@@ -24,4 +24,13 @@ void CoinView::OnCoinChanged() {
     const auto data = screens::RunningGameData();
     if (!data || !text) return;
     text->SetText(data->Coin().FormattedString());
+    StopRoutine(prepare_);
+    prepare_ = StartRoutine(PrepareNextAmount());
+}
+
+engine::Routine CoinView::PrepareNextAmount() {
+    co_await engine::Seconds{PrepareDelay};
+    // Only a guess: a purchase or a merge in between makes it a picture never shown.
+    const auto data = screens::RunningGameData();
+    if (data && text) text->Prepare((data->Coin() + data->BonusAll()).FormattedString());
 }

@@ -3,6 +3,7 @@
 #include "foundation/EventDispatcher.h"
 #include "hud_fixture.h"
 #include "model/Square.h"
+#include "platform/render/Text.h"
 
 namespace {
 
@@ -163,3 +164,30 @@ TEST_F(HudTest, EverySixthLevelAsksForARatingUntilThePlayerHasRated) {
 }
 
 } // namespace
+
+// Every income tick finds its amount already rendered: a moment after each
+// change the label renders the amount the next tick brings.
+TEST_F(HudTest, TheCoinLabelRendersTheNextIncomeAmountBeforeTheTick) {
+    Start();
+    engine::ui::Text* label = hud.Coins();
+    engine::TextCache& cache = engine::TextCache::Instance();
+    ASSERT_GT(Data().BonusAll().Value(), 0.0);
+    label->mesh();
+    std::string shown = label->text();
+    int ticks = 0;
+    for (int i = 0; i < 60 * 3 + 5; ++i) {
+        const uint64_t misses = cache.misses();
+        Frames();
+        label->mesh();
+        if (label->text() == shown) continue;
+        shown = label->text();
+        ++ticks;
+        EXPECT_EQ(cache.misses(), misses) << "tick " << ticks << " showing " << shown;
+    }
+    EXPECT_GE(ticks, 3);
+    // A change the guess did not foresee is rendered when it is shown.
+    const uint64_t misses = cache.misses();
+    Data().AddCoin(SecuredDouble(777777.0));
+    label->mesh();
+    EXPECT_EQ(cache.misses(), misses + 1);
+}
