@@ -315,7 +315,7 @@ const Text::Layout& Text::CurrentLayout() {
 
 void Text::Prepare(std::string_view text) {
     const RectTransform* rt = rectTransform();
-    if (!rt || text.empty()) return;
+    if (!rt || text.empty() || drawnVersion_ != version_) return;
     const float scale = CurrentScale();
     const Layout l = Fit(text, scale, rt->rect());
     Color tint = color();
@@ -363,6 +363,7 @@ float Text::preferredHeight() const {
 
 void Text::OnPopulateMesh(UIMesh& mesh) {
     const RectTransform* rt = rectTransform();
+    drawnVersion_ = version_;
     if (!rt || text_.empty()) return;
     const Layout& l = CurrentLayout();
     const float scale = layoutScale_;

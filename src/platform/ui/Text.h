@@ -63,7 +63,8 @@ class Text : public Copyable<Text, Graphic>, public ILayoutElement {
     // Rasterises what the label would show for `text` in its current
     // rectangle, font and colour, without showing it: a label about to get a
     // known text (the next coin amount) takes the rasterising off the frame
-    // that sets it. Nothing visible changes.
+    // that sets it. Nothing visible changes. A label not drawn since its text
+    // last changed (a headless run draws nothing) prepares nothing.
     void Prepare(std::string_view text);
 
     // The font size in use after best fit.
@@ -120,6 +121,7 @@ class Text : public Copyable<Text, Graphic>, public ILayoutElement {
     Layout layout_;
     uint64_t version_ = 1;
     uint64_t layoutVersion_ = 0;
+    uint64_t drawnVersion_ = 0; // the text version last turned into triangles
     float layoutScale_ = 0.0f;
     float layoutWidth_ = -1.0f;
     float layoutHeight_ = -1.0f;

@@ -177,8 +177,8 @@ TEST_F(LayoutTest, TextWidthsFollowTheirOwnFontAndSize) {
     EXPECT_FLOAT_EQ(copy->GetComponent<Text>()->preferredWidth(), small->preferredWidth());
 }
 
-// A label prepared for a text draws it later from pictures already rendered,
-// and shows its own text meanwhile.
+// A drawn label prepared for a text draws it later from pictures already
+// rendered, and shows its own text meanwhile.
 TEST_F(LayoutTest, APreparedTextIsDrawnWithoutRenderingAgain) {
     RectTransform* rt = MakeRect("amount", root, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {290, 96});
     auto* text = rt->gameObject()->AddComponent<Text>();
@@ -189,9 +189,13 @@ TEST_F(LayoutTest, APreparedTextIsDrawnWithoutRenderingAgain) {
     text->SetShadow({0, -4});
     text->SetColor(engine::Color::Hex(0xFFE9A0));
     text->SetText("2.5M");
+    engine::TextCache& cache = engine::TextCache::Instance();
+    // Not drawn yet (as in a headless run): nothing is rendered ahead.
+    const uint64_t before = cache.misses();
+    text->Prepare("9.99M");
+    EXPECT_EQ(cache.misses(), before);
     ASSERT_FALSE(text->mesh().empty());
 
-    engine::TextCache& cache = engine::TextCache::Instance();
     text->Prepare("2.51M long enough to shrink");
     EXPECT_EQ(text->text(), "2.5M");
     EXPECT_EQ(text->lines(), std::vector<std::string>{"2.5M"});
