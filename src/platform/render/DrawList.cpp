@@ -552,7 +552,122 @@ void DrawList::AssignOver(const Texture* picture, const IntRect& screen, const D
     }
 }
 
+namespace {
+// A mostly empty picture is drawn by its silhouette when it covers this share
+// of the screen, and this many pixels: smaller, its empty corners cost less
+// than the extra triangles.
+constexpr float kMinSilhouetteShare = 0.02f;
+constexpr float kMinSilhouetteArea = 64.0f * 64.0f;
+} // namespace
+
+bool DrawList::TakeSilhouettes(const DrawList& source, const IntRect& screen) {
+    const float minArea =
+        std::max(kMinSilhouetteArea,
+                 kMinSilhouetteShare * static_cast<float>(screen.width) * static_cast<float>(screen.height));
+    const std::vector<Vertex>& sv = source.vertices_;
+    const std::vector<int>& si = source.indices_;
+    bool found = false;
+    for (const Command& c : source.commands_)
+        if (c.texture && c.blend != BlendMode::Opaque && c.indexCount >= 6 && c.texture->silhouette())
+            found = true;
+    if (!found) return false;
+
+    Clear();
+    vertices_ = sv;
+    clips_ = source.clips_;
+    bool replaced = false;
+    for (const Command& c : source.commands_) {
+        const int first = static_cast<int>(indices_.size());
+        const int end = std::min(c.firstIndex + c.indexCount, static_cast<int>(si.size()));
+        const Texture::Silhouette* shape =
+            c.texture && c.blend != BlendMode::Opaque ? c.texture->silhouette() : nullptr;
+        int i = std::max(0, c.firstIndex);
+        for (; shape && i + 6 <= end; i += 6) {
+            // The whole picture on a parallelogram, as two triangles sharing a diagonal, in one colour.
+            const int* k = si.data() + i;
+            int corner[4] = {-1, -1, -1, -1}; // uv (0, 0), (1, 0), (0, 1), (1, 1)
+            bool whole = true;
+            for (int n = 0; n < 6 && whole; ++n) {
+                if (k[n] < 0 || static_cast<size_t>(k[n]) >= sv.size()) {
+                    whole = false;
+                    break;
+                }
+                const Vertex& v = sv[static_cast<size_t>(k[n])];
+                const bool u0 = v.uv.x == 0.0f, u1 = v.uv.x == 1.0f, v0 = v.uv.y == 0.0f, v1 = v.uv.y == 1.0f;
+                if (!(u0 || u1) || !(v0 || v1)) {
+                    whole = false;
+                    break;
+                }
+                int& slot = corner[(v1 ? 2 : 0) + (u1 ? 1 : 0)];
+                if (slot >= 0 && slot != k[n]) whole = false;
+                slot = k[n];
+                whole = whole && v.color == sv[static_cast<size_t>(k[0])].color;
+            }
+            for (int n = 0; n < 4 && whole; ++n)
+                whole = corner[n] >= 0;
+            if (whole) {
+                auto missing = [&](const int* t) {
+                    for (int n = 0; n < 4; ++n)
+                        if (t[0] != corner[n] && t[1] != corner[n] && t[2] != corner[n]) return n;
+                    return -1;
+                };
+                const int m1 = missing(k), m2 = missing(k + 3);
+                whole = m1 >= 0 && m2 >= 0 && m1 + m2 == 3;
+            }
+            const glm::vec2 o = whole ? sv[static_cast<size_t>(corner[0])].position : glm::vec2{};
+            const glm::vec2 x = whole ? sv[static_cast<size_t>(corner[1])].position : glm::vec2{};
+            const glm::vec2 y = whole ? sv[static_cast<size_t>(corner[2])].position : glm::vec2{};
+            const glm::vec2 z = whole ? sv[static_cast<size_t>(corner[3])].position : glm::vec2{};
+            const glm::vec2 skew = o + z - x - y, ex = x - o, ey = y - o;
+            // Small on screen, the empty corners cost less than the extra triangles.
+            const float area = std::abs(ex.x * ey.y - ex.y * ey.x);
+            if (!whole || std::abs(skew.x) > 1e-2f || std::abs(skew.y) > 1e-2f || area < minArea) {
+                indices_.insert(indices_.end(), k, k + 6);
+                continue;
+            }
+            // Texel (s, t) to the screen; the picture's far edges are taken
+            // from the corners there, so that they lie where the rectangle's did.
+            const float tw = static_cast<float>(c.texture->width()),
+                        th = static_cast<float>(c.texture->height());
+            const Color32 color = sv[static_cast<size_t>(k[0])].color;
+            const int base = static_cast<int>(vertices_.size());
+            for (const glm::vec2& p : shape->points) {
+                const float a = p.x >= tw ? 1.0f : p.x / tw, b = p.y >= th ? 1.0f : p.y / th;
+                glm::vec2 at;
+                if (a == 1.0f && b == 1.0f)
+                    at = z;
+                else if (a == 1.0f)
+                    at = x + b * (z - x);
+                else if (b == 1.0f)
+                    at = y + a * (z - y);
+                else
+                    at = o + a * (x - o) + b * (y - o);
+                vertices_.push_back({at, color, {a, b}});
+            }
+            for (int n : shape->indices)
+                indices_.push_back(base + n);
+            replaced = true;
+        }
+        for (; i < end; ++i)
+            indices_.push_back(si[static_cast<size_t>(i)]);
+        const int count = static_cast<int>(indices_.size()) - first;
+        if (count > 0) commands_.push_back({c.texture, first, count, c.clip, c.blend});
+    }
+    return replaced;
+}
+
 void DrawList::ReduceFill(const DrawList& source, const IntRect& screen, bool cutPictures) {
+    if (cutPictures) {
+        DrawList shaped;
+        if (shaped.TakeSilhouettes(source, screen)) {
+            ReduceFillOf(shaped, screen, cutPictures);
+            return;
+        }
+    }
+    ReduceFillOf(source, screen, cutPictures);
+}
+
+void DrawList::ReduceFillOf(const DrawList& source, const IntRect& screen, bool cutPictures) {
     Clear();
     vertices_ = source.vertices_;
     clips_ = source.clips_;

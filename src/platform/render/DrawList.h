@@ -115,7 +115,10 @@ class DrawList {
     // through rectangles drawn texel for texel or in a plain colour, so no
     // picture is resampled. `cutPictures` false cuts plain colours only (SDL's
     // software renderer sizes a copy from its texture coordinates, truncated,
-    // and would drop a row of a cut picture).
+    // and would drop a row of a cut picture). Large pictures that are mostly
+    // empty (Texture::silhouette) draw only their silhouette's triangles
+    // where `cutPictures` holds (a software renderer samples triangles its
+    // own way, not as it copies rectangles).
     void ReduceFill(const DrawList& source, const IntRect& screen, bool cutPictures = true);
 
     // The first `indexCount` indices of `source` (at the end of a triangle),
@@ -132,6 +135,11 @@ class DrawList {
     int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
 
   private:
+    void ReduceFillOf(const DrawList& source, const IntRect& screen, bool cutPictures);
+    // Copies `source` with every large draw of a whole mostly empty picture
+    // replaced by its silhouette's triangles; false (and nothing copied) when
+    // it has none.
+    bool TakeSilhouettes(const DrawList& source, const IntRect& screen);
     int currentClip() const { return clipStack_.empty() ? -1 : clipStack_.back(); }
     void Extend(const Texture* texture, int indexCount, BlendMode blend);
     void Append(const Texture* texture, int clip, BlendMode blend, int indexCount);

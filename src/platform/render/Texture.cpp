@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -60,6 +61,8 @@ void Texture::Analyse() {
     }
     clearSums_.clear();
     block_ = 0;
+    silhouette_.reset();
+    silhouetteDone_ = false;
 }
 
 bool Texture::RegionOpaque(int x0, int y0, int x1, int y1) const {
@@ -93,6 +96,178 @@ bool Texture::RegionOpaque(int x0, int y0, int x1, int y1) const {
     const int bx1 = (x1 + block_ - 1) / block_, by1 = (y1 + block_ - 1) / block_;
     auto at = [&](int bx, int by) { return clearSums_[static_cast<size_t>(by) * stride + bx]; };
     return at(bx1, by1) - at(bx0, by1) - at(bx1, by0) + at(bx0, by0) == 0;
+}
+
+namespace {
+
+// Pictures below this many texels are drawn as they are: their empty corners
+// cost less than the triangles that would leave them out.
+constexpr int kMinSilhouetteTexels = 128 * 128;
+// A silhouette covering more of its picture than this is not worth drawing.
+constexpr double kMaxSilhouetteCoverage = 0.85;
+// Spans of one band closer than this (in texels) are drawn as one.
+constexpr int kSpanGap = 6;
+
+struct Trapezoid {
+    int band;
+    float topLeft, topRight, bottomLeft, bottomRight;
+};
+
+} // namespace
+
+const Texture::Silhouette* Texture::silhouette() const {
+    if (silhouetteDone_) return silhouette_.get();
+    silhouetteDone_ = true;
+    const int w = width_, h = height_;
+    if (opaque_ || transparent_ || w * h < kMinSilhouetteTexels || read_ ||
+        image_.rgba.size() < static_cast<size_t>(w) * h * 4)
+        return nullptr;
+    size_t empty = 0;
+    for (size_t i = 3; i < image_.rgba.size(); i += 4)
+        empty += image_.rgba[i] == 0;
+    if (static_cast<double>(empty) < (1.0 - kMaxSilhouetteCoverage) * w * h) return nullptr;
+
+    // Cells that a filtered draw can reach: every texel next to one that is
+    // not fully transparent (a bilinear sample reaches half a texel out).
+    std::vector<uint8_t> seen(static_cast<size_t>(w) * h, 0), cells(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (image_.rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && x + dx < w) seen[static_cast<size_t>(y) * w + x + dx] = 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (y + dy >= 0 && y + dy < h && seen[static_cast<size_t>(y + dy) * w + x]) {
+                    cells[static_cast<size_t>(y) * w + x] = 1;
+                    break;
+                }
+
+    // Bands of rows; in each, the runs of reachable cells (close ones joined),
+    // each drawn as a trapezoid whose sides lean with the shape's edges.
+    const int bandRows = std::max(4, h / 32);
+    const int bands = (h + bandRows - 1) / bandRows;
+    std::vector<Trapezoid> traps;
+    std::vector<uint8_t> any(static_cast<size_t>(w));
+    for (int band = 0; band < bands; ++band) {
+        const int y0 = band * bandRows, y1 = std::min(h, y0 + bandRows);
+        std::fill(any.begin(), any.end(), 0);
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < w; ++x)
+                any[static_cast<size_t>(x)] |= cells[static_cast<size_t>(y) * w + x];
+        for (int x = 0; x < w;) {
+            if (!any[static_cast<size_t>(x)]) {
+                ++x;
+                continue;
+            }
+            int end = x + 1; // the run [x, end), gaps under kSpanGap joined
+            for (int k = end; k < w && k < end + kSpanGap; ++k)
+                if (any[static_cast<size_t>(k)]) end = k + 1;
+            while (end < w && any[static_cast<size_t>(end)]) {
+                ++end;
+                for (int k = end; k < w && k < end + kSpanGap; ++k)
+                    if (any[static_cast<size_t>(k)]) end = k + 1;
+            }
+            // Each row's extent within the run.
+            struct Row {
+                int y;
+                float l, r;
+            };
+            std::vector<Row> rows;
+            for (int y = y0; y < y1; ++y) {
+                int l = -1, r = -1;
+                for (int k = x; k < end; ++k)
+                    if (cells[static_cast<size_t>(y) * w + k]) {
+                        if (l < 0) l = k;
+                        r = k + 1;
+                    }
+                if (l >= 0) rows.push_back({y, static_cast<float>(l), static_cast<float>(r)});
+            }
+            const float lo = static_cast<float>(x), hi = static_cast<float>(end);
+            const float height = static_cast<float>(y1 - y0);
+            // A side through the first and last rows' ends, moved out until
+            // every row (top and bottom of its cells) lies within it; upright
+            // if it would leave the run.
+            auto side = [&](bool left, float& top, float& bottom) {
+                const Row& a = rows.front();
+                const Row& b = rows.back();
+                const float ya = static_cast<float>(a.y - y0) + 0.5f,
+                            yb = static_cast<float>(b.y - y0) + 0.5f;
+                const float xa = left ? a.l : a.r, xb = left ? b.l : b.r;
+                const float k = yb > ya ? (xb - xa) / (yb - ya) : 0.0f;
+                float off = left ? 1e30f : -1e30f;
+                for (const Row& r : rows) {
+                    const float v = left ? r.l : r.r;
+                    for (float yy : {static_cast<float>(r.y - y0), static_cast<float>(r.y - y0 + 1)}) {
+                        const float o = v - k * yy;
+                        off = left ? std::min(off, o) : std::max(off, o);
+                    }
+                }
+                top = std::floor(off), bottom = std::floor(off + k * height);
+                if (!left) top = std::ceil(off), bottom = std::ceil(off + k * height);
+                if (top < lo || top > hi || bottom < lo || bottom > hi) top = bottom = left ? lo : hi;
+            };
+            Trapezoid t{band, 0, 0, 0, 0};
+            side(true, t.topLeft, t.bottomLeft);
+            side(false, t.topRight, t.bottomRight);
+            if (t.topLeft >= t.topRight || t.bottomLeft >= t.bottomRight) t = {band, lo, hi, lo, hi};
+            traps.push_back(t);
+            x = end;
+        }
+    }
+
+    // Each trapezoid's top and bottom edges carry the corners of the ones
+    // above and below that fall inside them, so that neighbours share whole
+    // edges; then a strip of triangles between the two edges.
+    auto silhouette = std::make_unique<Silhouette>();
+    double area = 0;
+    std::vector<float> top, bottom;
+    for (const Trapezoid& t : traps) {
+        const float yt = static_cast<float>(t.band * bandRows);
+        const float yb = static_cast<float>(std::min(h, (t.band + 1) * bandRows));
+        top.assign({t.topLeft, t.topRight});
+        bottom.assign({t.bottomLeft, t.bottomRight});
+        for (const Trapezoid& o : traps) {
+            if (o.band == t.band - 1)
+                for (float v : {o.bottomLeft, o.bottomRight})
+                    if (v > t.topLeft && v < t.topRight) top.push_back(v);
+            if (o.band == t.band + 1)
+                for (float v : {o.topLeft, o.topRight})
+                    if (v > t.bottomLeft && v < t.bottomRight) bottom.push_back(v);
+        }
+        std::sort(top.begin(), top.end());
+        top.erase(std::unique(top.begin(), top.end()), top.end());
+        std::sort(bottom.begin(), bottom.end());
+        bottom.erase(std::unique(bottom.begin(), bottom.end()), bottom.end());
+        const int base = static_cast<int>(silhouette->points.size());
+        for (float v : top)
+            silhouette->points.push_back({v, yt});
+        for (float v : bottom)
+            silhouette->points.push_back({v, yb});
+        const int nt = static_cast<int>(top.size()), nb = static_cast<int>(bottom.size());
+        // Walk both edges left to right by their share of the edge's length.
+        auto along = [](const std::vector<float>& e, int i) {
+            return (e[i] - e.front()) / (e.back() - e.front());
+        };
+        int i = 0, j = 0;
+        while (i + 1 < nt || j + 1 < nb) {
+            const bool stepTop = j + 1 >= nb || (i + 1 < nt && along(top, i + 1) <= along(bottom, j + 1));
+            if (stepTop) {
+                silhouette->indices.insert(silhouette->indices.end(),
+                                           {base + i, base + nt + j, base + i + 1});
+                ++i;
+            } else {
+                silhouette->indices.insert(silhouette->indices.end(),
+                                           {base + i, base + nt + j, base + nt + j + 1});
+                ++j;
+            }
+        }
+        area += 0.5 * ((t.topRight - t.topLeft) + (t.bottomRight - t.bottomLeft)) * (yb - yt);
+    }
+    silhouette->coverage = area / (static_cast<double>(w) * h);
+    if (silhouette->coverage > kMaxSilhouetteCoverage || silhouette->indices.empty()) return nullptr;
+    silhouette_ = std::move(silhouette);
+    return silhouette_.get();
 }
 
 Texture::~Texture() {

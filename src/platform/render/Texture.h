@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/core/Image.h"
 
 struct SDL_Texture;
@@ -61,6 +63,20 @@ class Texture {
     bool RegionOpaque(int x0, int y0, int x1, int y1) const;
     size_t byteSize() const { return image_.rgba.size(); }
 
+    // Where a draw of the whole picture can change a pixel, for a large
+    // picture that is mostly empty (rays, a round glow): triangles over the
+    // texels that are not fully transparent, with a texel of margin all round
+    // for filtering, in texel units from the top-left corner. They share
+    // their edges exactly, so drawn instead of the picture's rectangle they
+    // fill each covered pixel once. Null when the picture is small or mostly
+    // covered. Worked out on the first question and dropped by Update.
+    struct Silhouette {
+        std::vector<glm::vec2> points;
+        std::vector<int> indices;
+        double coverage = 0; // its share of the picture's area
+    };
+    const Silhouette* silhouette() const;
+
   private:
     friend class SdlRenderDevice;
     // A picture of width × height whose pixels are on a device; `opaque` as
@@ -89,6 +105,8 @@ class Texture {
     mutable std::vector<uint32_t> clearSums_;
     mutable int block_ = 0;
     mutable int blocksX_ = 0, blocksY_ = 0;
+    mutable std::unique_ptr<Silhouette> silhouette_;
+    mutable bool silhouetteDone_ = false;
     Native native_;
 };
 

@@ -32,6 +32,22 @@ std::shared_ptr<Texture> Framed(int w, int h, int rim, uint8_t seed) {
     return Texture::Create(std::move(img));
 }
 
+// Light rays: `count` wedges from the centre, fading outwards, empty between
+// them and beyond the circle.
+std::shared_ptr<Texture> Rays(int size, int count) {
+    Image img(size, size);
+    const double c = size / 2.0, pi = std::acos(-1.0);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double dx = x + 0.5 - c, dy = y + 0.5 - c, r = std::hypot(dx, dy) / c;
+            const double turn = std::fmod(std::atan2(dy, dx) / (2 * pi) * count + count + 0.5, 1.0) - 0.5;
+            uint8_t* p = img.pixel(x, y);
+            p[0] = 255, p[1] = static_cast<uint8_t>(200 + x % 50), p[2] = static_cast<uint8_t>(y % 200);
+            p[3] = r < 1 && std::abs(turn) < 0.22 ? static_cast<uint8_t>(std::lround(230 * (1 - r))) : 0;
+        }
+    return Texture::Create(std::move(img));
+}
+
 std::shared_ptr<Texture> Flat(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     Image img(w, h);
     for (int i = 0; i < w * h; ++i) {
@@ -68,6 +84,7 @@ struct Scene {
     std::shared_ptr<Texture> glass = Flat(8, 8, 250, 250, 255, 120);
     std::shared_ptr<Texture> clear = Flat(4, 4, 255, 0, 0, 0);
     std::shared_ptr<Texture> panel = Framed(16, 16, 0, 220);
+    std::shared_ptr<Texture> rays = Rays(200, 12);
 
     DrawList Build(bool popup) const {
         DrawList l;
@@ -92,6 +109,9 @@ struct Scene {
             l.AddNineSlice(panel.get(), {15.5f, 12.25f, 129.5f, 95.5f}, {}, {4, 4, 4, 4}, 2.0f, {});
             l.AddRect(glass.get(), {40, 40, 80, 40}, {}, {});
             l.AddRect(tile.get(), {60, 30, 40, 40}, {}, {});
+            // Rays behind a badge, turned and scaled up, and a second set upright.
+            l.AddRotatedRect(rays.get(), {25, 5, 110, 110}, {80, 60}, 0.3f, {}, Color32{255, 210, 80, 160});
+            l.AddRect(rays.get(), {-20.5f, 50.25f, 90, 90}, {}, {});
         }
         return l;
     }
@@ -152,6 +172,68 @@ TEST(FillReduction, DropsWhatDrawsNothingAndWhatLaterOpaqueDrawsCover) {
         next += c.indexCount;
     }
     EXPECT_EQ(next, static_cast<int>(reduced.indices().size()));
+}
+
+TEST(FillReduction, MostlyEmptyPicturesHaveASilhouetteOverEveryTexelTheyShow) {
+    auto rays = Rays(200, 12);
+    const Texture::Silhouette* s = rays->silhouette();
+    ASSERT_NE(s, nullptr);
+    EXPECT_LT(s->coverage, 0.6);
+    ASSERT_EQ(s->indices.size() % 3, 0u);
+    // Every texel that shows, and a texel round it, lies inside exactly one triangle.
+    auto inside = [](glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+        auto side = [&](glm::vec2 u, glm::vec2 v) {
+            return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x);
+        };
+        const float d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
+        return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+    };
+    int missed = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            bool shows = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && x + dx < 200 && y + dy >= 0 && y + dy < 200)
+                        shows = shows || rays->image().pixel(x + dx, y + dy)[3] != 0;
+            if (!shows) continue;
+            const glm::vec2 p{x + 0.5f, y + 0.5f};
+            int hits = 0;
+            for (size_t i = 0; i < s->indices.size(); i += 3)
+                hits += inside(p, s->points[static_cast<size_t>(s->indices[i])],
+                               s->points[static_cast<size_t>(s->indices[i + 1])],
+                               s->points[static_cast<size_t>(s->indices[i + 2])]);
+            missed += hits == 0;
+        }
+    EXPECT_EQ(missed, 0);
+    // Nowhere covered twice (at points off every edge between whole texels).
+    int twice = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const glm::vec2 p{x + 0.3713f, y + 0.6091f};
+            int hits = 0;
+            for (size_t i = 0; i < s->indices.size(); i += 3)
+                hits += inside(p, s->points[static_cast<size_t>(s->indices[i])],
+                               s->points[static_cast<size_t>(s->indices[i + 1])],
+                               s->points[static_cast<size_t>(s->indices[i + 2])]);
+            twice += hits > 1;
+        }
+    EXPECT_EQ(twice, 0);
+
+    // Small, opaque or mostly covered pictures have none.
+    EXPECT_EQ(Rays(100, 12)->silhouette(), nullptr);
+    EXPECT_EQ(Flat(300, 300, 1, 2, 3, 255)->silhouette(), nullptr);
+    EXPECT_EQ(Framed(300, 300, 20, 0)->silhouette(), nullptr);
+
+    // Drawn whole, a mostly empty picture fills its silhouette only; a part of it is drawn as it is.
+    DrawList l, reduced;
+    l.AddRotatedRect(rays.get(), {20, 10, 100, 100}, {70, 60}, 0.7f, {}, {});
+    l.AddRect(rays.get(), {0, 0, 50, 50}, {0, 0, 0.5f, 0.5f}, {});
+    reduced.ReduceFill(l, kScreen);
+    EXPECT_LT(Fill(reduced), Fill(l) * 0.75);
+    EXPECT_GT(Fill(reduced), 2500 + 100 * 100 * 0.3);
+    reduced.ReduceFill(l, kScreen, false);
+    EXPECT_EQ(reduced.indices(), l.indices());
 }
 
 TEST(FillReduction, LeavesListsWithNothingToGainAlone) {
