@@ -22,12 +22,15 @@
 // pixels a frame fills and blends (bare, on average). The game also gives its
 // thread's CPU per frame (cpu_ms: llvmpipe rasterises on threads of its own)
 // and the costliest frame of the popup cycle (worst_ms, the mean of that frame
-// over the run's cycles; worst_at, its place in the cycle).
+// over the run's cycles; worst_at, its place in the cycle). The bare loop
+// gives the CPU of all the process's threads per frame (all_cpu_ms), the
+// rasteriser's included.
 // PRESIDIUM_FRAME_PHASES=1 prints, for every frame of the cycle, the mean wall
 // and thread CPU ms and the CPU of each step of the frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -70,6 +73,13 @@ void Finish(SDL_Renderer* r) {
     const SDL_Rect one{0, 0, 1, 1};
     SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
     benchmark::DoNotOptimize(px);
+}
+
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3);
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -408,6 +418,15 @@ void BareGameFrame(benchmark::State& state) {
                     op.indexCount = 3;
                     if (c.texture >= 0) exact[static_cast<std::size_t>(c.texture)] = false;
                     i += 3;
+                    // A run of triangles (a mesh) goes in one call, as a hand-written loop would draw it.
+                    if (!b.ops.empty()) {
+                        Op& last = b.ops.back();
+                        if (!last.copy && last.texture == op.texture && last.clip == op.clip &&
+                            last.blend == op.blend && last.firstIndex + last.indexCount == op.firstIndex) {
+                            last.indexCount += 3;
+                            continue;
+                        }
+                    }
                 }
                 b.ops.push_back(op);
             }
@@ -465,12 +484,17 @@ void BareGameFrame(benchmark::State& state) {
         draw();
     Finish(r);
     std::vector<double> ms;
+    const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         draw();
         Finish(r);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
+    // Every thread's CPU, the renderer's rasteriser threads included: the fill's cost, less swayed by
+    // other work on the machine than the wall clock.
+    state.counters["all_cpu_ms"] =
+        (ProcessCpuMs() - cpu0) / static_cast<double>(std::max<std::size_t>(1, ms.size()));
     state.counters["p50_ms"] = Percentile(ms, 0.50);
     state.counters["p99_ms"] = Percentile(ms, 0.99);
     state.counters["quads"] = static_cast<double>(quads) / static_cast<double>(frames.size());
