@@ -3,8 +3,41 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "screens/RunningGame.h"
+
+WorldAnchor::Inputs WorldAnchor::Current() const {
+    Inputs in;
+    const engine::Transform* self = transform();
+    in.follow = target ? target.get() : self->parent();
+    in.followVersion = in.follow ? in.follow->version() : 0;
+    in.selfVersion = self->version();
+    in.camera = engine::Camera::main();
+    if (in.camera) {
+        in.eyeVersion = in.camera->transform() ? in.camera->transform()->version() : 0;
+        in.orthographic = in.camera->orthographic();
+        in.size = in.camera->orthographicSize();
+        in.fieldOfView = in.camera->fieldOfView();
+        in.aspect = in.camera->aspect();
+        in.viewport = in.camera->rect();
+    }
+    in.screenWidth = engine::Screen::width();
+    in.screenHeight = engine::Screen::height();
+    in.depth = depth;
+    in.worldScale = worldScale;
+    return in;
+}
+
+void WorldAnchor::LateUpdate() {
+    const Inputs now = Current();
+    if (placed_ && now == applied_) return;
+    Apply();
+    // Read again: the placement itself moved the object.
+    applied_ = Current();
+    placed_ = true;
+}
 
 void WorldAnchor::Apply() {
     engine::Transform* self = transform();
