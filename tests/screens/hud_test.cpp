@@ -1,9 +1,15 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
+#include <glm/geometric.hpp>
+
 #include "foundation/EventDispatcher.h"
 #include "hud_fixture.h"
 #include "model/Square.h"
 #include "platform/render/Text.h"
+#include "screens/RunningGame.h"
+#include "screens/WorldAnchor.h"
 
 namespace {
 
@@ -190,4 +196,52 @@ TEST_F(HudTest, TheCoinLabelRendersTheNextIncomeAmountBeforeTheTick) {
     Data().AddCoin(SecuredDouble(777777.0));
     label->mesh();
     EXPECT_EQ(cache.misses(), misses + 1);
+}
+
+// A world point kept on an element stays on it whatever moves: the element,
+// the camera, the screen, or someone moving the point itself.
+TEST_F(HudTest, AWorldAnchorStaysOnItsElementWhateverMoves) {
+    Start();
+    engine::Transform* pill = hud.coins->transform();
+    auto* point = engine::GameObject::Create("Point");
+    auto* anchor = point->AddComponent<WorldAnchor>();
+    anchor->target = pill;
+    anchor->depth = 2.0f;
+    auto expected = [&] {
+        glm::vec3 p = screens::WorldPointOf(pill);
+        p.z = 2.0f;
+        return p;
+    };
+    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::distance(a, b) < 1e-3f; };
+    Frames();
+    EXPECT_TRUE(near(point->transform()->position(), expected()));
+    const glm::vec3 first = point->transform()->position();
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Case cases[] = {
+        {"the element moves", [&] { pill->SetLocalPosition(pill->localPosition() + glm::vec3(40, -30, 0)); }},
+        {"the camera moves",
+         [&] {
+             camera->transform()->Translate({0.5f, 0.25f, 0});
+         }},
+        {"the camera zooms", [&] { camera->SetOrthographicSize(camera->orthographicSize() * 1.25f); }},
+        {"the point is moved",
+         [&] {
+             point->transform()->SetPosition({9, 9, 9});
+         }},
+        {"its depth changes", [&] { anchor->depth = 3.0f; }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Frames();
+        glm::vec3 want = expected();
+        want.z = anchor->depth;
+        EXPECT_TRUE(near(point->transform()->position(), want)) << c.what;
+    }
+    EXPECT_FALSE(near(point->transform()->position(), first));
 }
