@@ -80,11 +80,8 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
 }
 
 void EventSystem::Raycast(PointerEventData& d) {
-    UISystem::Raycast(d.position, scratch_);
-    if (scratch_.empty())
-        d.pointerCurrentRaycast.Clear();
-    else
-        d.pointerCurrentRaycast = scratch_.front();
+    // Only the topmost hit is used: the ones under it are neither tested nor built.
+    if (!UISystem::RaycastTopmost(d.position, d.pointerCurrentRaycast)) d.pointerCurrentRaycast.Clear();
 }
 
 void EventSystem::Process() {

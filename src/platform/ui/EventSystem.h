@@ -58,7 +58,6 @@ class EventSystem : public Copyable<EventSystem> {
 
     int dragThreshold_ = 10;
     std::map<int, PointerEventData> pointers_;
-    std::vector<RaycastResult> scratch_;
     bool registered_ = false;
 };
 

@@ -175,9 +175,10 @@ void UISystem::DrawCanvases(DrawList& list) {
     }
 }
 
-void UISystem::Raycast(glm::vec2 p, std::vector<RaycastResult>& results) {
-    results.clear();
-    std::vector<Canvas*> roots = Canvas::rootCanvasesInOrder();
+namespace {
+// Calls `hit` with every raycast target under `p`, topmost first, until it returns false.
+template <class Hit> void ForEachHit(glm::vec2 p, Hit&& hit) {
+    const std::vector<Canvas*> roots = Canvas::rootCanvasesInOrder();
     Walk& w = S().raycastWalk;
     // Topmost first: the last canvas drawn, and in it the last graphic drawn.
     for (auto ci = roots.rbegin(); ci != roots.rend(); ++ci) {
@@ -190,17 +191,40 @@ void UISystem::Raycast(glm::vec2 p, std::vector<RaycastResult>& results) {
             if (!it.blocksRaycasts || !g->raycastTarget()) continue;
             if (it.clip >= 0 && !Inside(w.clips[static_cast<size_t>(it.clip)], p)) continue;
             if (!g->Raycast(p)) continue;
-            RaycastResult r;
-            r.gameObject = g->gameObject();
-            r.graphic = g;
-            r.depth = static_cast<int>(i);
-            r.sortingOrder = (*ci)->sortingOrder();
-            r.index = static_cast<int>(results.size());
-            r.screenPosition = p;
-            r.worldPosition = g->transform()->position();
-            results.push_back(std::move(r));
+            if (!hit(g, static_cast<int>(i), (*ci)->sortingOrder())) return;
         }
     }
+}
+
+RaycastResult MakeResult(Graphic* g, int depth, int sortingOrder, int index, glm::vec2 p) {
+    RaycastResult r;
+    r.gameObject = g->gameObject();
+    r.graphic = g;
+    r.depth = depth;
+    r.sortingOrder = sortingOrder;
+    r.index = index;
+    r.screenPosition = p;
+    r.worldPosition = g->transform()->position();
+    return r;
+}
+} // namespace
+
+void UISystem::Raycast(glm::vec2 p, std::vector<RaycastResult>& results) {
+    results.clear();
+    ForEachHit(p, [&](Graphic* g, int depth, int order) {
+        results.push_back(MakeResult(g, depth, order, static_cast<int>(results.size()), p));
+        return true;
+    });
+}
+
+bool UISystem::RaycastTopmost(glm::vec2 p, RaycastResult& result) {
+    bool found = false;
+    ForEachHit(p, [&](Graphic* g, int depth, int order) {
+        result = MakeResult(g, depth, order, 0, p);
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 void UISystem::RunOnGUI(DrawList& list) {

@@ -34,6 +34,9 @@ class UISystem {
     static void RunOnGUI(DrawList& list);
     // Every raycast target under the screen point, topmost first.
     static void Raycast(glm::vec2 screenPoint, std::vector<RaycastResult>& results);
+    // Only the topmost of them (what a pointer is over): false, `result` left
+    // as it was, when there is none.
+    static bool RaycastTopmost(glm::vec2 screenPoint, RaycastResult& result);
 
     struct Stats {
         int graphicsDrawn = 0;

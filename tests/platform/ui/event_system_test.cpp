@@ -168,11 +168,19 @@ TEST_F(EventSystemTest, TheTopmostReachableTargetTakesThePointer) {
         PointerEventData probe;
         probe.position = {310, 290};
         events->RaycastAll(probe, hits);
+        // What a pointer is over: the topmost alone, found without the others.
+        RaycastResult top;
+        const bool found = engine::ui::UISystem::RaycastTopmost(probe.position, top);
         if (std::string(c.expected).empty()) {
             EXPECT_TRUE(hits.empty());
+            EXPECT_FALSE(found);
         } else {
             ASSERT_FALSE(hits.empty());
             EXPECT_EQ(hits[0].gameObject->name(), c.expected);
+            ASSERT_TRUE(found);
+            EXPECT_EQ(top.gameObject.get(), hits[0].gameObject.get());
+            EXPECT_EQ(top.depth, hits[0].depth);
+            EXPECT_EQ(top.sortingOrder, hits[0].sortingOrder);
         }
         DestroyImmediate(scene);
         if (GameObject* top = GameObject::Find("TopCanvas")) DestroyImmediate(top);
