@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/GameObject.h"
 
 namespace engine::ui {
@@ -122,13 +123,14 @@ class IScrollHandler {
     virtual void OnScroll(PointerEventData& eventData) = 0;
 };
 
-// Delivering events to handlers.
+// Delivering events to handlers. A component's handler part is found by the
+// remembered cast: most components of an object handle no given event.
 class ExecuteEvents {
   public:
     template <class H> static bool CanHandle(const GameObject* go) {
         if (!go || !go->activeInHierarchy()) return false;
         for (const auto& c : go->components())
-            if (dynamic_cast<H*>(c.get()) && Enabled(c.get())) return true;
+            if (engine::detail::ComponentCast<H>(c.get()) && Enabled(c.get())) return true;
         return false;
     }
 
@@ -146,11 +148,11 @@ class ExecuteEvents {
         // By handle: a handler may destroy the others, or the object.
         std::vector<Ref<Component>> targets;
         for (const auto& c : go->components())
-            if (dynamic_cast<H*>(c.get()) && Enabled(c.get())) targets.emplace_back(c.get());
+            if (engine::detail::ComponentCast<H>(c.get()) && Enabled(c.get())) targets.emplace_back(c.get());
         for (const auto& t : targets) {
             Component* c = t.get();
             if (!c || !Enabled(c)) continue;
-            (dynamic_cast<H*>(c)->*fn)(data);
+            (engine::detail::ComponentCast<H>(c)->*fn)(data);
         }
         return !targets.empty();
     }
