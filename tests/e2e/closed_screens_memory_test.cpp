@@ -74,11 +74,11 @@ TEST_F(GameTest, ClosingTheAlbumAndTheMapLetsTheirPicturesGoAndOpeningAgainShows
     const std::size_t shownBytes = AliveBytes(portraits);
     ASSERT_GT(shownBytes, content::ContentAssets::SpareSpriteBudget())
         << "a page of portraits outweighs the spare, or this test shows nothing";
-    EXPECT_GE(uikit::BuiltFrameTemplates(), 1u);
+    EXPECT_GE(uikit::BuiltFrameTemplates(uikit::FrameKeep::UntilClosed), 1u);
 
     ASSERT_TRUE(Tap("CloseButton", 1.0));
     ASSERT_EQ(OpenFrames(), 0u);
-    EXPECT_EQ(uikit::BuiltFrameTemplates(), 0u);
+    EXPECT_EQ(uikit::BuiltFrameTemplates(uikit::FrameKeep::UntilClosed), 0u);
     EXPECT_LE(AliveBytes(portraits), content::ContentAssets::SpareSpriteBudget())
         << "of " << shownBytes << " bytes of portraits";
 

@@ -197,10 +197,10 @@ engine::GameObject* BuildNotification() {
 } // namespace
 
 void RegisterPopupTemplates() {
-    uikit::RegisterFrameTemplate("LevelUpPopup", BuildLevelUp);
-    uikit::RegisterFrameTemplate("NewCharacterPopup", BuildNewCharacter);
-    uikit::RegisterFrameTemplate("NewAreaPopup", BuildNewArea);
-    uikit::RegisterFrameTemplate("WinPopup", BuildWin);
+    uikit::RegisterFrameTemplate("LevelUpPopup", BuildLevelUp, uikit::FrameKeep::WhileRunning);
+    uikit::RegisterFrameTemplate("NewCharacterPopup", BuildNewCharacter, uikit::FrameKeep::WhileRunning);
+    uikit::RegisterFrameTemplate("NewAreaPopup", BuildNewArea, uikit::FrameKeep::WhileRunning);
+    uikit::RegisterFrameTemplate("WinPopup", BuildWin, uikit::FrameKeep::WhileRunning);
     uikit::RegisterFrameTemplate("YesNoPopup", BuildYesNo);
     uikit::RegisterFrameTemplate("NotificationPopup", BuildNotification);
 }

@@ -51,8 +51,12 @@ std::vector<engine::Ref<engine::GameObject>>& MadeTemplates() {
 }
 
 // The templates each frame builder made (its frame first), for as long as they live.
-std::vector<std::vector<engine::Ref<engine::GameObject>>>& FrameTemplates() {
-    static std::vector<std::vector<engine::Ref<engine::GameObject>>> built;
+struct BuiltFrame {
+    std::vector<engine::Ref<engine::GameObject>> own;
+    FrameKeep keep = FrameKeep::UntilClosed;
+};
+std::vector<BuiltFrame>& FrameTemplates() {
+    static std::vector<BuiltFrame> built;
     return built;
 }
 
@@ -337,9 +341,10 @@ void ReleaseTemplates() {
         if (engine::GameObject* go = t.get()) engine::DestroyImmediate(go);
 }
 
-void RegisterFrameTemplate(const std::string& typeName, std::function<engine::GameObject*()> builder) {
+void RegisterFrameTemplate(const std::string& typeName, std::function<engine::GameObject*()> builder,
+                           FrameKeep keep) {
     engine::Resources::RegisterTemplateBuilder(
-        typeName + "/" + typeName, [builder = std::move(builder)]() -> engine::GameObject* {
+        typeName + "/" + typeName, [builder = std::move(builder), keep]() -> engine::GameObject* {
             auto& made = MadeTemplates();
             std::erase_if(made, [](const engine::Ref<engine::GameObject>& t) { return !t; });
             const std::size_t before = made.size();
@@ -347,23 +352,32 @@ void RegisterFrameTemplate(const std::string& typeName, std::function<engine::Ga
             std::vector<engine::Ref<engine::GameObject>> own{engine::Ref<engine::GameObject>(frame)};
             for (std::size_t i = before; i < made.size(); ++i)
                 if (made[i].get() != frame) own.push_back(made[i]);
-            FrameTemplates().push_back(std::move(own));
+            FrameTemplates().push_back(BuiltFrame{std::move(own), keep});
             return frame;
         });
 }
 
 void ReleaseFrameTemplates() {
-    auto built = std::move(FrameTemplates());
-    FrameTemplates().clear();
-    for (const auto& own : built)
-        for (const auto& t : own)
+    std::vector<BuiltFrame> going;
+    auto& built = FrameTemplates();
+    for (auto it = built.begin(); it != built.end();) {
+        if (it->keep == FrameKeep::UntilClosed) {
+            going.push_back(std::move(*it));
+            it = built.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& frame : going)
+        for (const auto& t : frame.own)
             if (engine::GameObject* go = t.get()) engine::DestroyImmediate(go);
 }
 
-std::size_t BuiltFrameTemplates() {
+std::size_t BuiltFrameTemplates(FrameKeep keep) {
     auto& built = FrameTemplates();
-    std::erase_if(built, [](const auto& own) { return own.empty() || !own.front(); });
-    return built.size();
+    std::erase_if(built, [](const BuiltFrame& f) { return f.own.empty() || !f.own.front(); });
+    return static_cast<std::size_t>(
+        std::count_if(built.begin(), built.end(), [keep](const BuiltFrame& f) { return f.keep == keep; }));
 }
 
 } // namespace uikit

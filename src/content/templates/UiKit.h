@@ -235,17 +235,31 @@ void RegisterArtSprites();
 // screen's field refers to (a list's entry) have no other owner.
 void ReleaseTemplates();
 
+// How long a frame's template lives once built.
+enum class FrameKeep {
+    // A screen the player opens to look around (album, map, calendar, settings):
+    // let go when it closes, built again on its next showing.
+    UntilClosed,
+    // A popup the board itself raises in play (level up, new president, new
+    // area, win): it comes again and again, often at once after a merge, so it
+    // stays built for the run and opens without building anything.
+    WhileRunning,
+};
+
 // Registers a template builder under "<typeName>/<typeName>", the path the
 // frame stack loads a frame type from. The builder runs on the first showing
-// after the game starts or after ReleaseFrameTemplates.
-void RegisterFrameTemplate(const std::string& typeName, std::function<engine::GameObject*()> builder);
+// after the game starts or, for a frame kept until closed, after
+// ReleaseFrameTemplates.
+void RegisterFrameTemplate(const std::string& typeName, std::function<engine::GameObject*()> builder,
+                           FrameKeep keep = FrameKeep::UntilClosed);
 
-// Destroys the frame templates built so far, with every template their
-// builders made besides (a list's entry), so that the pictures of screens
-// that are closed are not held; the next showing builds its frame again.
-// Only while no frame is open: a frame's copy may still refer to them.
+// Destroys the templates built so far of the frames kept until closed, with
+// every template their builders made besides (a list's entry), so that the
+// pictures of screens that are closed are not held; the next showing builds
+// its frame again. Only while no frame is open: a frame's copy may still
+// refer to them.
 void ReleaseFrameTemplates();
-// Frame templates built and alive now.
-std::size_t BuiltFrameTemplates();
+// Frame templates built and alive now, of either kind.
+std::size_t BuiltFrameTemplates(FrameKeep keep);
 
 } // namespace uikit
