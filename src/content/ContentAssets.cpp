@@ -273,7 +273,8 @@ std::shared_ptr<engine::Sprite> ContentAssets::Sprite(const std::string& id, glm
         border.bottom = static_cast<float>(b->bottom);
     }
     std::shared_ptr<engine::Sprite> sprite;
-    if (auto shape = s.sprites.letGo.extract(key)) {
+    auto shape = s.sprites.letGo.extract(key);
+    if (shape && s.options.redrawInBackground) {
         // Edges are bled by the worker; the blank needs none.
         engine::TextureOptions options;
         options.bleedEdges = false;

@@ -36,6 +36,12 @@ class ContentAssets {
         // Bytes of sprite pixels kept for reuse; 0: 16 MB at the reference size,
         // scaled with the area of the pictures.
         std::size_t spriteBudget = 0;
+        // A picture let go and asked for again is drawn again on worker threads
+        // (handed out blank, its pixels a few frames later) so that reopening a
+        // screen does not stall a frame; off, it is drawn at once. Runs stepped
+        // faster than real time (headless) draw at once, so that what a frame
+        // shows does not depend on how fast the machine is.
+        bool redrawInBackground = true;
     };
 
     static void Initialize(const Options& options);

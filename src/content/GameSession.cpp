@@ -124,6 +124,7 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
         content.artScale = std::clamp(static_cast<double>(impl_->device->height()) / 1920.0, 0.5, 1.0);
         content.sound = extra.sound || (!options.mute && !options.headless);
         content.music = !options.mute && !options.headless;
+        content.redrawInBackground = !options.headless || extra.redrawInBackground;
         content::ContentAssets::Initialize(content);
         impl_->contentOpen = true;
         // Strings no label shows any more are kept within a budget scaled like the pictures:

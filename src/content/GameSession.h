@@ -33,6 +33,9 @@ class GameSession {
         bool nullDevice = false;
         // Sound clips are made (and played on the silent back end when headless).
         bool sound = false;
+        // Pictures let go are drawn again on worker threads as in a window, even
+        // when headless (tests of that path); by default only a window does.
+        bool redrawInBackground = false;
     };
 
     // Throws GameStartError.

@@ -74,6 +74,7 @@ class GameTest : public ::testing::Test {
         GameSession::Extra extra;
         extra.script = std::move(script);
         extra.nullDevice = !draw;
+        extra.redrawInBackground = redrawInBackground_;
         session_ = std::make_unique<GameSession>(Options(), std::move(extra));
         return *session_;
     }
@@ -187,6 +188,8 @@ class GameTest : public ::testing::Test {
     std::filesystem::path dir_;
     std::string firstTheme_;
     std::unique_ptr<GameSession> session_;
+    // Pictures let go are drawn again off the main thread as in a window.
+    bool redrawInBackground_ = false;
 };
 
 } // namespace e2e

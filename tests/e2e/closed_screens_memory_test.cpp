@@ -64,6 +64,7 @@ TEST_F(GameTest, ClosingTheAlbumAndTheMapLetsTheirPicturesGoAndOpeningAgainShows
         IPlayerPrefs::Set(Themes().Themes()[0]->dataName, RecordWith({{0, 11}, {1, 0}}));
         Settings::SetNewPresident(false);
     });
+    redrawInBackground_ = true;
     Start();
     session_->StepSeconds(0.5);
 
@@ -107,6 +108,33 @@ TEST_F(GameTest, ClosingTheAlbumAndTheMapLetsTheirPicturesGoAndOpeningAgainShows
     ASSERT_TRUE(Tap("CloseButton", 1.0));
     ASSERT_EQ(OpenFrames(), 0u);
     EXPECT_TRUE(sea.expired());
+    Stop();
+}
+
+// Headless, where frames come faster than real time, a picture let go is
+// drawn again at once: what a frame shows does not depend on the machine.
+TEST_F(GameTest, HeadlessAlbumOpenedAgainShowsItsPortraitsInTheFirstFrame) {
+    WithStore([] {
+        PlayedBefore();
+        IPlayerPrefs::Set(Themes().Themes()[0]->dataName, RecordWith({{0, 11}, {1, 0}}));
+        Settings::SetNewPresident(false);
+    });
+    Start();
+    session_->StepSeconds(0.5);
+    const auto before = AliveSprites();
+    ASSERT_TRUE(Tap("AlbumButton", 2.0));
+    ASSERT_TRUE(Tap("CloseButton", 1.0));
+    ASSERT_EQ(OpenFrames(), 0u);
+
+    ASSERT_TRUE(Tap("AlbumButton", 0.05));
+    const auto again = AlbumPortraits(before);
+    ASSERT_GE(again.size(), 6u);
+    EXPECT_EQ(content::ContentAssets::PendingRedraws(), 0u);
+    for (const auto& weak : again) {
+        const auto sprite = weak.lock();
+        ASSERT_TRUE(sprite && sprite->texture());
+        EXPECT_FALSE(sprite->texture()->transparent()) << sprite->name();
+    }
     Stop();
 }
 
