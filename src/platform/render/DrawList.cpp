@@ -577,11 +577,15 @@ bool DrawList::TakeSilhouettes(const DrawList& source, const IntRect& screen) {
     clips_ = source.clips_;
     bool replaced = false;
     for (const Command& c : source.commands_) {
+        // A command past the end of its indices is left out, as the reduction leaves it out.
+        if (c.indexCount <= 0 || c.firstIndex < 0 ||
+            c.firstIndex + c.indexCount > static_cast<int>(si.size()))
+            continue;
         const int first = static_cast<int>(indices_.size());
-        const int end = std::min(c.firstIndex + c.indexCount, static_cast<int>(si.size()));
+        const int end = c.firstIndex + c.indexCount;
         const Texture::Silhouette* shape =
             c.texture && c.blend != BlendMode::Opaque ? c.texture->silhouette() : nullptr;
-        int i = std::max(0, c.firstIndex);
+        int i = c.firstIndex;
         for (; shape && i + 6 <= end; i += 6) {
             // The whole picture on a parallelogram, as two triangles sharing a diagonal, in one colour.
             const int* k = si.data() + i;

@@ -177,7 +177,9 @@ int CommonPrefix(const DrawList& list, const std::vector<uint64_t>& versions, co
         const DrawList::Command& a = ca[c];
         const DrawList::Command& b = cb[c];
         if (a.texture != b.texture || versions[c] != wasVersions[c] || a.blend != b.blend ||
-            a.firstIndex != agreed || b.firstIndex != agreed || clipOf(list, a.clip) != clipOf(was, b.clip))
+            a.firstIndex != agreed || b.firstIndex != agreed || clipOf(list, a.clip) != clipOf(was, b.clip) ||
+            agreed + a.indexCount > static_cast<int>(ia.size()) ||
+            agreed + b.indexCount > static_cast<int>(ib.size()))
             return agreed;
         const int n = std::min(a.indexCount, b.indexCount) - std::min(a.indexCount, b.indexCount) % 3;
         int same = 0;
