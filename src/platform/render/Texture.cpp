@@ -145,7 +145,7 @@ const Texture::Silhouette* Texture::silhouette() const {
 
     // Bands of rows; in each, the runs of reachable cells (close ones joined),
     // each drawn as a trapezoid whose sides lean with the shape's edges.
-    const int bandRows = std::max(4, h / 32);
+    const int bandRows = std::max(4, h / 16);
     const int bands = (h + bandRows - 1) / bandRows;
     std::vector<Trapezoid> traps;
     std::vector<uint8_t> any(static_cast<size_t>(w));

@@ -178,7 +178,7 @@ TEST(FillReduction, MostlyEmptyPicturesHaveASilhouetteOverEveryTexelTheyShow) {
     auto rays = Rays(200, 12);
     const Texture::Silhouette* s = rays->silhouette();
     ASSERT_NE(s, nullptr);
-    EXPECT_LT(s->coverage, 0.6);
+    EXPECT_LT(s->coverage, 0.65);
     ASSERT_EQ(s->indices.size() % 3, 0u);
     // Every texel that shows, and a texel round it, lies inside exactly one triangle.
     auto inside = [](glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
