@@ -341,6 +341,61 @@ void BareSdlFrame(benchmark::State& state) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
+// A reward's backdrop on OpenGL: two layers of turning light rays (mostly
+// empty pictures, scaled up) over an opaque background, drawn as their
+// rectangles (silhouette:0) or as their silhouettes (silhouette:1).
+std::shared_ptr<Texture> RaysPicture(int size, int count) {
+    Image img(size, size);
+    const double c = size / 2.0, pi = std::acos(-1.0);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double dx = x + 0.5 - c, dy = y + 0.5 - c, r = std::hypot(dx, dy) / c;
+            const double turn = std::fmod(std::atan2(dy, dx) / (2 * pi) * count + count + 0.5, 1.0) - 0.5;
+            uint8_t* p = img.pixel(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = r < 1 && std::abs(turn) < 0.225 ? static_cast<uint8_t>(std::lround(190 * (1 - r))) : 0;
+        }
+    return Texture::Create(std::move(img));
+}
+
+void SparseLayers(benchmark::State& state) {
+    const bool silhouettes = state.range(0) != 0;
+    std::unique_ptr<RenderDevice> device;
+    try {
+        device = Open(false);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    if (device->isSoftware()) {
+        state.SkipWithError("no OpenGL renderer here");
+        return;
+    }
+    Image bg(kW, kH);
+    for (size_t i = 0; i < bg.rgba.size(); i += 4)
+        bg.rgba[i] = 40, bg.rgba[i + 1] = 60, bg.rgba[i + 2] = 90, bg.rgba[i + 3] = 255;
+    auto background = Texture::Create(std::move(bg));
+    auto rays = RaysPicture(512, 16), wide = RaysPicture(512, 10);
+    DrawList list, drawn;
+    float turn = 0;
+    for (auto _ : state) {
+        list.Clear();
+        list.AddRect(background.get(), {0, 0, kW, kH}, {}, {});
+        list.AddRotatedRect(wide.get(), {230, 700, 620, 620}, {540, 1010}, -turn, {},
+                            Color32{255, 240, 170, 200});
+        list.AddRotatedRect(rays.get(), {230, 700, 620, 620}, {540, 1010}, turn, {},
+                            Color32{255, 200, 60, 140});
+        turn += 0.01f;
+        drawn.ReduceFill(list, {0, 0, kW, kH}, silhouettes);
+        device->Clear(Color::black());
+        device->Draw(drawn);
+        Finish(device->renderer());
+        device->Present();
+    }
+    state.counters["triangles"] = drawn.triangleCount();
+}
+BENCHMARK(SparseLayers)->ArgName("silhouette")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(EngineFrame)->ArgName("software")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BareSdlFrame)->ArgName("software")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
