@@ -8,9 +8,10 @@
 // The baseline is a bare SDL loop that draws the very same pictures: the
 // game's own draw lists of 120 frames are recorded (every quad, text and
 // clip), their textures uploaded once, and replayed quad by quad with
-// SDL_RenderCopyF (SDL_RenderGeometry where a quad is turned, flipped or
-// shaded) as a hand-written SDL program would. Both on the OpenGL renderer
-// (offscreen driver, Mesa) and on the software renderer.
+// SDL_RenderCopyF (a mesh, or a run of one picture with a quad turned, flipped
+// or shaded, in one SDL_RenderGeometry) as a hand-written SDL program would.
+// Both on the OpenGL renderer (offscreen driver, Mesa) and on the software
+// renderer.
 //
 // The game draws its lists with their fill reduced (DrawList::ReduceFill), and
 // the bare loop replays the reduced lists, blend modes included, so both fill
@@ -399,37 +400,34 @@ void BareGameFrame(benchmark::State& state) {
         b.indices = f.indices;
         for (const Recorded::Command& c : f.commands) {
             const Image* img = c.texture >= 0 ? &rec.images[static_cast<std::size_t>(c.texture)] : nullptr;
-            for (int i = 0; i + 3 <= c.count;) {
+            // Rectangles are copies; a command with any other triangle is a mesh, drawn in one call as a
+            // hand-written loop would draw it.
+            std::vector<Op> copies;
+            bool mesh = c.count % 6 != 0, ex = true;
+            for (int i = 0; !mesh && i + 6 <= c.count; i += 6) {
                 Op op;
                 op.texture = c.texture;
                 op.clip = c.clip;
                 op.blend = ToSdl(c.blend);
-                bool ex = true;
-                if (i + 6 <= c.count &&
-                    AsCopy(f, &f.indices[static_cast<std::size_t>(c.first + i)], img, op, ex)) {
-                    if (c.texture >= 0)
-                        exact[static_cast<std::size_t>(c.texture)] =
-                            exact[static_cast<std::size_t>(c.texture)] && ex;
-                    i += 6;
-                    ++quads;
-                } else {
-                    op.copy = false;
-                    op.firstIndex = c.first + i;
-                    op.indexCount = 3;
-                    if (c.texture >= 0) exact[static_cast<std::size_t>(c.texture)] = false;
-                    i += 3;
-                    // A run of triangles (a mesh) goes in one call, as a hand-written loop would draw it.
-                    if (!b.ops.empty()) {
-                        Op& last = b.ops.back();
-                        if (!last.copy && last.texture == op.texture && last.clip == op.clip &&
-                            last.blend == op.blend && last.firstIndex + last.indexCount == op.firstIndex) {
-                            last.indexCount += 3;
-                            continue;
-                        }
-                    }
-                }
-                b.ops.push_back(op);
+                mesh = !AsCopy(f, &f.indices[static_cast<std::size_t>(c.first + i)], img, op, ex);
+                copies.push_back(op);
             }
+            if (mesh) {
+                Op op;
+                op.copy = false;
+                op.texture = c.texture;
+                op.clip = c.clip;
+                op.blend = ToSdl(c.blend);
+                op.firstIndex = c.first;
+                op.indexCount = c.count - c.count % 3;
+                if (c.texture >= 0) exact[static_cast<std::size_t>(c.texture)] = false;
+                if (op.indexCount > 0) b.ops.push_back(op);
+                continue;
+            }
+            if (c.texture >= 0)
+                exact[static_cast<std::size_t>(c.texture)] = exact[static_cast<std::size_t>(c.texture)] && ex;
+            quads += copies.size();
+            b.ops.insert(b.ops.end(), copies.begin(), copies.end());
         }
         frames.push_back(std::move(b));
     }
