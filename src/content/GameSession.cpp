@@ -31,7 +31,7 @@
 
 namespace {
 constexpr std::size_t kTextBudgetAtReference = std::size_t{8} << 20;
-constexpr std::size_t kOwnMappingFrom = std::size_t{64} << 10;
+constexpr std::size_t kOwnMappingFrom = std::size_t{256} << 10;
 } // namespace
 
 std::filesystem::path GameAssetsDir() {
@@ -108,14 +108,12 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
         throw GameStartError(e.what());
     }
 
-    // Pictures are single blocks of 64 kilobytes to megabytes that come and
-    // go with screens. In mappings of their own they go back to the system when
-    // freed; inside the heap they leave holes between the blocks still in use.
-    // The allocator raises its mapping threshold to the size of every mapped
-    // block freed (up to 32 MB), which after the first few puts every picture in
-    // the heap: fixing it keeps them in their own mappings.
+    // Pictures have mappings of their own (PixelAllocator). Other blocks from
+    // 256 KB up get one too: the allocator would otherwise raise its mapping
+    // threshold with every large block freed (up to 32 MB) until they all sit in
+    // the heap, whose holes resident memory keeps. Not lower: a frame's
+    // short-lived mid-sized buffers would then fault their pages in every frame.
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kOwnMappingFrom));
-
     const std::filesystem::path assets = GameAssetsDir();
     try {
         content::ContentAssets::Options content;

@@ -33,6 +33,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/PixelAllocator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -59,7 +60,7 @@ inline std::size_t ResidentBytes() {
 
 // Bytes of the heap in use: apart from the allocator's fragmentation, which resident memory includes.
 inline std::size_t HeapInUseBytes() {
-    return mallinfo2().uordblks + mallinfo2().hblkhd;
+    return mallinfo2().uordblks + mallinfo2().hblkhd + engine::MappedPixelBytes();
 }
 
 // Pixels of every sprite the content made that something still holds (shown,
@@ -76,7 +77,7 @@ struct MemoryBreakdown {
     std::size_t resident = 0;
     std::size_t heapInUse = 0;  // small blocks in use (uordblks)
     std::size_t heapFree = 0;   // free blocks the heap keeps (fordblks)
-    std::size_t heapMapped = 0; // blocks of their own mapping (hblkhd)
+    std::size_t heapMapped = 0; // blocks of their own mapping (hblkhd and pictures)
     std::size_t spritesLive = 0, spriteBytesLive = 0;
     std::size_t spriteBytesInScene = 0;   // shown, or held by an object of the scene
     std::size_t spriteBytesKept = 0;      // kept for reuse and not in the scene
@@ -128,7 +129,7 @@ inline MemoryBreakdown SampleMemory() {
     const struct mallinfo2 heap = mallinfo2();
     m.heapInUse = heap.uordblks;
     m.heapFree = heap.fordblks;
-    m.heapMapped = heap.hblkhd;
+    m.heapMapped = heap.hblkhd + engine::MappedPixelBytes();
     std::set<const engine::Texture*> inScene, kept, live;
     for (engine::GameObject* root : engine::Scene::Active().roots())
         detail::CollectSceneSprites(root, inScene, m.sceneObjects);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/PixelAllocator.h"
+
 namespace engine {
 
 // A picture in memory: width × height pixels, 4 bytes each (R, G, B, A),
@@ -10,7 +12,7 @@ namespace engine {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;
+    std::vector<uint8_t, PixelAllocator<uint8_t>> rgba;
 
     Image() = default;
     Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
