@@ -67,28 +67,56 @@ Coverage Rasterise(TTF_Font* font, const std::string& text, const TextStyle& sty
     return c;
 }
 
+// std::lround for the non-negative values blended here, without the library
+// call: a float widened to double gains the bits to add the half exactly.
+inline uint8_t RoundByte(float v) {
+    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
+}
+
 // Paints `c` in `color` over `img` at (ox, oy), straight alpha "over".
 void Over(Image& img, const Coverage& c, const Color& color, int ox, int oy) {
     const float cr = std::clamp(color.r, 0.0f, 1.0f), cg = std::clamp(color.g, 0.0f, 1.0f);
     const float cb = std::clamp(color.b, 0.0f, 1.0f), ca = std::clamp(color.a, 0.0f, 1.0f);
+    // Over a transparent pixel (and wherever the source is fully opaque) the
+    // result depends on the coverage alone: one entry per coverage value,
+    // worked out with the very expressions of the general case.
+    uint8_t alone[256][4];
+    bool none[256]; // coverage that paints nothing
+    for (int a = 0; a < 256; ++a) {
+        const float sa = static_cast<float>(a) / 255.0f * ca;
+        none[a] = sa <= 0;
+        const float oa = sa; // sa + 0 * (1 - sa)
+        auto mix = [&](float s) { return none[a] ? uint8_t{0} : RoundByte((s * sa + 0.0f) / oa * 255.0f); };
+        alone[a][0] = mix(cr);
+        alone[a][1] = mix(cg);
+        alone[a][2] = mix(cb);
+        alone[a][3] = RoundByte(oa * 255.0f);
+    }
+    const bool opaqueAtFull = ca == 1.0f; // sa == 1 at full coverage: oa == 1 over anything
     for (int y = 0; y < c.height; ++y) {
         const int ty = y + oy;
         if (ty < 0 || ty >= img.height) continue;
+        const uint8_t* row = c.alpha.data() + static_cast<size_t>(y) * c.width;
         for (int x = 0; x < c.width; ++x) {
             const int tx = x + ox;
             if (tx < 0 || tx >= img.width) continue;
-            const float sa = c.alpha[static_cast<size_t>(y) * c.width + x] / 255.0f * ca;
-            if (sa <= 0) continue;
+            const uint8_t a = row[x];
+            if (none[a]) continue;
             uint8_t* p = img.pixel(tx, ty);
+            if (p[3] == 0 || (a == 255 && opaqueAtFull)) {
+                p[0] = alone[a][0], p[1] = alone[a][1], p[2] = alone[a][2], p[3] = alone[a][3];
+                continue;
+            }
+            const float sa = a / 255.0f * ca;
             const float da = p[3] / 255.0f;
             const float oa = sa + da * (1 - sa);
             auto mix = [&](float s, uint8_t d) {
-                return static_cast<uint8_t>(std::lround((s * sa + d / 255.0f * da * (1 - sa)) / oa * 255.0f));
+                return RoundByte((s * sa + d / 255.0f * da * (1 - sa)) / oa * 255.0f);
             };
             p[0] = mix(cr, p[0]);
             p[1] = mix(cg, p[1]);
             p[2] = mix(cb, p[2]);
-            p[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
+            p[3] = RoundByte(oa * 255.0f);
         }
     }
 }
