@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <list>
 #include <map>
@@ -144,6 +145,8 @@ struct State {
     ClipMap effectClips;
     ClipMap musicClips;
     bool effectsTaken = false;
+    // How the composed pictures are put together again, by id.
+    std::map<std::string, ContentAssets::Composer> composers;
     // Last, so that the drawings still running finish before the library goes.
     std::list<Redraw> redraws;
 };
@@ -152,6 +155,13 @@ struct State {
 // are, so that the main thread only swaps it in.
 engine::Image RedrawnImage(const art::ArtLibrary& art, const std::string& id) {
     engine::Image image = art.Render(id);
+    engine::BleedTransparentEdges(image);
+    return image;
+}
+
+// The same for a composed picture, from fresh drawings of what it is made of.
+engine::Image RecomposedImage(const art::ArtLibrary& art, const ContentAssets::Composer& compose) {
+    engine::Image image = compose([&art](const std::string& id) { return art.Render(id); });
     engine::BleedTransparentEdges(image);
     return image;
 }
@@ -179,7 +189,11 @@ void StartRedraws(State& s) {
     for (Redraw& r : s.redraws) {
         if (running >= RedrawWorkers()) break;
         if (r.image.valid() || r.sprite.expired()) continue;
-        r.image = std::async(std::launch::async, RedrawnImage, std::cref(*s.art), r.id);
+        if (auto composer = s.composers.find(r.id); composer != s.composers.end())
+            // A copy: the worker must not share the map's entry with the main thread.
+            r.image = std::async(std::launch::async, RecomposedImage, std::cref(*s.art), composer->second);
+        else
+            r.image = std::async(std::launch::async, RedrawnImage, std::cref(*s.art), r.id);
         ++running;
     }
 }
@@ -261,6 +275,36 @@ float ContentAssets::PixelsPerUnit() {
     return static_cast<float>(100.0 * Get().options.artScale);
 }
 
+namespace {
+
+// A cached sprite of `key`, made by `draw` (at once) or, for a picture let go
+// before, handed out blank at its size and drawn again on a worker.
+std::shared_ptr<engine::Sprite> MakeSprite(State& s, const SpriteKey& key, const engine::Borders& border,
+                                           const std::function<engine::Image()>& draw) {
+    const glm::vec2 pivot(key.second.first, key.second.second);
+    std::shared_ptr<engine::Sprite> sprite;
+    auto shape = s.sprites.letGo.extract(key);
+    if (shape && s.options.redrawInBackground) {
+        // Edges are bled by the worker; the blank needs none.
+        engine::TextureOptions options;
+        options.bleedEdges = false;
+        auto texture =
+            engine::Texture::Create(engine::Image(shape.mapped().first, shape.mapped().second), options);
+        sprite =
+            engine::Sprite::Create(std::move(texture), {}, pivot, ContentAssets::PixelsPerUnit(), border);
+        s.redraws.push_back(Redraw{sprite, key.first, {}});
+        StartRedraws(s);
+    } else {
+        // The texture holds the pixels; the library keeps no second copy.
+        sprite = engine::Sprite::FromImage(draw(), pivot, ContentAssets::PixelsPerUnit(), border);
+    }
+    sprite->SetName(key.first);
+    s.sprites.Keep(key, sprite);
+    return sprite;
+}
+
+} // namespace
+
 std::shared_ptr<engine::Sprite> ContentAssets::Sprite(const std::string& id, glm::vec2 pivot) {
     State& s = Get();
     SpriteKey key{id, {pivot.x, pivot.y}};
@@ -272,24 +316,16 @@ std::shared_ptr<engine::Sprite> ContentAssets::Sprite(const std::string& id, glm
         border.right = static_cast<float>(b->right);
         border.bottom = static_cast<float>(b->bottom);
     }
-    std::shared_ptr<engine::Sprite> sprite;
-    auto shape = s.sprites.letGo.extract(key);
-    if (shape && s.options.redrawInBackground) {
-        // Edges are bled by the worker; the blank needs none.
-        engine::TextureOptions options;
-        options.bleedEdges = false;
-        auto texture =
-            engine::Texture::Create(engine::Image(shape.mapped().first, shape.mapped().second), options);
-        sprite = engine::Sprite::Create(std::move(texture), {}, pivot, PixelsPerUnit(), border);
-        s.redraws.push_back(Redraw{sprite, id, {}});
-        StartRedraws(s);
-    } else {
-        // The texture holds the pixels; the library keeps no second copy.
-        sprite = engine::Sprite::FromImage(s.art->Take(id), pivot, PixelsPerUnit(), border);
-    }
-    sprite->SetName(id);
-    s.sprites.Keep(key, sprite);
-    return sprite;
+    return MakeSprite(s, key, border, [&] { return s.art->Take(id); });
+}
+
+std::shared_ptr<engine::Sprite> ContentAssets::ComposedSprite(const std::string& id, Composer compose) {
+    State& s = Get();
+    SpriteKey key{id, {0.5f, 0.5f}};
+    if (auto found = s.sprites.Find(key)) return found;
+    const Composer& kept = s.composers.emplace(id, std::move(compose)).first->second;
+    return MakeSprite(s, key, {},
+                      [&] { return kept([&s](const std::string& part) { return s.art->Take(part); }); });
 }
 
 void ContentAssets::RegisterSpriteLoader(const std::string& id) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace engine {
 class Sprite;
 class AudioClip;
+struct Image;
 } // namespace engine
 
 namespace content {
@@ -53,6 +55,15 @@ class ContentAssets {
     // The picture `id` as a sprite with the given pivot, cached per (id, pivot).
     // Nine-slice pictures carry their borders. Throws for an unknown id.
     static std::shared_ptr<engine::Sprite> Sprite(const std::string& id, glm::vec2 pivot = {0.5f, 0.5f});
+    // A picture put together from the library's pictures (the parts of a figure
+    // in one texture), cached under `id` with a centred pivot and kept and let
+    // go like the library's own. `compose` gets the pictures it needs from its
+    // argument and touches nothing else: a picture let go and asked for again
+    // is composed again on a worker thread. A later call with the same id
+    // keeps the first composer.
+    using PictureSource = std::function<engine::Image(const std::string& id)>;
+    using Composer = std::function<engine::Image(const PictureSource& picture)>;
+    static std::shared_ptr<engine::Sprite> ComposedSprite(const std::string& id, Composer compose);
     // Pixels per world unit of every sprite at the current art scale.
     static float PixelsPerUnit();
     // Registers `id` with the resources as a sprite asset made here, so that a

@@ -1,9 +1,13 @@
 #include "content/templates/PresidentPrefabs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +66,11 @@ struct Built {
     std::string themeId;
     int level = 0;
 };
+struct AtlasLayout {
+    int width = 0, height = 0;
+    std::vector<engine::Rect> regions; // by part, in texels from the top-left corner
+};
+
 struct Figures {
     std::list<Built> built;
     std::map<std::pair<std::string, int>, content::art::PresidentRig> rigs;
@@ -96,17 +105,124 @@ void KeepBuilt(engine::GameObject* figure, const std::string& themeId, int level
     }
 }
 
-// A part's picture: through the content's sprites when they come from this
-// library, so a figure built again shares the pictures its copies still show.
-std::shared_ptr<engine::Sprite> PartSprite(content::art::ArtLibrary& art, const content::art::RigPart& part,
-                                           float pixelsPerUnit) {
-    const glm::vec2 pivot(part.pivotX, part.pivotY);
-    if (ContentAssets::Initialized() && &ContentAssets::Art() == &art &&
-        ContentAssets::PixelsPerUnit() == pixelsPerUnit)
-        return ContentAssets::Sprite(part.image, pivot);
-    auto sprite = engine::Sprite::FromImage(art.Get(part.image), pivot, pixelsPerUnit);
-    sprite->SetName(part.image);
-    return sprite;
+// Transparent texels between two parts in a figure's picture: linear
+// filtering at a part's edge reaches one texel out, so each part's edge sees
+// only its own clear border, as it does in a picture of its own.
+constexpr int kAtlasGap = 2;
+
+// Every part of one figure packed into one picture, so that a figure (and
+// every copy of it) draws in one batch instead of one per part. Parts go in
+// draw order on rows no wider than about the square root of their area.
+AtlasLayout LayoutAtlas(const content::art::PresidentRig& rig) {
+    AtlasLayout layout;
+    double area = 0;
+    int widest = 0;
+    for (const auto& part : rig.parts) {
+        area += static_cast<double>(part.width + kAtlasGap) * (part.height + kAtlasGap);
+        widest = std::max(widest, part.width);
+    }
+    const int rowWidth = std::max(widest, static_cast<int>(std::ceil(std::sqrt(area))));
+    int x = 0, y = 0, rowHeight = 0;
+    for (const auto& part : rig.parts) {
+        if (x > 0 && x + part.width > rowWidth) {
+            x = 0;
+            y += rowHeight + kAtlasGap;
+            rowHeight = 0;
+        }
+        layout.regions.push_back(engine::Rect{static_cast<float>(x), static_cast<float>(y),
+                                              static_cast<float>(part.width),
+                                              static_cast<float>(part.height)});
+        layout.width = std::max(layout.width, x + part.width);
+        rowHeight = std::max(rowHeight, part.height);
+        x += part.width + kAtlasGap;
+    }
+    layout.height = y + rowHeight;
+    return layout;
+}
+
+engine::Image ComposeAtlas(const content::art::PresidentRig& rig, const AtlasLayout& layout,
+                           const std::function<engine::Image(const std::string&)>& picture) {
+    engine::Image atlas(std::max(1, layout.width), std::max(1, layout.height));
+    for (size_t i = 0; i < rig.parts.size(); ++i) {
+        const content::art::RigPart& part = rig.parts[i];
+        const engine::Image image = picture(part.image);
+        if (image.width != part.width || image.height != part.height)
+            throw std::runtime_error("part " + part.image + " is " + std::to_string(image.width) + "x" +
+                                     std::to_string(image.height) + ", its rig says " +
+                                     std::to_string(part.width) + "x" + std::to_string(part.height));
+        const engine::Rect& r = layout.regions[i];
+        const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+        for (int y = 0; y < image.height; ++y)
+            std::copy_n(image.pixel(0, y), rowBytes,
+                        atlas.pixel(static_cast<int>(r.x), static_cast<int>(r.y) + y));
+    }
+    return atlas;
+}
+
+// The id of a figure's packed picture, next to its parts' ids
+// ("president/<theme>/<level>/part/<name>" -> "president/<theme>/<level>/atlas").
+std::string AtlasId(const content::art::PresidentRig& rig) {
+    const std::string& first = rig.parts.front().image;
+    const auto cut = first.rfind("/part/");
+    return (cut == std::string::npos ? first : first.substr(0, cut)) + "/atlas";
+}
+
+// The part sprites cut from the content's figure pictures, found again while
+// anything shows them, so that a figure built again shares its copies' sprites.
+std::map<std::pair<std::string, std::pair<float, float>>, std::weak_ptr<engine::Sprite>>& CutParts() {
+    static std::map<std::pair<std::string, std::pair<float, float>>, std::weak_ptr<engine::Sprite>> parts;
+    return parts;
+}
+
+// The parts' sprites, regions of one texture. With the content's library the
+// texture is the content's sprite of the figure (shared with every figure
+// showing it, kept within its budget), and each part holds that sprite, so it
+// counts as in use for as long as a part is shown.
+std::vector<std::shared_ptr<engine::Sprite>>
+PartSprites(content::art::ArtLibrary& art, const content::art::PresidentRig& rig, float pixelsPerUnit) {
+    std::vector<std::shared_ptr<engine::Sprite>> out;
+    if (rig.parts.empty()) return out;
+    const AtlasLayout layout = LayoutAtlas(rig);
+    const bool shared = ContentAssets::Initialized() && &ContentAssets::Art() == &art &&
+                        ContentAssets::PixelsPerUnit() == pixelsPerUnit;
+    std::shared_ptr<engine::Sprite> atlas;
+    if (shared) {
+        atlas = ContentAssets::ComposedSprite(AtlasId(rig),
+                                              [rig, layout](const ContentAssets::PictureSource& picture) {
+                                                  return ComposeAtlas(rig, layout, picture);
+                                              });
+    } else {
+        atlas = engine::Sprite::FromImage(
+            ComposeAtlas(rig, layout, [&art](const std::string& id) { return art.Get(id); }), {0.5f, 0.5f},
+            pixelsPerUnit);
+        atlas->SetName(AtlasId(rig));
+    }
+    auto& cut = CutParts();
+    std::erase_if(cut, [](const auto& entry) { return entry.second.expired(); });
+    for (size_t i = 0; i < rig.parts.size(); ++i) {
+        const content::art::RigPart& part = rig.parts[i];
+        const glm::vec2 pivot(part.pivotX, part.pivotY);
+        const auto key = std::make_pair(part.image, std::make_pair(pivot.x, pivot.y));
+        if (shared) {
+            if (auto found = cut[key].lock(); found && found->texture() == atlas->texture()) {
+                out.push_back(std::move(found));
+                continue;
+            }
+        }
+        // The part holds the figure's sprite for as long as it lives (not for
+        // as long as a weak handle to it does, as a deleter would).
+        struct Part {
+            std::shared_ptr<engine::Sprite> atlas;
+            engine::Sprite sprite;
+        };
+        auto held = std::make_shared<Part>(
+            Part{atlas, engine::Sprite(atlas->texture(), layout.regions[i], pivot, pixelsPerUnit, {})});
+        std::shared_ptr<engine::Sprite> sprite(held, &held->sprite);
+        sprite->SetName(part.image);
+        if (shared) cut[key] = sprite;
+        out.push_back(std::move(sprite));
+    }
+    return out;
 }
 
 } // namespace
@@ -121,14 +237,16 @@ std::shared_ptr<engine::SkeletonData> BuildPresidentSkeleton(content::art::ArtLi
         const glm::vec2 offset(bone.x - (parent ? parent->x : 0.0f), bone.y - (parent ? parent->y : 0.0f));
         data->AddBone(bone.name, parent ? data->FindBone(parent->name) : -1, offset / pixelsPerUnit);
     }
-    for (const auto& part : rig.parts) {
+    const auto sprites = PartSprites(art, rig, pixelsPerUnit);
+    for (size_t i = 0; i < rig.parts.size(); ++i) {
+        const content::art::RigPart& part = rig.parts[i];
         const int bone = data->FindBone(part.bone);
         const int slot =
             data->AddSlot(part.name, bone < 0 ? 0 : bone, part.visible ? part.name : std::string());
         engine::AttachmentData attachment;
         attachment.name = part.name;
         // The sprite's pivot is the bone's point, so the attachment sits on the bone.
-        attachment.sprite = PartSprite(art, part, pixelsPerUnit);
+        attachment.sprite = sprites[i];
         data->AddAttachment(slot, std::move(attachment));
     }
 

@@ -26,9 +26,10 @@ inline constexpr int kPresidentSortingOrder = 20;
 // order showing that part's picture, and the animations "idle" (a gentle
 // breathing bob) and "idle_blink" (the same with the eyes closed briefly).
 // Positions are in world units: `pixelsPerUnit` rig pixels make one unit.
-// With the content's own library the parts are the content's sprites (shared
-// with every figure showing them, kept within its budget); with another
-// library they are copies of their own.
+// The parts are regions of one picture of the figure, so a figure draws in one
+// batch. With the content's own library that picture is the content's sprite
+// "president/<theme>/<level>/atlas" (shared with every figure showing it, kept
+// within its budget); with another library it is a copy of its own.
 std::shared_ptr<engine::SkeletonData> BuildPresidentSkeleton(content::art::ArtLibrary& art,
                                                              const content::art::PresidentRig& rig,
                                                              const std::string& name, float pixelsPerUnit);
