@@ -93,6 +93,8 @@ namespace {
 // writer checkpoints itself once the log reaches the hard limit.
 constexpr int kCheckpointPages = 1000;
 constexpr int kCheckpointHardLimitPages = 4 * kCheckpointPages;
+// How long a save waits for a lock another connection of this store holds.
+constexpr int kBusyWaitMs = 2000;
 } // namespace
 
 PrefKind KindOf(const PrefValue& value) {
@@ -207,6 +209,11 @@ void PrefsStore::OpenFile() {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
     sqlite3_extended_result_codes(db_, 1);
+    // The checkpoint helper's connection takes the log's write lock for a few
+    // microseconds whenever it finds the log's index header mid-update: a save
+    // meeting that waits for it instead of failing with "database is locked".
+    // Nothing else shares the file (the folder lock keeps other processes out).
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
     if (sqlite3_db_readonly(db_, "main") == 1)
         throw StoreError(fmt::format("The preference store {} cannot be written (read-only file or folder); "
                                      "progress could not be saved",

@@ -1,8 +1,10 @@
 #include "platform/storage/PrefsStore.h"
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -192,6 +194,30 @@ TEST(PrefsStore, AFailedSaveIsReportedAndDamagesNothing) {
     store->Save();
     store.reset();
     EXPECT_EQ(*PrefsStore::Open(dir.path())->Find("record"), PrefValue(std::string("later")));
+}
+
+// Another connection holding the write lock for a moment (as the checkpoint
+// helper does while it re-reads the log's index) makes a save wait, not fail.
+TEST(PrefsStore, ASaveWaitsForAWriteLockHeldForAMoment) {
+    TempDir dir;
+    auto store = PrefsStore::Open(dir.path());
+    store->Set("record", std::string("first"));
+    store->Save();
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    store->Set("record", std::string("second"));
+    EXPECT_NO_THROW(store->Save());
+    release.join();
+    sqlite3_close(other);
+    store.reset();
+    EXPECT_EQ(*PrefsStore::Open(dir.path())->Find("record"), PrefValue(std::string("second")));
 }
 
 // Checkpoints run off the saving thread, but the log stays bounded even under
