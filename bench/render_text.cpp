@@ -36,6 +36,19 @@ void BM_NamePlate(benchmark::State& state) {
 }
 BENCHMARK(BM_NamePlate)->Unit(benchmark::kMicrosecond);
 
+// A label asking the cache for a string it already holds (every change of a
+// label's text, every popup label shown again).
+void BM_CachedString(benchmark::State& state) {
+    TextStyle style;
+    style.size = 44;
+    style.outline = 3;
+    style.shadow = {0, 3};
+    TextCache::Instance().Get("COLLECT", style);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TextCache::Instance().Get("COLLECT", style));
+}
+BENCHMARK(BM_CachedString)->Unit(benchmark::kNanosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

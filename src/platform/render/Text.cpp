@@ -121,13 +121,23 @@ void Over(Image& img, const Coverage& c, const Color& color, int ox, int oy) {
     }
 }
 
+// The cache's key: every field of the style as it is stored, then the text.
+// Built by copying bytes (a label asks for it on every change of its text).
 std::string Key(std::string_view text, const TextStyle& s) {
-    return fmt::format(
-        "{}|{}|{:.4f},{:.4f},{:.4f},{:.4f}|{}|{:.4f},{:.4f},{:.4f},{:.4f}|{},{}|{:.4f},{:.4f},{:.4f},"
-        "{:.4f}|{}|{}|{}",
-        FontPath(s), s.size, s.fill.r, s.fill.g, s.fill.b, s.fill.a, s.outline, s.outlineColor.r,
-        s.outlineColor.g, s.outlineColor.b, s.outlineColor.a, s.shadow.x, s.shadow.y, s.shadowColor.r,
-        s.shadowColor.g, s.shadowColor.b, s.shadowColor.a, static_cast<int>(s.align), s.wrapWidth, text);
+    const std::string& font = FontPath(s);
+    const float colours[12] = {s.fill.r,         s.fill.g,         s.fill.b,         s.fill.a,
+                               s.outlineColor.r, s.outlineColor.g, s.outlineColor.b, s.outlineColor.a,
+                               s.shadowColor.r,  s.shadowColor.g,  s.shadowColor.b,  s.shadowColor.a};
+    const int numbers[6] = {s.size,     s.outline, s.shadow.x, s.shadow.y, static_cast<int>(s.align),
+                            s.wrapWidth};
+    std::string key;
+    key.reserve(font.size() + 1 + sizeof colours + sizeof numbers + text.size());
+    key.append(font);
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(colours), sizeof colours);
+    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    key.append(text);
+    return key;
 }
 
 } // namespace
