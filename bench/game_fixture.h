@@ -3,6 +3,7 @@
 // (a full board, consent given, the rating prompt answered), and a session of
 // the game on it.
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,14 @@
 #include "screens/PrivacyStatement.h"
 
 namespace bench_game {
+
+// CPU time of every thread of the process (a renderer's own threads included), in seconds.
+inline double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 // A temporary folder removed with the object.
 class DataDir {

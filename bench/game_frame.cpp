@@ -31,7 +31,6 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,13 +73,6 @@ void Finish(SDL_Renderer* r) {
     const SDL_Rect one{0, 0, 1, 1};
     SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
     benchmark::DoNotOptimize(px);
-}
-
-double ProcessCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
-            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3);
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -482,7 +474,7 @@ void BareGameFrame(benchmark::State& state) {
         draw();
     Finish(r);
     std::vector<double> ms;
-    const double cpu0 = ProcessCpuMs();
+    const double cpu0 = bench_game::ProcessCpuSeconds() * 1e3;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         draw();
@@ -491,8 +483,8 @@ void BareGameFrame(benchmark::State& state) {
     }
     // Every thread's CPU, the renderer's rasteriser threads included: the fill's cost, less swayed by
     // other work on the machine than the wall clock.
-    state.counters["all_cpu_ms"] =
-        (ProcessCpuMs() - cpu0) / static_cast<double>(std::max<std::size_t>(1, ms.size()));
+    state.counters["all_cpu_ms"] = (bench_game::ProcessCpuSeconds() * 1e3 - cpu0) /
+                                   static_cast<double>(std::max<std::size_t>(1, ms.size()));
     state.counters["p50_ms"] = Percentile(ms, 0.50);
     state.counters["p99_ms"] = Percentile(ms, 0.99);
     state.counters["quads"] = static_cast<double>(quads) / static_cast<double>(frames.size());

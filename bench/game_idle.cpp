@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -24,13 +23,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 void IdleCpu(benchmark::State& state) {
     const bool hidden = state.range(0) != 0;
@@ -72,13 +64,13 @@ void IdleCpu(benchmark::State& state) {
             }
             if (!measuring && t >= 4) {
                 measuring = true;
-                cpu0 = CpuSeconds();
+                cpu0 = bench_game::ProcessCpuSeconds();
                 frame0 = frame;
                 t0 = Clock::now();
             }
             if (measuring && Clock::now() - t0 >= std::chrono::duration<double>(seconds)) {
                 wall = std::chrono::duration<double>(Clock::now() - t0).count();
-                cpu = CpuSeconds() - cpu0;
+                cpu = bench_game::ProcessCpuSeconds() - cpu0;
                 frames = frame - frame0;
                 app.Quit();
             }

@@ -3,7 +3,6 @@
 // layout) in frames of 1/60 s with nothing drawn, playing a script of a drag
 // every half second on a full board. Beside it, the same per second of the
 // thread's CPU time, which a loaded machine disturbs far less.
-#include <time.h>
 
 #include <benchmark/benchmark.h>
 
@@ -11,18 +10,13 @@
 
 #include "content/GameOptions.h"
 #include "game_fixture.h"
+#include "platform/core/FrameProfile.h"
 
 namespace {
 
 // Ten game minutes a repetition: long enough that one scheduling hiccup on
 // a busy machine moves the figure little.
 constexpr double kSecondsPerIteration = 600;
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void HeadlessGameSpeed(benchmark::State& state) {
     bench_game::DataDir dir;
@@ -41,9 +35,9 @@ void HeadlessGameSpeed(benchmark::State& state) {
     session->StepSeconds(2);
     double cpu = 0;
     for (auto _ : state) {
-        const double start = ThreadCpuSeconds();
+        const double start = engine::FrameProfile::ThreadCpuMs() * 1e-3;
         session->StepSeconds(kSecondsPerIteration);
-        cpu += ThreadCpuSeconds() - start;
+        cpu += engine::FrameProfile::ThreadCpuMs() * 1e-3 - start;
     }
     const double played = kSecondsPerIteration * static_cast<double>(state.iterations());
     state.counters["game_s_per_s"] = benchmark::Counter(played, benchmark::Counter::kIsRate);

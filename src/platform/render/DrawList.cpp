@@ -662,7 +662,9 @@ bool DrawList::TakeSilhouettes(const DrawList& source, const IntRect& screen) {
 
 void DrawList::ReduceFill(const DrawList& source, const IntRect& screen, bool cutPictures) {
     if (cutPictures) {
-        DrawList shaped;
+        // Kept between calls for its storage: a frame with a silhouette in it
+        // (a popup's rays) makes one every frame.
+        thread_local DrawList shaped;
         if (shaped.TakeSilhouettes(source, screen)) {
             ReduceFillOf(shaped, screen, cutPictures);
             return;

@@ -228,8 +228,8 @@ Color RenderPass::FrameClearColor() const {
 void RenderPass::UpdateBackdrop(const Color& clear) {
     const int w = device_.width(), h = device_.height();
     const IntRect screen{0, 0, w, h};
-    std::vector<uint64_t> versions;
-    versions.reserve(list_.commands().size());
+    std::vector<uint64_t>& versions = versions_;
+    versions.clear();
     for (const DrawList::Command& c : list_.commands())
         versions.push_back(VersionOf(c.texture));
     auto sameScreen = [&](const Snapshot& s) {
@@ -252,7 +252,7 @@ void RenderPass::UpdateBackdrop(const Color& clear) {
     const int stable = std::min(agreed, agreedBefore_); // the same over the last three frames
     agreedBefore_ = agreed;
     previous_.list = list_;
-    previous_.versions = versions;
+    previous_.versions.swap(versions); // the scratch is filled afresh next frame
     previous_.clear = clear;
     previous_.width = w;
     previous_.height = h;
@@ -281,13 +281,17 @@ void RenderPass::UpdateBackdrop(const Color& clear) {
 }
 
 const DrawList& RenderPass::BuildDrawnFrame() {
+    return BuildDrawnFrame(FrameClearColor());
+}
+
+const DrawList& RenderPass::BuildDrawnFrame(const Color& clear) {
     BuildFrame();
     if (!reduceFill_) {
         backdrop_ = {};
         return list_;
     }
     const IntRect screen{0, 0, device_.width(), device_.height()};
-    UpdateBackdrop(FrameClearColor());
+    UpdateBackdrop(clear);
     if (backdrop_.picture) {
         over_.AssignOver(backdrop_.picture.get(), screen, list_, backdrop_.indices);
         drawn_.ReduceFill(over_, screen, !device_.isSoftware());
@@ -305,7 +309,7 @@ void RenderPass::Render() {
     const Color clear = FrameClearColor();
     const DrawList* list = nullptr;
     try {
-        list = &BuildDrawnFrame();
+        list = &BuildDrawnFrame(clear);
     } catch (...) {
         building_ = false;
         throw;

@@ -113,6 +113,7 @@ class RenderPass {
     };
     Color FrameClearColor() const;
     void UpdateBackdrop(const Color& clear);
+    const DrawList& BuildDrawnFrame(const Color& clear);
     void DrawLayer(Layer& layer);
     void DrawLayersUpTo(int order, size_t& next, bool all);
     void DrawCamera(Camera& camera, bool last, size_t& nextLayer);
@@ -129,8 +130,9 @@ class RenderPass {
     DrawList drawn_;
     DrawList over_; // the list with the backdrop in place of its bottom
     Snapshot previous_;
-    int agreedBefore_ = 0; // indices the two frames before this one had in common
-    int rejected_ = -1;    // a prefix found not worth keeping, not weighed again
+    std::vector<uint64_t> versions_; // of list_'s commands, this frame
+    int agreedBefore_ = 0;           // indices the two frames before this one had in common
+    int rejected_ = -1;              // a prefix found not worth keeping, not weighed again
     int64_t lastBuilt_ = -1;
     Backdrop backdrop_;
     int backdropBuilds_ = 0;
