@@ -28,6 +28,8 @@
 // rasteriser's included.
 // PRESIDIUM_FRAME_PHASES=1 prints, for every frame of the cycle, the mean wall
 // and thread CPU ms and the CPU of each step of the frame.
+// PRESIDIUM_FRAME_DUMP=N prints the commands of frame N of the cycle as drawn
+// (picture size, blend, clip, triangles, screens filled).
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -126,6 +128,21 @@ Fill MeasureFill(const DrawList& list) {
     return f;
 }
 
+// Every command of a list: its picture's size, blend, clip, triangles and fill.
+void Dump(const DrawList& list) {
+    double total = 0, blended = 0;
+    for (const DrawList::Command& c : list.commands()) {
+        const double area = CoveredArea(list, c, {0, 0, kW, kH}) / (kW * kH);
+        total += area;
+        if (c.blend != BlendMode::Opaque) blended += area;
+        std::fprintf(stderr, "%4dx%-4d %s%s clip %2d tris %4d fill %.3f\n", c.texture ? c.texture->width() : 0,
+                     c.texture ? c.texture->height() : 0,
+                     c.blend == BlendMode::Opaque ? "opaque" : c.blend == BlendMode::Additive ? "add   " : "blend ",
+                     c.texture && c.texture->opaque() ? "*" : " ", c.clip, c.indexCount / 3, area);
+    }
+    std::fprintf(stderr, "%zu commands, fill %.3f screens, blended %.3f\n", list.commands().size(), total, blended);
+}
+
 struct Game {
     bench_game::DataDir dir;
     std::unique_ptr<bench_game::Renderer> renderer;
@@ -203,6 +220,7 @@ void GameFrame(benchmark::State& state) {
     ms.reserve(kFramesPerRun);
     cpu.reserve(kFramesPerRun);
     const bool phases = std::getenv("PRESIDIUM_FRAME_PHASES") != nullptr;
+    const int dumpAt = std::getenv("PRESIDIUM_FRAME_DUMP") ? std::atoi(std::getenv("PRESIDIUM_FRAME_DUMP")) : -1;
     Application& app = game->session->app();
     app.SetProfiling(phases);
     std::vector<FrameProfile> profile(kCaptureFrames);
@@ -213,6 +231,7 @@ void GameFrame(benchmark::State& state) {
         const int64_t at = game->frame % kCaptureFrames;
         game->Step();
         Finish(r);
+        if (dumpAt >= 0 && game->frame == kCaptureFrames + dumpAt + 1) Dump(game->session->pass().BuildDrawnFrame());
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         cpu.push_back(FrameProfile::ThreadCpuMs() - c0);
         if (phases) {

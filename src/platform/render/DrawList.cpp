@@ -819,8 +819,11 @@ void DrawList::ReduceFillOf(const DrawList& source, const IntRect& screen, bool 
             if (p.rect) core = p.box;
         } else if (!core.empty()) {
             for (const Piece& f : work) {
+                // A small part of the middle (the rest covered by later draws) stays blended, the same
+                // pixels: on its own it would cost a draw call for a few pixels, blended it joins the
+                // picture's run.
                 const Box in = f.box.Intersect(core);
-                if (in.empty()) {
+                if (in.area() < kMinOpaqueArea) {
                     kept.push_back(f);
                     continue;
                 }

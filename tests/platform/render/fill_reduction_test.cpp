@@ -274,6 +274,27 @@ TEST(FillReduction, JoinsRunsOfOneTextureAcrossDrawsThatDoNotOverlapThem) {
     EXPECT_EQ(reduced.commands()[2].indexCount, 6);
 }
 
+// A picture with an opaque middle draws that middle unblended on its own; when
+// a later opaque draw leaves only a strip of it showing, the strip's bit of
+// middle stays in the picture's one blended run instead of costing draw calls.
+TEST(FillReduction, AMostlyHiddenOpaqueMiddleStaysInThePicturesRun) {
+    auto framed = Framed(100, 100, 5, 70);
+    auto cover = Flat(4, 4, 0, 0, 255, 255);
+    for (bool covered : {false, true}) {
+        SCOPED_TRACE(covered ? "covered" : "whole");
+        DrawList l;
+        l.AddRect(framed.get(), {0, 0, 100, 100}, {}, {});
+        if (covered) l.AddRect(cover.get(), {20, 0, 140, 120}, {}, {});
+        DrawList reduced;
+        reduced.ReduceFill(l, kScreen);
+        int runs = 0, opaqueRuns = 0;
+        for (const auto& c : reduced.commands())
+            if (c.texture == framed.get()) ++runs, opaqueRuns += c.blend == BlendMode::Opaque;
+        EXPECT_EQ(runs, covered ? 1 : 2);
+        EXPECT_EQ(opaqueRuns, covered ? 0 : 1);
+    }
+}
+
 TEST(FillReduction, OpaqueDrawsHideTrianglesAndPartlyHiddenPicturesAreCutOnWholePixels) {
     auto opaque = Flat(10, 10, 0, 0, 255, 255);
     auto glass = Flat(50, 40, 250, 250, 255, 120);
