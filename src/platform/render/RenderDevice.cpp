@@ -150,6 +150,7 @@ class SdlRenderDevice final : public RenderDevice {
     std::vector<CommandInfo> info_;
     std::vector<int> idx_;
     uint64_t frame_ = 0;
+    void (*glFlush_)() = nullptr; // the GL renderer's, else null
 };
 
 SdlRenderDevice::SdlRenderDevice(const DisplayOptions& options) {
@@ -190,6 +191,9 @@ SdlRenderDevice::SdlRenderDevice(const DisplayOptions& options) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     rendererName_ = info.name ? info.name : "unknown";
+    // The renderer's context is current: its glFlush, to start the GPU early.
+    if (rendererName_ == "opengl" || rendererName_ == "opengles2")
+        glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     videoDriver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     float dpi = 0;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
@@ -259,6 +263,7 @@ void SdlRenderDevice::Close() {
     life_ = std::make_shared<int>(0); // uploaded textures die with the renderer
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
+    glFlush_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (videoOpen_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -536,6 +541,7 @@ void SdlRenderDevice::Draw(const DrawList& list) {
     }
 
     int clip = -2;
+    bool started = false;
     for (size_t c = 0; c < commands.size(); ++c) {
         const DrawList::Command& cmd = commands[c];
         const CommandInfo& info = info_[c];
@@ -564,6 +570,14 @@ void SdlRenderDevice::Draw(const DrawList& list) {
                            idx_.data() + info.first, info.count);
         ++stats_.drawCalls;
         stats_.triangles += info.count / 3;
+        // The bottom of the frame (the background or the retained backdrop, a screen's worth of fill)
+        // goes to the GPU at once: a rasteriser on the CPU fills it on its threads while the rest
+        // of the list is still being handed over, instead of starting on the whole frame at the end.
+        if (glFlush_ && !started) {
+            SDL_RenderFlush(renderer_);
+            glFlush_();
+            started = true;
+        }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
