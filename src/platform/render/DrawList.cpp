@@ -341,6 +341,7 @@ struct Piece {
     int command = 0;
     BlendMode blend = BlendMode::Blend;
     bool rect = false;
+    bool exact = false;    // a plain colour, or a picture drawn texel for texel
     bool cuttable = false; // cut along whole pixels, it draws the same pixels
     bool cut = false;      // replaced by fragments (or dropped)
     int first = 0;         // triangle: its first index in the source
@@ -704,15 +705,18 @@ void DrawList::ReduceFillOf(const DrawList& source, const IntRect& screen, bool 
             p.first = i;
             if (i + 6 <= end && ReadRect(sv, si.data() + i, p)) {
                 const Box& b = p.box;
-                p.cuttable = tex == white || (cutPictures && p.ul < p.ur && p.vt < p.vb && Whole(b.x0) &&
-                                              Whole(b.y0) && Whole(p.ul * tw) && Whole(p.vt * th) &&
-                                              std::abs((p.ur - p.ul) * tw - (b.x1 - b.x0)) < 1e-3f &&
-                                              std::abs((p.vb - p.vt) * th - (b.y1 - b.y0)) < 1e-3f);
+                p.exact = tex == white || (cutPictures && p.ul < p.ur && p.vt < p.vb && Whole(b.x0) &&
+                                           Whole(b.y0) && Whole(p.ul * tw) && Whole(p.vt * th) &&
+                                           std::abs((p.ur - p.ul) * tw - (b.x1 - b.x0)) < 1e-3f &&
+                                           std::abs((p.vb - p.vt) * th - (b.y1 - b.y0)) < 1e-3f);
+                // A stretched picture cut on whole pixels keeps sampling where it did: each piece's
+                // corners take the coordinates the whole one has there (to within a float's rounding).
+                p.cuttable = p.exact || cutPictures;
                 // A software renderer resamples a copy its clip cuts: such pictures stay whole.
                 if (p.cuttable && tex != white && cmd.clip >= 0 &&
                     !b.Inside(ToBox(source.clips_[static_cast<size_t>(cmd.clip)])))
-                    p.cuttable = false;
-                if (p.cuttable && tex != white) p.tw = tw, p.th = th;
+                    p.cuttable = p.exact = false;
+                if (p.exact && tex != white) p.tw = tw, p.th = th;
                 i += 6;
             } else {
                 i += 3;
@@ -798,9 +802,9 @@ void DrawList::ReduceFillOf(const DrawList& source, const IntRect& screen, bool 
         bool allOpaque = p.blend == BlendMode::Opaque;
         Box core;
         if (!allOpaque && solidColour && !tex->image().empty()) {
-            const Texels r = TexelsOf(*tex, umin, umax, vmin, vmax, p.rect && p.cuttable);
+            const Texels r = TexelsOf(*tex, umin, umax, vmin, vmax, p.rect && p.exact);
             allOpaque = tex->RegionOpaque(r.x0, r.y0, r.x1, r.y1);
-            if (!allOpaque && p.rect && p.cuttable && p.box.area() >= kMinOpaqueArea) {
+            if (!allOpaque && p.rect && p.exact && p.box.area() >= kMinOpaqueArea) {
                 const Texels c = OpaqueCore(*tex, r);
                 // Texel columns and rows back to pixels, a texel inside the core's edge.
                 const float x0 = p.box.x0 - static_cast<float>(r.x0),

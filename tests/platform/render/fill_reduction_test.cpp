@@ -105,6 +105,8 @@ struct Scene {
             l.AddRect(i % 2 ? glass.get() : tile.get(), {50.0f + 18.0f * static_cast<float>(i), 2, 16, 10},
                       {}, {});
         if (popup) {
+            // A picture stretched (sampled between its texels) that the panel hides in part.
+            l.AddRect(plate.get(), {3.25f, 20.5f, 50.5f, 70.25f}, {}, {});
             l.AddSolidRect({0, 0, kW, kH}, Color32{0, 0, 30, 160});
             l.AddNineSlice(panel.get(), {15.5f, 12.25f, 129.5f, 95.5f}, {}, {4, 4, 4, 4}, 2.0f, {});
             l.AddRect(glass.get(), {40, 40, 80, 40}, {}, {});
@@ -301,20 +303,21 @@ TEST(FillReduction, OpaqueDrawsHideTrianglesAndPartlyHiddenPicturesAreCutOnWhole
     DrawList l;
     l.AddRect(glass.get(), {0, 0, 50, 40}, {}, {}); // texel for texel: may be cut
     l.AddRotatedRect(glass.get(), {20, 15, 10, 10}, {25, 20}, 0.5f, {}, {});
-    l.AddRect(glass.get(), {70, 0, 75, 60}, {}, {}); // stretched: kept whole
+    l.AddRect(glass.get(), {70, 0, 75, 60}, {}, {}); // stretched: cut as well
     l.AddRect(opaque.get(), {10.5f, 5.5f, 130, 70}, {}, {});
     DrawList reduced;
     reduced.ReduceFill(l, kScreen);
 
     ASSERT_FALSE(reduced.commands().empty());
     EXPECT_EQ(reduced.commands().back().blend, BlendMode::Opaque);
-    // The turned picture lies under the opaque one: gone. The stretched one
-    // is drawn as it was, the exact one only where it shows, on whole pixels.
+    // The turned picture lies under the opaque one: gone. The exact and the
+    // stretched one are drawn only where they show, cut on whole pixels.
     double glassFill = 0;
     for (const auto& c : reduced.commands())
         if (c.texture == glass.get()) glassFill += CoveredArea(reduced, c, kScreen);
     const double exactShows = 50.0 * 40.0 - (50.0 - 12.0) * (40.0 - 7.0);
-    EXPECT_NEAR(glassFill, exactShows + 75.0 * 60.0, 0.5);
+    const double stretchedShows = 75.0 * 60.0 - (139.0 - 70.0) * (60.0 - 7.0);
+    EXPECT_NEAR(glassFill, exactShows + stretchedShows, 0.5);
     for (size_t i = l.vertices().size(); i < reduced.vertices().size(); ++i) {
         const Vertex& v = reduced.vertices()[i];
         EXPECT_EQ(v.position.x, std::round(v.position.x));
