@@ -226,6 +226,7 @@ void GameFrame(benchmark::State& state) {
     app.SetProfiling(phases);
     std::vector<FrameProfile> profile(kCaptureFrames);
     const int builds0 = game->session->pass().backdropBuilds();
+    const int bakes0 = game->session->pass().bakeBuilds();
     std::vector<double> driveMs(kCaptureFrames);
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -254,6 +255,7 @@ void GameFrame(benchmark::State& state) {
     }
     app.SetProfiling(false);
     state.counters["backdrops"] = game->session->pass().backdropBuilds() - builds0;
+    state.counters["bakes"] = game->session->pass().bakeBuilds() - bakes0;
     state.counters["p50_ms"] = Percentile(ms, 0.50);
     state.counters["p99_ms"] = Percentile(ms, 0.99);
     {

@@ -553,6 +553,113 @@ void DrawList::AssignOver(const Texture* picture, const IntRect& screen, const D
     }
 }
 
+bool DrawList::FindBakeable(int command, const IntRect& screen, float minArea, IntRect& area) const {
+    if (command < 0 || static_cast<size_t>(command) >= commands_.size()) return false;
+    const Command& c = commands_[static_cast<size_t>(command)];
+    const Texture* tex = c.texture;
+    if (!tex || tex == Texture::White().get() || tex->deviceHeld() || c.blend == BlendMode::Opaque ||
+        c.indexCount < 6 ||
+        c.indexCount % 6 != 0 || c.firstIndex < 0 ||
+        static_cast<size_t>(c.firstIndex + c.indexCount) > indices_.size())
+        return false;
+    for (int i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i)
+        if (indices_[static_cast<size_t>(i)] < 0 || static_cast<size_t>(indices_[static_cast<size_t>(i)]) >= vertices_.size())
+            return false;
+    Box bound = ToBox(screen);
+    if (c.clip >= 0) bound = bound.Intersect(ToBox(clips_[static_cast<size_t>(c.clip)]));
+    const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+    std::vector<Piece> rects;
+    Box all{1e30f, 1e30f, -1e30f, -1e30f};
+    float covered = 0;
+    bool stretched = false;
+    for (int i = c.firstIndex; i < c.firstIndex + c.indexCount; i += 6) {
+        Piece p;
+        if (!ReadRect(vertices_, indices_.data() + i, p)) return false;
+        for (const Piece& q : rects) // sharing an edge is fine, overlapping is not
+            if (p.box.Overlaps(q.box) && p.box.Intersect(q.box).area() > 1e-3f) return false;
+        stretched = stretched || !Whole(p.box.x0) || !Whole(p.box.y0) ||
+                    std::abs((p.ur - p.ul) * tw - (p.box.x1 - p.box.x0)) > 1e-3f ||
+                    std::abs((p.vb - p.vt) * th - (p.box.y1 - p.box.y0)) > 1e-3f;
+        all = {std::min(all.x0, p.box.x0), std::min(all.y0, p.box.y0), std::max(all.x1, p.box.x1),
+               std::max(all.y1, p.box.y1)};
+        covered += p.box.Intersect(bound).area();
+        rects.push_back(p);
+    }
+    // Texel for texel already, small, or spread thin over a large picture: nothing to gain.
+    const Box on{std::floor(std::max(all.x0, bound.x0)), std::floor(std::max(all.y0, bound.y0)),
+                 std::ceil(std::min(all.x1, bound.x1)), std::ceil(std::min(all.y1, bound.y1))};
+    if (!stretched || on.empty() || covered < minArea || covered < 0.7f * on.area()) return false;
+    area = {static_cast<int>(on.x0), static_cast<int>(on.y0), static_cast<int>(on.x1 - on.x0),
+            static_cast<int>(on.y1 - on.y0)};
+    return true;
+}
+
+void DrawList::AssignBake(const DrawList& source, int command, glm::vec2 origin, BlendMode blend) {
+    Clear();
+    const Command& c = source.commands_[static_cast<size_t>(command)];
+    int clip = -1;
+    if (c.clip >= 0) {
+        IntRect r = source.clips_[static_cast<size_t>(c.clip)];
+        r.x -= static_cast<int>(origin.x), r.y -= static_cast<int>(origin.y);
+        clips_.push_back(r);
+        clip = 0;
+    }
+    for (int i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) {
+        Vertex v = source.vertices_[static_cast<size_t>(source.indices_[static_cast<size_t>(i)])];
+        v.position -= origin;
+        indices_.push_back(static_cast<int>(vertices_.size()));
+        vertices_.push_back(v);
+    }
+    commands_.push_back({c.texture, 0, c.indexCount, clip, blend});
+}
+
+void DrawList::AssignBaked(const DrawList& source, std::span<const Baked> baked) {
+    Clear();
+    vertices_ = source.vertices_;
+    clips_ = source.clips_;
+    size_t next = 0;
+    for (size_t k = 0; k < source.commands_.size(); ++k) {
+        const Command& c = source.commands_[k];
+        if (next < baked.size() && baked[next].command == static_cast<int>(k)) {
+            const IntRect& a = baked[next].area;
+            const float x0 = static_cast<float>(a.x), y0 = static_cast<float>(a.y);
+            const float x1 = x0 + static_cast<float>(a.width), y1 = y0 + static_cast<float>(a.height);
+            const int base = static_cast<int>(vertices_.size());
+            vertices_.push_back({{x0, y0}, {}, {0, 1}});
+            vertices_.push_back({{x1, y0}, {}, {1, 1}});
+            vertices_.push_back({{x1, y1}, {}, {1, 0}});
+            vertices_.push_back({{x0, y1}, {}, {0, 0}});
+            const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+            commands_.push_back({baked[next].picture, static_cast<int>(indices_.size()), 6, c.clip, c.blend});
+            indices_.insert(indices_.end(), quad, quad + 6);
+            ++next;
+            continue;
+        }
+        Command copy = c;
+        copy.firstIndex = static_cast<int>(indices_.size());
+        indices_.insert(indices_.end(), source.indices_.begin() + c.firstIndex,
+                        source.indices_.begin() + c.firstIndex + c.indexCount);
+        commands_.push_back(copy);
+    }
+}
+
+bool DrawList::SameCommand(int a, const DrawList& other, int b) const {
+    const Command& x = commands_[static_cast<size_t>(a)];
+    const Command& y = other.commands_[static_cast<size_t>(b)];
+    if (x.texture != y.texture || x.blend != y.blend || x.indexCount != y.indexCount) return false;
+    const IntRect none{0, 0, -1, -1};
+    const IntRect cx = x.clip >= 0 ? clips_[static_cast<size_t>(x.clip)] : none;
+    const IntRect cy = y.clip >= 0 ? other.clips_[static_cast<size_t>(y.clip)] : none;
+    if (!(cx == cy)) return false;
+    for (int i = 0; i < x.indexCount; ++i) {
+        const Vertex& p = vertices_[static_cast<size_t>(indices_[static_cast<size_t>(x.firstIndex + i)])];
+        const Vertex& q =
+            other.vertices_[static_cast<size_t>(other.indices_[static_cast<size_t>(y.firstIndex + i)])];
+        if (p.position != q.position || !(p.color == q.color) || p.uv != q.uv) return false;
+    }
+    return true;
+}
+
 namespace {
 // A mostly empty picture is drawn by its silhouette when it covers this share
 // of the screen, and this many pixels: smaller, its empty corners cost less

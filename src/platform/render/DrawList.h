@@ -128,6 +128,29 @@ class DrawList {
     // picture of the screen drawn over all of it, texel for texel, unblended.
     void AssignOver(const Texture* picture, const IntRect& screen, const DrawList& source, int indexCount);
 
+    // Whether a command is worth drawing once into a picture of its own and
+    // drawing that picture in its place: upright rectangles of a picture,
+    // some stretched (sampled between texels), that do not overlap, filling
+    // at least `minArea` pixels of `screen` and most of their bounds. `area`:
+    // those bounds on whole pixels, cut to the screen and the clip.
+    bool FindBakeable(int command, const IntRect& screen, float minArea, IntRect& area) const;
+    // The command's triangles alone, moved by -`origin` and drawn with
+    // `blend`. Drawn unblended into a transparent picture they leave in each
+    // pixel what the command would blend there.
+    void AssignBake(const DrawList& source, int command, glm::vec2 origin, BlendMode blend);
+    // `source` with each command of `baked` replaced by its picture drawn
+    // texel for texel over its area, blended as the command was. Commands in
+    // increasing order.
+    struct Baked {
+        int command;
+        const Texture* picture;
+        IntRect area;
+    };
+    void AssignBaked(const DrawList& source, std::span<const Baked> baked);
+    // Whether command `a` of this list draws the same triangles as command
+    // `b` of `other` (same texture, blend, clip rectangle, vertices in order).
+    bool SameCommand(int a, const DrawList& other, int b) const;
+
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
     const std::vector<Command>& commands() const { return commands_; }

@@ -119,7 +119,8 @@ class SdlRenderDevice final : public RenderDevice {
     void Clear(const Color& color) override;
     void Draw(const DrawList& list) override;
     void Prepare(const Texture& texture) override { Upload(texture); }
-    std::shared_ptr<Texture> DrawToTexture(const Color& clear, const DrawList& list) override;
+    std::shared_ptr<Texture> DrawToTexture(const Color& clear, const DrawList& list, int width = 0,
+                                           int height = 0) override;
     Image ReadPixels() override;
     void Present() override;
     SDL_Window* window() const override { return window_; }
@@ -582,7 +583,8 @@ void SdlRenderDevice::Draw(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-std::shared_ptr<Texture> SdlRenderDevice::DrawToTexture(const Color& clear, const DrawList& list) {
+std::shared_ptr<Texture> SdlRenderDevice::DrawToTexture(const Color& clear, const DrawList& list, int width,
+                                                        int height) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) return nullptr;
@@ -597,17 +599,20 @@ std::shared_ptr<Texture> SdlRenderDevice::DrawToTexture(const Color& clear, cons
             format = SDL_GetWindowPixelFormat(window_);
         if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_RGBA32;
     }
-    SDL_Texture* picture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    const int w = width > 0 ? width : width_, h = height > 0 ? height : height_;
+    SDL_Texture* picture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!picture) return nullptr;
     if (SDL_SetRenderTarget(renderer_, picture) != 0) {
         SDL_DestroyTexture(picture);
         return nullptr;
     }
     Clear(clear);
+    const int surfaceHeight = height_;
+    height_ = h; // the list's y runs up from the picture's bottom edge
     Draw(list);
+    height_ = surfaceHeight;
     SDL_SetRenderTarget(renderer_, surface);
 
-    const int w = width_, h = height_;
     std::weak_ptr<int> life = life_;
     auto read = [this, life, picture, w, h] {
         Image img;

@@ -89,13 +89,17 @@ class RenderDevice {
     virtual void Draw(const DrawList& list) = 0;
     // Uploads a texture now (at loading time) instead of at its first draw.
     virtual void Prepare(const Texture& texture) { (void)texture; }
-    // Draws `list` over `clear` into a picture of the surface's size that
-    // stays on the device, instead of onto the surface: drawn unblended in its
-    // place it gives the same pixels. Its pixels are read back only if asked
-    // for (Texture::image). Null when this renderer cannot draw into pictures.
-    virtual std::shared_ptr<Texture> DrawToTexture(const Color& clear, const DrawList& list) {
+    // Draws `list` over `clear` into a picture of the surface's size (or of
+    // width × height, the list in its coordinates) that stays on the device,
+    // instead of onto the surface: drawn unblended in its place it gives the
+    // same pixels. Its pixels are read back only if asked for
+    // (Texture::image). Null when this renderer cannot draw into pictures.
+    virtual std::shared_ptr<Texture> DrawToTexture(const Color& clear, const DrawList& list, int width = 0,
+                                                   int height = 0) {
         (void)clear;
         (void)list;
+        (void)width;
+        (void)height;
         return nullptr;
     }
     // The pixels drawn so far this frame, rows top to bottom. Call before Present.

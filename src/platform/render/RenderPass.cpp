@@ -280,6 +280,117 @@ void RenderPass::UpdateBackdrop(const Color& clear) {
     backdrop_ = std::move(b);
 }
 
+namespace {
+// A picture is baked when it fills this share of the screen, once it has been
+// drawn the same way for this many frames. Baked pictures are kept while they
+// are drawn and for a while after (a popup that shows again finds its panel
+// ready), within a budget of screens' worth of pixels, the least recently
+// drawn going first; candidates are forgotten as soon as a frame misses them.
+constexpr float kMinBakeShare = 0.02f;
+constexpr int kBakeAfterFrames = 3;
+constexpr size_t kMaxCandidates = 16;
+constexpr int64_t kKeepBakedFrames = 1800;
+constexpr double kBakeBudgetScreens = 1.5;
+} // namespace
+
+int RenderPass::bakedPictures() const {
+    int n = 0;
+    for (const Bake& b : bakes_)
+        n += b.picture != nullptr;
+    return n;
+}
+
+const DrawList& RenderPass::ApplyBakes(const DrawList& list, const IntRect& screen) {
+    const int64_t frame = Time::frameCount();
+    const float minArea = kMinBakeShare * static_cast<float>(screen.width) * static_cast<float>(screen.height);
+    const size_t budget = static_cast<size_t>(kBakeBudgetScreens * screen.width * screen.height * 4.0);
+    auto bytesOf = [](const IntRect& a) { return static_cast<size_t>(a.width) * a.height * 4; };
+    baked_.clear();
+    size_t candidates = 0;
+    for (const Bake& b : bakes_)
+        candidates += b.picture == nullptr;
+    const auto& commands = list.commands();
+    for (size_t k = 0; k < commands.size(); ++k) {
+        IntRect area;
+        if (!list.FindBakeable(static_cast<int>(k), screen, minArea, area)) continue;
+        const int command = static_cast<int>(k);
+        const uint64_t version = commands[k].texture->version();
+        Bake* e = nullptr;
+        for (Bake& b : bakes_)
+            if (b.version == version && b.area == area && list.SameCommand(command, b.seen, 0)) {
+                e = &b;
+                break;
+            }
+        if (!e) {
+            if (candidates >= kMaxCandidates) continue;
+            ++candidates;
+            bakes_.emplace_back();
+            e = &bakes_.back();
+            e->seen.AssignBake(list, command, {0.0f, 0.0f}, commands[k].blend);
+            e->version = version;
+            e->area = area;
+        }
+        if (e->lastFrame != frame) {
+            e->frames = e->lastFrame == frame - 1 ? e->frames + 1 : 1;
+            e->lastFrame = frame;
+        }
+        if (e->picture || (!e->failed && e->frames >= kBakeAfterFrames && bytesOf(area) <= budget))
+            baked_.push_back({command, e->picture.get(), e->area});
+    }
+
+    // Candidates not drawn this frame go; baked pictures long out of use go.
+    std::erase_if(bakes_, [&](const Bake& b) {
+        return b.picture ? frame - b.lastFrame > kKeepBakedFrames : b.lastFrame < frame;
+    });
+    // The new ones are drawn together: the renderer switches to drawing into
+    // pictures once this frame, not once for each.
+    size_t bytes = 0;
+    for (const Bake& b : bakes_)
+        if (b.picture) bytes += bytesOf(b.area);
+    for (DrawList::Baked& d : baked_) {
+        if (d.picture) continue;
+        Bake* e = nullptr;
+        for (Bake& b : bakes_)
+            if (!b.picture && b.area == d.area && b.lastFrame == frame &&
+                list.SameCommand(d.command, b.seen, 0)) {
+                e = &b;
+                break;
+            }
+        if (!e) continue;
+        // Room for it: the least recently drawn go first.
+        while (bytes + bytesOf(e->area) > budget) {
+            Bake* oldest = nullptr;
+            for (Bake& b : bakes_)
+                if (b.picture && b.lastFrame < frame && (!oldest || b.lastFrame < oldest->lastFrame)) oldest = &b;
+            if (!oldest) break;
+            bytes -= bytesOf(oldest->area);
+            oldest->picture.reset();
+            oldest->lastFrame = -1; // forgotten below
+        }
+        if (bytes + bytesOf(e->area) > budget) continue;
+        bakeList_.AssignBake(list, d.command, {static_cast<float>(e->area.x), static_cast<float>(e->area.y)},
+                             BlendMode::Opaque);
+        // Read back once into a picture of the usual kind: a renderer may sample one it drew into
+        // more slowly, and with the pixels at hand the fill reduction finds its opaque middle.
+        const std::shared_ptr<Texture> drawn =
+            device_.DrawToTexture(Color(0, 0, 0, 0), bakeList_, e->area.width, e->area.height);
+        Image pixels = drawn ? drawn->image() : Image{};
+        if (pixels.empty()) {
+            e->failed = true;
+            continue;
+        }
+        e->picture = Texture::Create(std::move(pixels), {FilterMode::Point, false});
+        bytes += bytesOf(e->area);
+        d.picture = e->picture.get();
+        ++bakeBuilds_;
+    }
+    std::erase_if(bakes_, [&](const Bake& b) { return b.lastFrame < 0; });
+    std::erase_if(baked_, [](const DrawList::Baked& d) { return d.picture == nullptr; });
+    if (baked_.empty()) return list;
+    withBakes_.AssignBaked(list, baked_);
+    return withBakes_;
+}
+
 const DrawList& RenderPass::BuildDrawnFrame() {
     return BuildDrawnFrame(FrameClearColor());
 }
@@ -292,12 +403,13 @@ const DrawList& RenderPass::BuildDrawnFrame(const Color& clear) {
     }
     const IntRect screen{0, 0, device_.width(), device_.height()};
     UpdateBackdrop(clear);
+    const DrawList* list = &list_;
     if (backdrop_.picture) {
         over_.AssignOver(backdrop_.picture.get(), screen, list_, backdrop_.indices);
-        drawn_.ReduceFill(over_, screen, !device_.isSoftware());
-    } else {
-        drawn_.ReduceFill(list_, screen, !device_.isSoftware());
+        list = &over_;
     }
+    if (!device_.isSoftware()) list = &ApplyBakes(*list, screen);
+    drawn_.ReduceFill(*list, screen, !device_.isSoftware());
     return drawn_;
 }
 

@@ -78,6 +78,15 @@ class RenderPass {
     int backdropIndices() const { return backdrop_.picture ? backdrop_.indices : 0; }
     int backdropBuilds() const { return backdropBuilds_; }
 
+    // Baked pictures: a large stretched picture (a panel's nine slices, a
+    // glow scaled up) that has been drawn the same way for a few frames is
+    // drawn once into a picture of its size on the screen, which the
+    // following frames draw texel for texel in its place (sampled without
+    // filtering, its opaque middle unblended) while it stays the same. Not
+    // on a software renderer. How many are kept now, how many were drawn.
+    int bakedPictures() const;
+    int bakeBuilds() const { return bakeBuilds_; }
+
     // What the last frame cost the device.
     const RenderStats& lastFrameStats() const { return lastStats_; }
     int lastFrameRendererCount() const { return lastRenderers_; }
@@ -111,8 +120,18 @@ class RenderPass {
         Snapshot shows;
         int indices = 0;
     };
+    struct Bake {
+        DrawList seen; // the command as it was last drawn
+        uint64_t version = 0;
+        std::shared_ptr<Texture> picture;
+        IntRect area;
+        int64_t lastFrame = -1;
+        int frames = 0; // frames in a row it was drawn the same way
+        bool failed = false;
+    };
     Color FrameClearColor() const;
     void UpdateBackdrop(const Color& clear);
+    const DrawList& ApplyBakes(const DrawList& list, const IntRect& screen);
     const DrawList& BuildDrawnFrame(const Color& clear);
     void DrawLayer(Layer& layer);
     void DrawLayersUpTo(int order, size_t& next, bool all);
@@ -136,6 +155,11 @@ class RenderPass {
     int64_t lastBuilt_ = -1;
     Backdrop backdrop_;
     int backdropBuilds_ = 0;
+    std::vector<Bake> bakes_;
+    std::vector<DrawList::Baked> baked_; // this frame's, scratch
+    DrawList withBakes_;
+    DrawList bakeList_;
+    int bakeBuilds_ = 0;
     std::vector<Item> items_;
     RenderStats lastStats_;
     int lastRenderers_ = 0;

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Application.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderPass.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Texture.h"
+#include "render_test_util.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 160, kH = 200;
+const IntRect kScreen{0, 0, kW, kH};
+
+// A panel picture: a gradient body, opaque inside a rim that fades out.
+std::shared_ptr<Texture> Panel(int w, int h, uint8_t seed) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = img.pixel(x, y);
+            p[0] = static_cast<uint8_t>(x * 255 / w), p[1] = static_cast<uint8_t>(y * 255 / h), p[2] = seed;
+            const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+            p[3] = edge >= 4 ? 255 : static_cast<uint8_t>(edge * 60);
+        }
+    return Texture::Create(std::move(img));
+}
+
+int Worst(const Image& a, const Image& b) {
+    int worst = a.rgba.size() == b.rgba.size() ? 0 : 255;
+    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+    return worst;
+}
+
+} // namespace
+
+// Which commands are worth a picture of their own: stretched upright
+// rectangles of one picture that do not overlap, large and compact enough.
+TEST(Bake, FindsLargeStretchedPicturesOnly) {
+    auto panel = Panel(32, 32, 10);
+    const float minArea = 0.02f * kW * kH;
+    struct Case {
+        const char* what;
+        void (*build)(DrawList&, const Texture*);
+        bool bakeable;
+    };
+    const Case cases[] = {
+        {"a stretched nine-slice",
+         [](DrawList& l, const Texture* t) { l.AddNineSlice(t, {10.5f, 20.25f, 120, 90}, {}, {8, 8, 8, 8}, 1.5f, {}); },
+         true},
+        {"a picture scaled up", [](DrawList& l, const Texture* t) { l.AddRect(t, {5, 5, 70.5f, 70.5f}, {}, {}); },
+         true},
+        {"texel for texel", [](DrawList& l, const Texture* t) { l.AddRect(t, {5, 5, 32, 32}, {}, {}); }, false},
+        {"too small", [](DrawList& l, const Texture* t) { l.AddRect(t, {5, 5, 20.5f, 20.5f}, {}, {}); }, false},
+        {"overlapping copies",
+         [](DrawList& l, const Texture* t) {
+             l.AddRect(t, {5, 5, 70.5f, 70.5f}, {}, {});
+             l.AddRect(t, {40, 40, 70.5f, 70.5f}, {}, {});
+         },
+         false},
+        {"two far apart",
+         [](DrawList& l, const Texture* t) {
+             l.AddRect(t, {0, 0, 40.5f, 40.5f}, {}, {});
+             l.AddRect(t, {110, 150, 40.5f, 40.5f}, {}, {});
+         },
+         false},
+        {"turned", [](DrawList& l, const Texture* t) { l.AddRotatedRect(t, {20, 20, 80, 80}, {60, 60}, 0.3f, {}, {}); },
+         false},
+    };
+    for (const Case& c : cases) {
+        DrawList l;
+        c.build(l, panel.get());
+        ASSERT_EQ(l.commands().size(), 1u) << c.what;
+        IntRect area;
+        EXPECT_EQ(l.FindBakeable(0, kScreen, minArea, area), c.bakeable) << c.what;
+    }
+    // The area is the rectangles' bounds on whole pixels, cut to the clip.
+    DrawList l;
+    l.PushClip({0, 0, 60, 200});
+    l.AddNineSlice(panel.get(), {10.5f, 20.25f, 120, 90}, {}, {8, 8, 8, 8}, 1.5f, {});
+    l.PopClip();
+    IntRect area;
+    ASSERT_TRUE(l.FindBakeable(0, kScreen, 100, area));
+    EXPECT_EQ(area, (IntRect{10, 20, 50, 91}));
+}
+
+// A pass that draws a backdrop with a marker moving over it, and a panel
+// stretched over them with a scaled-up glow; the panel can move. GPU
+// renderers only: a software one draws as it is.
+class BakeTest : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        device_ = OpenHeadless(kW, kH, GetParam());
+        if (!device_) GTEST_SKIP() << "no headless renderer on this machine";
+        pass_ = std::make_unique<RenderPass>(app_, *device_);
+        pass_->SetClearColor(Color(0.1f, 0.2f, 0.3f, 1));
+        pass_->AddOverlay(0, [this](DrawList& l) {
+            l.AddRect(backdrop_.get(), {0, 0, kW, kH}, {}, {});
+            // Something that changes every frame below the panel, so the panel is not part of a backdrop.
+            l.AddSolidRect({static_cast<float>(frame_ % 50), 2, 8, 8}, Color32{200, 40, 40, 255});
+            l.AddNineSlice(panel_.get(), {12.5f + x_, 30.25f, 130, 140}, {}, {8, 8, 8, 8}, 1.5f, {});
+            l.AddRect(glow_.get(), {40, 60, 80.5f, 80.5f}, {}, Color32{255, 230, 160, 200}, BlendMode::Additive);
+        });
+    }
+    void TearDown() override {
+        pass_.reset();
+        device_.reset();
+        Screen::Reset();
+    }
+    Image Step() {
+        ++frame_;
+        app_.Step(1.0f / 60.0f);
+        return device_->ReadPixels();
+    }
+    Image DrawnDirectly() {
+        const DrawList built = pass_->BuildFrame();
+        device_->Clear(pass_->clearColor());
+        device_->Draw(built);
+        Image img = device_->ReadPixels();
+        device_->Present();
+        return img;
+    }
+
+    Application app_;
+    std::unique_ptr<RenderDevice> device_;
+    std::unique_ptr<RenderPass> pass_;
+    std::shared_ptr<Texture> backdrop_ = Panel(kW, kH, 200);
+    std::shared_ptr<Texture> panel_ = Panel(32, 32, 60);
+    std::shared_ptr<Texture> glow_ = Panel(16, 16, 250);
+    float x_ = 0;
+    int frame_ = 0;
+};
+
+TEST_P(BakeTest, DrawsStillStretchedPicturesOnceAndThenTheSamePixelsFromThem) {
+    const bool gpu = !device_->isSoftware();
+    for (int f = 0; f < 4; ++f) {
+        x_ = static_cast<float>(f) * 0.5f; // the panel moves, the glow stays
+        Step();
+    }
+    EXPECT_EQ(pass_->bakedPictures(), gpu ? 1 : 0) << "the glow, still for three frames";
+    x_ = 3;
+    for (int f = 0; f < 2; ++f)
+        Step();
+    EXPECT_EQ(pass_->bakedPictures(), gpu ? 1 : 0) << "the panel, still for two frames: not yet";
+    Image frame = Step();
+    EXPECT_EQ(pass_->bakedPictures(), gpu ? 2 : 0) << "the panel and the glow";
+    EXPECT_EQ(pass_->bakeBuilds(), gpu ? 2 : 0);
+    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+    for (int f = 0; f < 3; ++f)
+        frame = Step();
+    EXPECT_EQ(pass_->bakeBuilds(), gpu ? 2 : 0) << "drawn once";
+    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+
+    // The panel moves on: drawn as it is, its old picture kept; back where it
+    // was, that picture serves again at once.
+    x_ = 7;
+    frame = Step();
+    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+    x_ = 3;
+    frame = Step();
+    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+    EXPECT_EQ(pass_->bakeBuilds(), gpu ? 2 : 0);
+    EXPECT_EQ(pass_->bakedPictures(), gpu ? 2 : 0);
+
+    // New pixels in the panel's picture: drawn again once it has stayed.
+    panel_->Update(Panel(32, 32, 130)->image());
+    for (int f = 0; f < 3; ++f)
+        frame = Step();
+    EXPECT_EQ(pass_->bakeBuilds(), gpu ? 3 : 0);
+    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, BakeTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Software" : "Accelerated"; });
