@@ -562,14 +562,20 @@ bool DrawList::FindBakeable(int command, const IntRect& screen, float minArea, I
         c.indexCount % 6 != 0 || c.firstIndex < 0 ||
         static_cast<size_t>(c.firstIndex + c.indexCount) > indices_.size())
         return false;
-    for (int i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i)
-        if (indices_[static_cast<size_t>(i)] < 0 || static_cast<size_t>(indices_[static_cast<size_t>(i)]) >= vertices_.size())
-            return false;
     Box bound = ToBox(screen);
     if (c.clip >= 0) bound = bound.Intersect(ToBox(clips_[static_cast<size_t>(c.clip)]));
-    const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
-    std::vector<Piece> rects;
+    // Its corners' bounds first: most commands are too small to look at further.
     Box all{1e30f, 1e30f, -1e30f, -1e30f};
+    for (int i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) {
+        const int k = indices_[static_cast<size_t>(i)];
+        if (k < 0 || static_cast<size_t>(k) >= vertices_.size()) return false;
+        const glm::vec2 q = vertices_[static_cast<size_t>(k)].position;
+        all = {std::min(all.x0, q.x), std::min(all.y0, q.y), std::max(all.x1, q.x), std::max(all.y1, q.y)};
+    }
+    if (all.Intersect(bound).area() < minArea) return false;
+    const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+    thread_local std::vector<Piece> rects;
+    rects.clear();
     float covered = 0;
     bool stretched = false;
     for (int i = c.firstIndex; i < c.firstIndex + c.indexCount; i += 6) {
@@ -580,8 +586,6 @@ bool DrawList::FindBakeable(int command, const IntRect& screen, float minArea, I
         stretched = stretched || !Whole(p.box.x0) || !Whole(p.box.y0) ||
                     std::abs((p.ur - p.ul) * tw - (p.box.x1 - p.box.x0)) > 1e-3f ||
                     std::abs((p.vb - p.vt) * th - (p.box.y1 - p.box.y0)) > 1e-3f;
-        all = {std::min(all.x0, p.box.x0), std::min(all.y0, p.box.y0), std::max(all.x1, p.box.x1),
-               std::max(all.y1, p.box.y1)};
         covered += p.box.Intersect(bound).area();
         rects.push_back(p);
     }
