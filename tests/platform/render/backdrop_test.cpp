@@ -57,14 +57,7 @@ class BackdropTest : public ::testing::TestWithParam<bool> {
         app_.Step(1.0f / 60.0f);
         return device_->ReadPixels();
     }
-    Image DrawnDirectly() {
-        const DrawList built = pass_->BuildFrame();
-        device_->Clear(pass_->clearColor());
-        device_->Draw(built);
-        Image img = device_->ReadPixels();
-        device_->Present();
-        return img;
-    }
+    Image DrawnDirectly() { return ::DrawnDirectly(*pass_, *device_); }
 
     Application app_;
     std::unique_ptr<RenderDevice> device_;
@@ -77,12 +70,6 @@ class BackdropTest : public ::testing::TestWithParam<bool> {
     float x_ = 0;
 };
 
-int Worst(const Image& a, const Image& b) {
-    int worst = a.rgba.size() == b.rgba.size() ? 0 : 255;
-    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i)
-        worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
-    return worst;
-}
 
 } // namespace
 
@@ -97,14 +84,14 @@ TEST_P(BackdropTest, KeepsTheUnchangedBottomOfTheFrameAndDrawsTheSamePixels) {
     Image frame = Step();
     EXPECT_EQ(pass_->backdropIndices(), 36);
     EXPECT_EQ(pass_->backdropBuilds(), 1);
-    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+    EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1);
     // Kept while only what lies over it moves: far less to draw.
     for (int f = 4; f < 8; ++f) {
         x_ = static_cast<float>(f);
         frame = Step();
     }
     EXPECT_EQ(pass_->backdropBuilds(), 1);
-    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+    EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1);
     EXPECT_LE(pass_->lastFrameStats().triangles, 2 + 2 + 2 + 2 * 4); // the picture, piece, label (cut or not)
 
     // A cell lights up: only the part below it, unchanged for long enough, is
@@ -113,20 +100,20 @@ TEST_P(BackdropTest, KeepsTheUnchangedBottomOfTheFrameAndDrawsTheSamePixels) {
     frame = Step();
     EXPECT_EQ(pass_->backdropIndices(), 24) << "background, plate and two tiles";
     EXPECT_EQ(pass_->backdropBuilds(), 2);
-    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+    EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1);
     for (int f = 8; f < 12; ++f) {
         x_ = static_cast<float>(f);
         frame = Step();
     }
     EXPECT_EQ(pass_->backdropIndices(), 24);
     EXPECT_EQ(pass_->backdropBuilds(), 2);
-    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+    EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1);
 
     // A picture of the kept part changes its pixels: nothing of it is kept.
     background_->Update(Gradient(kW, kH, 255, 90)->image());
     frame = Step();
     EXPECT_EQ(pass_->backdropIndices(), 0);
-    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+    EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1);
     // A first cell that blinks: what lies below it is kept once.
     for (int f = 12; f < 18; ++f) {
         x_ = static_cast<float>(f);
@@ -135,7 +122,7 @@ TEST_P(BackdropTest, KeepsTheUnchangedBottomOfTheFrameAndDrawsTheSamePixels) {
     }
     EXPECT_EQ(pass_->backdropIndices(), 12) << "background and plate";
     EXPECT_EQ(pass_->backdropBuilds(), 3);
-    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+    EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1);
 }
 
 TEST_P(BackdropTest, ResizesAndTheSwitchForTheReductionDropIt) {
@@ -153,7 +140,7 @@ TEST_P(BackdropTest, ResizesAndTheSwitchForTheReductionDropIt) {
     const Image frame = Step();
     EXPECT_EQ(pass_->backdropIndices(), 0) << "a picture of the old size";
     EXPECT_EQ(frame.height, kH + 40);
-    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+    EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, BackdropTest, ::testing::Values(false, true),

@@ -29,12 +29,6 @@ std::shared_ptr<Texture> Panel(int w, int h, uint8_t seed) {
     return Texture::Create(std::move(img));
 }
 
-int Worst(const Image& a, const Image& b) {
-    int worst = a.rgba.size() == b.rgba.size() ? 0 : 255;
-    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i)
-        worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
-    return worst;
-}
 
 } // namespace
 
@@ -116,14 +110,7 @@ class BakeTest : public ::testing::TestWithParam<bool> {
         app_.Step(1.0f / 60.0f);
         return device_->ReadPixels();
     }
-    Image DrawnDirectly() {
-        const DrawList built = pass_->BuildFrame();
-        device_->Clear(pass_->clearColor());
-        device_->Draw(built);
-        Image img = device_->ReadPixels();
-        device_->Present();
-        return img;
-    }
+    Image DrawnDirectly() { return ::DrawnDirectly(*pass_, *device_); }
 
     Application app_;
     std::unique_ptr<RenderDevice> device_;
@@ -149,20 +136,20 @@ TEST_P(BakeTest, DrawsStillStretchedPicturesOnceAndThenTheSamePixelsFromThem) {
     Image frame = Step();
     EXPECT_EQ(pass_->bakedPictures(), gpu ? 2 : 0) << "the panel and the glow";
     EXPECT_EQ(pass_->bakeBuilds(), gpu ? 2 : 0);
-    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+    EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1);
     for (int f = 0; f < 3; ++f)
         frame = Step();
     EXPECT_EQ(pass_->bakeBuilds(), gpu ? 2 : 0) << "drawn once";
-    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+    EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1);
 
     // The panel moves on: drawn as it is, its old picture kept; back where it
     // was, that picture serves again at once.
     x_ = 7;
     frame = Step();
-    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+    EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1);
     x_ = 3;
     frame = Step();
-    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+    EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1);
     EXPECT_EQ(pass_->bakeBuilds(), gpu ? 2 : 0);
     EXPECT_EQ(pass_->bakedPictures(), gpu ? 2 : 0);
 
@@ -171,7 +158,7 @@ TEST_P(BakeTest, DrawsStillStretchedPicturesOnceAndThenTheSamePixelsFromThem) {
     for (int f = 0; f < 3; ++f)
         frame = Step();
     EXPECT_EQ(pass_->bakeBuilds(), gpu ? 3 : 0);
-    EXPECT_LE(Worst(frame, DrawnDirectly()), 1);
+    EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, BakeTest, ::testing::Values(false, true),

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "platform/core/Image.h"
 #include "platform/core/Log.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/RenderDevice.h"
 
 // Opens a headless device, or returns null when this machine has none (tests then skip).
@@ -60,4 +62,23 @@ inline bool LogMentions(const engine::LogCapture& log, std::string_view part, en
     for (const auto& e : log.Entries())
         if (e.level == level && e.message.find(part) != std::string::npos) return true;
     return false;
+}
+
+// The largest difference of one channel between two pictures (255 when their sizes differ).
+inline int WorstDifference(const engine::Image& a, const engine::Image& b) {
+    int worst = a.rgba.size() == b.rgba.size() ? 0 : 255;
+    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+    return worst;
+}
+
+// A render pass's frame drawn as it is built: no reduced fill, backdrop or baked pictures.
+template <class Pass>
+engine::Image DrawnDirectly(Pass& pass, engine::RenderDevice& device) {
+    const engine::DrawList built = pass.BuildFrame();
+    device.Clear(pass.clearColor());
+    device.Draw(built);
+    engine::Image img = device.ReadPixels();
+    device.Present();
+    return img;
 }
