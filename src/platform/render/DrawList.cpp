@@ -301,6 +301,9 @@ namespace {
 // Smallest opaque area worth an occluder or a split of its own: below it the
 // extra geometry costs more than the pixels it saves.
 constexpr float kMinOpaqueArea = 4096.0f;
+// Smallest opaque middle drawn unblended on its own: below it the draw call of
+// its own costs more than blending those pixels with the rest of the picture.
+constexpr float kMinSplitArea = 16384.0f;
 // A rectangle cut into more pieces than this is drawn as it is.
 constexpr size_t kMaxFragments = 64;
 
@@ -934,11 +937,11 @@ void DrawList::ReduceFillOf(const DrawList& source, const IntRect& screen, bool 
             if (p.rect) core = p.box;
         } else if (!core.empty()) {
             for (const Piece& f : work) {
-                // A small part of the middle (the rest covered by later draws) stays blended, the same
-                // pixels: on its own it would cost a draw call for a few pixels, blended it joins the
-                // picture's run.
+                // A small middle, or a small part of one (the rest covered by later draws), stays
+                // blended, the same pixels: on its own it would cost a draw call for a few pixels,
+                // blended it joins the picture's run.
                 const Box in = f.box.Intersect(core);
-                if (in.area() < kMinOpaqueArea) {
+                if (in.area() < kMinSplitArea) {
                     kept.push_back(f);
                     continue;
                 }

@@ -276,16 +276,17 @@ TEST(FillReduction, JoinsRunsOfOneTextureAcrossDrawsThatDoNotOverlapThem) {
     EXPECT_EQ(reduced.commands()[2].indexCount, 6);
 }
 
-// A picture with an opaque middle draws that middle unblended on its own; when
-// a later opaque draw leaves only a strip of it showing, the strip's bit of
-// middle stays in the picture's one blended run instead of costing draw calls.
+// A picture with a large opaque middle draws that middle unblended on its own;
+// when a later opaque draw leaves only a strip of it showing, the strip's bit
+// of middle stays in the picture's one blended run instead of costing a draw
+// call, as does a small middle.
 TEST(FillReduction, AMostlyHiddenOpaqueMiddleStaysInThePicturesRun) {
-    auto framed = Framed(100, 100, 5, 70);
+    auto framed = Framed(200, 200, 5, 70);
     auto cover = Flat(4, 4, 0, 0, 255, 255);
     for (bool covered : {false, true}) {
         SCOPED_TRACE(covered ? "covered" : "whole");
         DrawList l;
-        l.AddRect(framed.get(), {0, 0, 100, 100}, {}, {});
+        l.AddRect(framed.get(), {0, 0, 200, 200}, {}, {});
         if (covered) l.AddRect(cover.get(), {20, 0, 140, 120}, {}, {});
         DrawList reduced;
         reduced.ReduceFill(l, kScreen);
@@ -295,6 +296,13 @@ TEST(FillReduction, AMostlyHiddenOpaqueMiddleStaysInThePicturesRun) {
         EXPECT_EQ(runs, covered ? 1 : 2);
         EXPECT_EQ(opaqueRuns, covered ? 0 : 1);
     }
+    auto small = Framed(100, 100, 5, 70); // a middle of 90 x 90 texels
+    DrawList l;
+    l.AddRect(small.get(), {0, 0, 100, 100}, {}, {});
+    DrawList reduced;
+    reduced.ReduceFill(l, kScreen);
+    ASSERT_EQ(reduced.commands().size(), 1u);
+    EXPECT_EQ(reduced.commands()[0].blend, BlendMode::Blend);
 }
 
 TEST(FillReduction, OpaqueDrawsHideTrianglesAndPartlyHiddenPicturesAreCutOnWholePixels) {
