@@ -163,3 +163,23 @@ TEST_P(BakeTest, DrawsStillStretchedPicturesOnceAndThenTheSamePixelsFromThem) {
 
 INSTANTIATE_TEST_SUITE_P(Renderers, BakeTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Software" : "Accelerated"; });
+
+// Panels still in one place after another: the pictures kept stay within
+// their budget (a screen and a half of pixels), the least recently drawn
+// going first, and every frame still draws the same pixels.
+TEST_P(BakeTest, KeepsItsPicturesWithinABudget) {
+    if (device_->isSoftware()) GTEST_SKIP() << "nothing is baked on a software renderer";
+    Image frame;
+    for (int place = 0; place < 6; ++place) {
+        x_ = static_cast<float>(place) * 2.5f;
+        for (int f = 0; f < 4; ++f)
+            frame = Step();
+        EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1) << "place " << place;
+    }
+    EXPECT_EQ(pass_->bakeBuilds(), 1 + 6) << "the glow once, each place of the panel once";
+    // 130 x 141 panels and an 81 x 81 glow in 160 x 200 x 1.5 pixels: the glow and two panels.
+    EXPECT_EQ(pass_->bakedPictures(), 3);
+    // The latest place again: still kept, nothing drawn again.
+    frame = Step();
+    EXPECT_EQ(pass_->bakeBuilds(), 7);
+}
