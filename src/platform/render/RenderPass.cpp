@@ -283,13 +283,14 @@ void RenderPass::UpdateBackdrop(const Color& clear) {
 namespace {
 // A picture is baked when it fills this share of the screen, once it has been
 // drawn the same way for this many frames. Baked pictures are kept while they
-// are drawn and for a while after (a popup that shows again finds its panel
-// ready), within a budget of screens' worth of pixels, the least recently
-// drawn going first; candidates are forgotten as soon as a frame misses them.
+// are drawn and for five minutes after (a popup that shows again finds its
+// panel ready), within a budget of screens' worth of pixels, the least
+// recently drawn going first; candidates are forgotten as soon as a frame
+// misses them.
 constexpr float kMinBakeShare = 0.02f;
 constexpr int kBakeAfterFrames = 3;
 constexpr size_t kMaxCandidates = 16;
-constexpr int64_t kKeepBakedFrames = 1800;
+constexpr int64_t kKeepBakedFrames = 5 * 60 * 60;
 constexpr double kBakeBudgetScreens = 1.5;
 } // namespace
 
@@ -342,21 +343,24 @@ const DrawList& RenderPass::ApplyBakes(const DrawList& list, const IntRect& scre
     std::erase_if(bakes_, [&](const Bake& b) {
         return b.picture ? frame - b.lastFrame > kKeepBakedFrames : b.lastFrame < frame;
     });
-    // The new ones are drawn together: the renderer switches to drawing into
-    // pictures once this frame, not once for each.
+    // One new picture a frame, the largest first: each is drawn, read back and
+    // uploaded, a few milliseconds on a rasteriser on the CPU, so a popup's
+    // pictures spread over its first frames instead of stalling one.
     size_t bytes = 0;
     for (const Bake& b : bakes_)
         if (b.picture) bytes += bytesOf(b.area);
-    for (DrawList::Baked& d : baked_) {
-        if (d.picture) continue;
-        Bake* e = nullptr;
+    DrawList::Baked* next = nullptr;
+    for (DrawList::Baked& d : baked_)
+        if (!d.picture && (!next || bytesOf(d.area) > bytesOf(next->area))) next = &d;
+    Bake* e = nullptr;
+    if (next)
         for (Bake& b : bakes_)
-            if (!b.picture && b.area == d.area && b.lastFrame == frame &&
-                list.SameCommand(d.command, b.seen, 0)) {
+            if (!b.picture && b.area == next->area && b.lastFrame == frame &&
+                list.SameCommand(next->command, b.seen, 0)) {
                 e = &b;
                 break;
             }
-        if (!e) continue;
+    if (e) {
         // Room for it: the least recently drawn go first.
         while (bytes + bytesOf(e->area) > budget) {
             Bake* oldest = nullptr;
@@ -367,22 +371,22 @@ const DrawList& RenderPass::ApplyBakes(const DrawList& list, const IntRect& scre
             oldest->picture.reset();
             oldest->lastFrame = -1; // forgotten below
         }
-        if (bytes + bytesOf(e->area) > budget) continue;
-        bakeList_.AssignBake(list, d.command, {static_cast<float>(e->area.x), static_cast<float>(e->area.y)},
-                             BlendMode::Opaque);
-        // Read back once into a picture of the usual kind: a renderer may sample one it drew into
-        // more slowly, and with the pixels at hand the fill reduction finds its opaque middle.
-        const std::shared_ptr<Texture> drawn =
-            device_.DrawToTexture(Color(0, 0, 0, 0), bakeList_, e->area.width, e->area.height);
-        Image pixels = drawn ? drawn->image() : Image{};
-        if (pixels.empty()) {
-            e->failed = true;
-            continue;
+        if (bytes + bytesOf(e->area) <= budget) {
+            bakeList_.AssignBake(list, next->command,
+                                 {static_cast<float>(e->area.x), static_cast<float>(e->area.y)}, BlendMode::Opaque);
+            // Read back once into a picture of the usual kind: a renderer may sample one it drew
+            // into more slowly, and with the pixels at hand the fill reduction finds its opaque middle.
+            const std::shared_ptr<Texture> drawn =
+                device_.DrawToTexture(Color(0, 0, 0, 0), bakeList_, e->area.width, e->area.height);
+            Image pixels = drawn ? drawn->image() : Image{};
+            if (pixels.empty()) {
+                e->failed = true;
+            } else {
+                e->picture = Texture::Create(std::move(pixels), {FilterMode::Point, false});
+                next->picture = e->picture.get();
+                ++bakeBuilds_;
+            }
         }
-        e->picture = Texture::Create(std::move(pixels), {FilterMode::Point, false});
-        bytes += bytesOf(e->area);
-        d.picture = e->picture.get();
-        ++bakeBuilds_;
     }
     std::erase_if(bakes_, [&](const Bake& b) { return b.lastFrame < 0; });
     std::erase_if(baked_, [](const DrawList::Baked& d) { return d.picture == nullptr; });
