@@ -8,7 +8,7 @@
 #include "platform/render/RenderPass.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
-#include "render_test_util.h"
+#include "pass_test_util.h"
 
 using namespace engine;
 
@@ -30,12 +30,12 @@ std::shared_ptr<Texture> Gradient(int w, int h, uint8_t alpha, uint8_t seed) {
 // A frame of a board: a background, a translucent plate and tiles that stay,
 // a piece that moves over them and a label that moves on top; `tile`
 // can be lit (tinted) like a highlighted cell.
-class BackdropTest : public ::testing::TestWithParam<bool> {
+class BackdropTest : public PassTest {
   protected:
+    BackdropTest() : PassTest(kW, kH) {}
     void SetUp() override {
-        device_ = OpenHeadless(kW, kH, GetParam());
-        if (!device_) GTEST_SKIP() << "no headless renderer on this machine";
-        pass_ = std::make_unique<RenderPass>(app_, *device_);
+        PassTest::SetUp();
+        if (IsSkipped()) return;
         pass_->SetClearColor(Color(0.2f, 0.1f, 0.1f, 1));
         pass_->AddOverlay(0, [this](DrawList& l) {
             l.AddRect(background_.get(), {0, 0, kW, kH}, {}, {});
@@ -47,21 +47,7 @@ class BackdropTest : public ::testing::TestWithParam<bool> {
             l.AddRect(plate_.get(), {x_, 140, 40, 10}, {}, Color32{255, 255, 255, 180});
         });
     }
-    void TearDown() override {
-        pass_.reset();
-        device_.reset();
-        Screen::Reset();
-    }
-    // One frame, and the pixels the pass drew.
-    Image Step() {
-        app_.Step(1.0f / 60.0f);
-        return device_->ReadPixels();
-    }
-    Image DrawnDirectly() { return ::DrawnDirectly(*pass_, *device_); }
 
-    Application app_;
-    std::unique_ptr<RenderDevice> device_;
-    std::unique_ptr<RenderPass> pass_;
     std::shared_ptr<Texture> background_ = Gradient(kW, kH, 255, 30);
     std::shared_ptr<Texture> plate_ = Gradient(100, 120, 150, 200);
     std::shared_ptr<Texture> tile_ = Gradient(20, 20, 220, 120);

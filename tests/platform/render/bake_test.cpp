@@ -7,7 +7,7 @@
 #include "platform/render/RenderPass.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
-#include "render_test_util.h"
+#include "pass_test_util.h"
 
 using namespace engine;
 
@@ -85,12 +85,12 @@ TEST(Bake, FindsLargeStretchedPicturesOnly) {
 // A pass that draws a backdrop with a marker moving over it, and a panel
 // stretched over them with a scaled-up glow; the panel can move. GPU
 // renderers only: a software one draws as it is.
-class BakeTest : public ::testing::TestWithParam<bool> {
+class BakeTest : public PassTest {
   protected:
+    BakeTest() : PassTest(kW, kH) {}
     void SetUp() override {
-        device_ = OpenHeadless(kW, kH, GetParam());
-        if (!device_) GTEST_SKIP() << "no headless renderer on this machine";
-        pass_ = std::make_unique<RenderPass>(app_, *device_);
+        PassTest::SetUp();
+        if (IsSkipped()) return;
         pass_->SetClearColor(Color(0.1f, 0.2f, 0.3f, 1));
         pass_->AddOverlay(0, [this](DrawList& l) {
             l.AddRect(backdrop_.get(), {0, 0, kW, kH}, {}, {});
@@ -100,21 +100,11 @@ class BakeTest : public ::testing::TestWithParam<bool> {
             l.AddRect(glow_.get(), {40, 60, 80.5f, 80.5f}, {}, Color32{255, 230, 160, 200}, BlendMode::Additive);
         });
     }
-    void TearDown() override {
-        pass_.reset();
-        device_.reset();
-        Screen::Reset();
-    }
     Image Step() {
         ++frame_;
-        app_.Step(1.0f / 60.0f);
-        return device_->ReadPixels();
+        return PassTest::Step();
     }
-    Image DrawnDirectly() { return ::DrawnDirectly(*pass_, *device_); }
 
-    Application app_;
-    std::unique_ptr<RenderDevice> device_;
-    std::unique_ptr<RenderPass> pass_;
     std::shared_ptr<Texture> backdrop_ = Panel(kW, kH, 200);
     std::shared_ptr<Texture> panel_ = Panel(32, 32, 60);
     std::shared_ptr<Texture> glow_ = Panel(16, 16, 250);
