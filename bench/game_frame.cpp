@@ -25,8 +25,8 @@
 // and the costliest frame of the popup cycle (worst_ms, the mean of that frame
 // over the run's cycles; worst_at, its place in the cycle). The bare loop
 // gives the CPU of all the process's threads per frame (all_cpu_ms), the
-// rasteriser's included. backdrops: how many times the game drew its retained
-// backdrop picture during the run.
+// rasteriser's included. backdrops and bakes: how many times the game drew its
+// retained backdrop picture, and a baked picture, during the run.
 // PRESIDIUM_FRAME_PHASES=1 prints, for every frame of the cycle, the mean wall
 // and thread CPU ms and the CPU of each step of the frame.
 // PRESIDIUM_FRAME_DUMP=N prints the commands of frame N of the cycle as drawn
@@ -234,16 +234,7 @@ void GameFrame(benchmark::State& state) {
         const int64_t at = game->frame % kCaptureFrames;
         game->Step();
         Finish(r);
-        if (dumpAt >= 0 && game->frame == kCaptureFrames + dumpAt + 1) {
-            Dump(game->session->pass().BuildDrawnFrame());
-            if (std::getenv("REDUCE_LOOP")) {
-                const DrawList built = game->session->pass().BuildFrame();
-                DrawList reduced;
-                const auto t0 = Clock::now();
-                for (int i = 0; i < atoi(std::getenv("REDUCE_LOOP")); ++i) reduced.ReduceFill(built, {0, 0, kW, kH}, true);
-                std::fprintf(stderr, "reduce %.1f us\n", std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / atoi(std::getenv("REDUCE_LOOP")));
-            }
-        }
+        if (dumpAt >= 0 && game->frame == kCaptureFrames + dumpAt + 1) Dump(game->session->pass().BuildDrawnFrame());
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         cpu.push_back(FrameProfile::ThreadCpuMs() - c0);
         if (phases) {

@@ -446,6 +446,15 @@ bool ReadRect(const std::vector<Vertex>& v, const int* k, Piece& p) {
     return true;
 }
 
+// Whether an upright rectangle draws its picture texel for texel: unflipped,
+// on whole pixels, from whole texels, one texel to a pixel.
+bool TexelForTexel(const Piece& p, float tw, float th) {
+    const Box& b = p.box;
+    return p.ul < p.ur && p.vt < p.vb && Whole(b.x0) && Whole(b.y0) && Whole(p.ul * tw) && Whole(p.vt * th) &&
+           std::abs((p.ur - p.ul) * tw - (b.x1 - b.x0)) < 1e-3f &&
+           std::abs((p.vb - p.vt) * th - (b.y1 - b.y0)) < 1e-3f;
+}
+
 // The texel rectangle [x0, x1) × [y0, y1) (rows from the top) a draw of the
 // uv range can sample; `exact` draws sample only the texels they cover,
 // filtered ones their neighbours too.
@@ -528,22 +537,26 @@ void DrawList::AssignPrefix(const DrawList& source, int indexCount) {
     }
 }
 
+void DrawList::AddPictureOver(const Texture* picture, const IntRect& area, int clip, BlendMode blend) {
+    const float x0 = static_cast<float>(area.x), y0 = static_cast<float>(area.y);
+    const float x1 = x0 + static_cast<float>(area.width), y1 = y0 + static_cast<float>(area.height);
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.push_back({{x0, y0}, {}, {0, 1}});
+    vertices_.push_back({{x1, y0}, {}, {1, 1}});
+    vertices_.push_back({{x1, y1}, {}, {1, 0}});
+    vertices_.push_back({{x0, y1}, {}, {0, 0}});
+    const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    commands_.push_back({picture, static_cast<int>(indices_.size()), 6, clip, blend});
+    indices_.insert(indices_.end(), quad, quad + 6);
+}
+
 void DrawList::AssignOver(const Texture* picture, const IntRect& screen, const DrawList& source,
                           int indexCount) {
     Clear();
     indexCount = std::clamp(indexCount - indexCount % 3, 0, static_cast<int>(source.indices_.size()));
     vertices_ = source.vertices_;
     clips_ = source.clips_;
-    const int base = static_cast<int>(vertices_.size());
-    const float x0 = static_cast<float>(screen.x), y0 = static_cast<float>(screen.y);
-    const float x1 = x0 + static_cast<float>(screen.width), y1 = y0 + static_cast<float>(screen.height);
-    vertices_.push_back({{x0, y0}, {}, {0, 1}});
-    vertices_.push_back({{x1, y0}, {}, {1, 1}});
-    vertices_.push_back({{x1, y1}, {}, {1, 0}});
-    vertices_.push_back({{x0, y1}, {}, {0, 0}});
-    const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-    indices_.assign(quad, quad + 6);
-    commands_.push_back({picture, 0, 6, -1, BlendMode::Opaque});
+    AddPictureOver(picture, screen, -1, BlendMode::Opaque);
     indices_.insert(indices_.end(), source.indices_.begin() + indexCount, source.indices_.end());
     const int shift = 6 - indexCount;
     for (const Command& c : source.commands_) {
@@ -586,9 +599,7 @@ bool DrawList::FindBakeable(int command, const IntRect& screen, float minArea, I
         if (!ReadRect(vertices_, indices_.data() + i, p)) return false;
         for (const Piece& q : rects) // sharing an edge is fine, overlapping is not
             if (p.box.Overlaps(q.box) && p.box.Intersect(q.box).area() > 1e-3f) return false;
-        stretched = stretched || !Whole(p.box.x0) || !Whole(p.box.y0) ||
-                    std::abs((p.ur - p.ul) * tw - (p.box.x1 - p.box.x0)) > 1e-3f ||
-                    std::abs((p.vb - p.vt) * th - (p.box.y1 - p.box.y0)) > 1e-3f;
+        stretched = stretched || !TexelForTexel(p, tw, th);
         covered += p.box.Intersect(bound).area();
         rects.push_back(p);
     }
@@ -628,17 +639,7 @@ void DrawList::AssignBaked(const DrawList& source, std::span<const Baked> baked)
     for (size_t k = 0; k < source.commands_.size(); ++k) {
         const Command& c = source.commands_[k];
         if (next < baked.size() && baked[next].command == static_cast<int>(k)) {
-            const IntRect& a = baked[next].area;
-            const float x0 = static_cast<float>(a.x), y0 = static_cast<float>(a.y);
-            const float x1 = x0 + static_cast<float>(a.width), y1 = y0 + static_cast<float>(a.height);
-            const int base = static_cast<int>(vertices_.size());
-            vertices_.push_back({{x0, y0}, {}, {0, 1}});
-            vertices_.push_back({{x1, y0}, {}, {1, 1}});
-            vertices_.push_back({{x1, y1}, {}, {1, 0}});
-            vertices_.push_back({{x0, y1}, {}, {0, 0}});
-            const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-            commands_.push_back({baked[next].picture, static_cast<int>(indices_.size()), 6, c.clip, c.blend});
-            indices_.insert(indices_.end(), quad, quad + 6);
+            AddPictureOver(baked[next].picture, baked[next].area, c.clip, c.blend);
             ++next;
             continue;
         }
@@ -819,10 +820,7 @@ void DrawList::ReduceFillOf(const DrawList& source, const IntRect& screen, bool 
             p.first = i;
             if (i + 6 <= end && ReadRect(sv, si.data() + i, p)) {
                 const Box& b = p.box;
-                p.exact = tex == white || (cutPictures && p.ul < p.ur && p.vt < p.vb && Whole(b.x0) &&
-                                           Whole(b.y0) && Whole(p.ul * tw) && Whole(p.vt * th) &&
-                                           std::abs((p.ur - p.ul) * tw - (b.x1 - b.x0)) < 1e-3f &&
-                                           std::abs((p.vb - p.vt) * th - (b.y1 - b.y0)) < 1e-3f);
+                p.exact = tex == white || (cutPictures && TexelForTexel(p, tw, th));
                 // A stretched picture cut on whole pixels keeps sampling where it did: each piece's
                 // corners take the coordinates the whole one has there (to within a float's rounding).
                 p.cuttable = p.exact || cutPictures;

@@ -111,11 +111,11 @@ class DrawList {
     // draw without blending, and large pictures with an opaque middle draw
     // that middle without blending and only their rim blended; what a later
     // opaque draw covers entirely is not drawn, and rectangles it covers in
-    // part are cut to the part that shows. Cuts fall on whole pixels and only
-    // through rectangles drawn texel for texel or in a plain colour, so no
-    // picture is resampled. `cutPictures` false cuts plain colours only (SDL's
-    // software renderer sizes a copy from its texture coordinates, truncated,
-    // and would drop a row of a cut picture). Large pictures that are mostly
+    // part are cut to the part that shows. Cuts fall on whole pixels, and each
+    // piece samples its picture where the whole rectangle did (a stretched
+    // one to within a float's rounding). `cutPictures` false cuts plain
+    // colours only (SDL's software renderer sizes a copy from its texture
+    // coordinates, truncated, and would drop a row of a cut picture). Large pictures that are mostly
     // empty (Texture::silhouette) draw only their silhouette's triangles
     // where `cutPictures` holds (a software renderer samples triangles its
     // own way, not as it copies rectangles).
@@ -159,6 +159,8 @@ class DrawList {
 
   private:
     void ReduceFillOf(const DrawList& source, const IntRect& screen, bool cutPictures);
+    // A command of its own drawing `picture` texel for texel over `area`.
+    void AddPictureOver(const Texture* picture, const IntRect& area, int clip, BlendMode blend);
     // Copies `source` with every large draw of a whole mostly empty picture
     // replaced by its silhouette's triangles; false (and nothing copied) when
     // it has none.

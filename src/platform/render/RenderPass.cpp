@@ -307,88 +307,85 @@ const DrawList& RenderPass::ApplyBakes(const DrawList& list, const IntRect& scre
     const size_t budget = static_cast<size_t>(kBakeBudgetScreens * screen.width * screen.height * 4.0);
     auto bytesOf = [](const IntRect& a) { return static_cast<size_t>(a.width) * a.height * 4; };
     baked_.clear();
-    size_t candidates = 0;
-    for (const Bake& b : bakes_)
-        candidates += b.picture == nullptr;
+    size_t candidates = 0, bytes = 0;
+    for (const Bake& b : bakes_) {
+        if (b.picture)
+            bytes += bytesOf(b.area);
+        else
+            ++candidates;
+    }
+    // The largest command ready to be baked this frame: its entry and its place in baked_.
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t pending = kNone, pendingAt = 0;
     const auto& commands = list.commands();
     for (size_t k = 0; k < commands.size(); ++k) {
         IntRect area;
         if (!list.FindBakeable(static_cast<int>(k), screen, minArea, area)) continue;
         const int command = static_cast<int>(k);
         const uint64_t version = commands[k].texture->version();
-        Bake* e = nullptr;
-        for (Bake& b : bakes_)
-            if (b.version == version && b.area == area && list.SameCommand(command, b.seen, 0)) {
-                e = &b;
-                break;
-            }
-        if (!e) {
+        size_t e = 0;
+        while (e < bakes_.size() && !(bakes_[e].version == version && bakes_[e].area == area &&
+                                      list.SameCommand(command, bakes_[e].seen, 0)))
+            ++e;
+        if (e == bakes_.size()) {
             if (candidates >= kMaxCandidates) continue;
             ++candidates;
-            bakes_.emplace_back();
-            e = &bakes_.back();
-            e->seen.AssignBake(list, command, {0.0f, 0.0f}, commands[k].blend);
-            e->version = version;
-            e->area = area;
+            Bake& b = bakes_.emplace_back();
+            b.seen.AssignBake(list, command, {0.0f, 0.0f}, commands[k].blend);
+            b.version = version;
+            b.area = area;
         }
-        if (e->lastFrame != frame) {
-            e->frames = e->lastFrame == frame - 1 ? e->frames + 1 : 1;
-            e->lastFrame = frame;
+        Bake& b = bakes_[e];
+        if (b.lastFrame != frame) {
+            b.frames = b.lastFrame == frame - 1 ? b.frames + 1 : 1;
+            b.lastFrame = frame;
         }
-        if (e->picture || (!e->failed && e->frames >= kBakeAfterFrames && bytesOf(area) <= budget))
-            baked_.push_back({command, e->picture.get(), e->area});
+        if (b.picture) {
+            baked_.push_back({command, b.picture.get(), b.area});
+        } else if (!b.failed && b.frames >= kBakeAfterFrames && bytesOf(area) <= budget &&
+                   (pending == kNone || bytesOf(area) > bytesOf(bakes_[pending].area))) {
+            pending = e;
+            pendingAt = baked_.size();
+            baked_.push_back({command, nullptr, b.area});
+        }
     }
 
-    // Candidates not drawn this frame go; baked pictures long out of use go.
-    std::erase_if(bakes_, [&](const Bake& b) {
-        return b.picture ? frame - b.lastFrame > kKeepBakedFrames : b.lastFrame < frame;
-    });
     // One new picture a frame, the largest first: each is drawn, read back and
     // uploaded, a few milliseconds on a rasteriser on the CPU, so a popup's
     // pictures spread over its first frames instead of stalling one.
-    size_t bytes = 0;
-    for (const Bake& b : bakes_)
-        if (b.picture) bytes += bytesOf(b.area);
-    DrawList::Baked* next = nullptr;
-    for (DrawList::Baked& d : baked_)
-        if (!d.picture && (!next || bytesOf(d.area) > bytesOf(next->area))) next = &d;
-    Bake* e = nullptr;
-    if (next)
-        for (Bake& b : bakes_)
-            if (!b.picture && b.area == next->area && b.lastFrame == frame &&
-                list.SameCommand(next->command, b.seen, 0)) {
-                e = &b;
-                break;
-            }
-    if (e) {
+    if (pending != kNone) {
+        Bake& b = bakes_[pending];
         // Room for it: the least recently drawn go first.
-        while (bytes + bytesOf(e->area) > budget) {
+        while (bytes + bytesOf(b.area) > budget) {
             Bake* oldest = nullptr;
-            for (Bake& b : bakes_)
-                if (b.picture && b.lastFrame < frame && (!oldest || b.lastFrame < oldest->lastFrame)) oldest = &b;
+            for (Bake& o : bakes_)
+                if (o.picture && o.lastFrame < frame && (!oldest || o.lastFrame < oldest->lastFrame)) oldest = &o;
             if (!oldest) break;
             bytes -= bytesOf(oldest->area);
             oldest->picture.reset();
             oldest->lastFrame = -1; // forgotten below
         }
-        if (bytes + bytesOf(e->area) <= budget) {
-            bakeList_.AssignBake(list, next->command,
-                                 {static_cast<float>(e->area.x), static_cast<float>(e->area.y)}, BlendMode::Opaque);
+        if (bytes + bytesOf(b.area) <= budget) {
+            bakeList_.AssignBake(list, baked_[pendingAt].command,
+                                 {static_cast<float>(b.area.x), static_cast<float>(b.area.y)}, BlendMode::Opaque);
             // Read back once into a picture of the usual kind: a renderer may sample one it drew
             // into more slowly, and with the pixels at hand the fill reduction finds its opaque middle.
             const std::shared_ptr<Texture> drawn =
-                device_.DrawToTexture(Color(0, 0, 0, 0), bakeList_, e->area.width, e->area.height);
+                device_.DrawToTexture(Color(0, 0, 0, 0), bakeList_, b.area.width, b.area.height);
             Image pixels = drawn ? drawn->image() : Image{};
             if (pixels.empty()) {
-                e->failed = true;
+                b.failed = true;
             } else {
-                e->picture = Texture::Create(std::move(pixels), {FilterMode::Point, false});
-                next->picture = e->picture.get();
+                b.picture = Texture::Create(std::move(pixels), {FilterMode::Point, false});
+                baked_[pendingAt].picture = b.picture.get();
                 ++bakeBuilds_;
             }
         }
     }
-    std::erase_if(bakes_, [&](const Bake& b) { return b.lastFrame < 0; });
+    // Candidates not drawn this frame go, and baked pictures long out of use.
+    std::erase_if(bakes_, [&](const Bake& b) {
+        return b.picture ? frame - b.lastFrame > kKeepBakedFrames : b.lastFrame < frame;
+    });
     std::erase_if(baked_, [](const DrawList::Baked& d) { return d.picture == nullptr; });
     if (baked_.empty()) return list;
     withBakes_.AssignBaked(list, baked_);
