@@ -4,6 +4,8 @@
 // the same text, so nothing read is ever changed by the next save. The direct
 // text reader and writer give exactly what the tree form gives: the same
 // record or the same error for the same text, the same text for the record.
+// The check a record passes when the game reads it leaves one that passes it
+// again unchanged, and that still does once saved and read back.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "model/GameData.h"
+#include "model/RecordCheck.h"
 #include "platform/storage/Json.h"
 #include "platform/storage/JsonText.h"
 
@@ -57,6 +60,20 @@ bool ShallowEnough(std::string_view text) {
     return std::count(text.begin(), text.end(), '[') + std::count(text.begin(), text.end(), '{') < 400;
 }
 
+// The levels of a theme the check is run for.
+constexpr int kLevels = 24;
+
+void Check(GameData& record) {
+    (void)CheckRecord(record, kLevels);
+    const std::string checked = engine::ToJsonText(record);
+    if (!CheckRecord(record, kLevels).empty() || engine::ToJsonText(record) != checked) std::abort();
+    GameData again;
+    engine::FromJsonText(checked, again);
+    if (!CheckRecord(again, kLevels).empty()) std::abort();
+    if (again.board->Length() != static_cast<int>(GameData::kCellCount)) std::abort();
+    Use(again);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Use(record);
         RoundTrip(record);
         direct = engine::ToJsonText(record);
+        Check(record);
     } catch (const engine::JsonError& e) {
         direct = std::string("error: ") + e.what();
     }
@@ -77,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::FromCbor(std::vector<std::uint8_t>(data, data + size), record);
         Use(record);
         RoundTrip(record);
+        Check(record);
     } catch (const engine::JsonError&) {
     }
     return 0;

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -167,7 +168,7 @@ class ClosedScreens : public engine::Copyable<ClosedScreens> {
         if (!theme || !record.board) return;
         levels_.clear();
         levels_.push_back(record.characterLevel);
-        levels_.push_back(record.ValueMax() + 1);
+        if (const int top = record.ValueMax(); top < INT_MAX) levels_.push_back(top + 1);
         for (const auto& cell : record.board->data)
             if (cell && cell->SquareType() != Square::Type::None) levels_.push_back(cell->Value());
         std::sort(levels_.begin(), levels_.end());

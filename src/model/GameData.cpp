@@ -1,12 +1,19 @@
 #include "model/GameData.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <cmath>
+#include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "foundation/EventDispatcher.h"
 #include "model/Logic.h"
+#include "model/RecordCheck.h"
 #include "model/ThemeResource.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
 namespace {
@@ -80,7 +87,24 @@ bool GameData::CharacterMax() const {
 }
 
 void GameData::SetCoin(const SecuredDouble& value) {
-    coin = value;
+    const double amount = value.Value();
+    if (std::isnan(amount)) {
+        engine::Log::Warning(fmt::format("A coin amount that is not a number was refused; the coins stay at {}",
+                                         coin.Value()));
+        return;
+    }
+    if (std::isinf(amount) || std::fabs(amount) == DBL_MAX) {
+        const double held = std::copysign(DBL_MAX, amount);
+        // Once a run: a board at the limit reaches it again after every purchase.
+        static bool said = false;
+        if (!std::exchange(said, true))
+            engine::Log::Warning(fmt::format("The coins reached the largest amount the game can hold ({}); "
+                                             "they stay there",
+                                             held));
+        coin = SecuredDouble(held);
+    } else {
+        coin = value;
+    }
     EventDispatcher::Instance().Dispatch(EventKey::OnCoinChanged, SecuredDouble(coin));
 }
 
@@ -170,7 +194,8 @@ void GameData::AddExp(int value) {
     const long long sum = static_cast<long long>(currentExp) + value;
     const int threshold = CurrentExpMax();
     currentExp = static_cast<int>(std::clamp<long long>(sum, 0, threshold));
-    if (currentExp >= threshold) {
+    // The last level keeps its full bar: beyond it the threshold and the reward overflow.
+    if (currentExp >= threshold && level < MaxPlayerLevel()) {
         level += 1;
         currentExp = 0;
         Raise(EventKey::LEVEL_CHANGED);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 
 #include "foundation/SecuredDouble.h"
@@ -13,6 +14,9 @@
 // changes wait for the next such operation.
 class GameData {
   public:
+    // Cells of a board.
+    static constexpr std::size_t kCellCount = 16;
+
     // Serialised fields, in this order.
     std::shared_ptr<IArray> board;
     int level = 0;
@@ -39,7 +43,9 @@ class GameData {
     int CharacterIndex() const;
     bool CharacterMax() const;
     const SecuredDouble& Coin() const { return coin; }
-    // Stores the amount and raises OnCoinChanged with a copy of it.
+    // Stores the amount and raises OnCoinChanged with a copy of it. An amount
+    // beyond the largest finite one is held at that (logged the first time in
+    // a run); one that is not a number leaves the coins as they are.
     void SetCoin(const SecuredDouble& value);
     bool BoardFull() const;
     // Coins the whole board earns per income tick.

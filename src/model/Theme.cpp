@@ -2,6 +2,7 @@
 
 #include "foundation/IPlayerPrefs.h"
 #include "model/GameData.h"
+#include "model/RecordCheck.h"
 #include "model/SavedRecords.h"
 #include "model/ThemeResource.h"
 #include "platform/storage/PrefsStore.h"
@@ -26,7 +27,9 @@ std::shared_ptr<::SquareExpression> Theme::SquareExpression(int index) const {
 }
 
 std::shared_ptr<::GameData> Theme::GameData() const {
-    return ReadSavedRecord<::GameData>(dataName);
+    auto record = ReadSavedRecord<::GameData>(dataName);
+    if (record) ReportRepairs(dataName, CheckRecord(*record, static_cast<int>(sprites.size())));
+    return record;
 }
 
 void Theme::SetGameData(const ::GameData& data) const {
@@ -43,15 +46,9 @@ int Theme::SavedLevel() const {
     SavedLevelCache& cache = savedLevel_;
     if (cache.store == store.Serial() && cache.revision == store.Revision() && cache.key == dataName)
         return cache.level;
-    int level = 0;
-    try {
-        if (auto saved = IPlayerPrefs::Get<::GameData>(dataName)) level = saved->ValueMax();
-    } catch (const engine::JsonError& e) {
-        // Damaged text is set aside as any read of it is; nothing is kept, so every read goes that way.
-        QuarantineRecord(dataName, e.what());
-        cache.store = 0;
-        return 0;
-    }
+    // Damaged text reads as none and a repaired record as repaired, as any read of it does.
+    const auto saved = GameData();
+    const int level = saved ? saved->ValueMax() : 0;
     cache = {store.Serial(), store.Revision(), dataName, level};
     return level;
 }

@@ -25,7 +25,7 @@ constexpr int ShakeVibrato = 10;
 constexpr float ShakeRandomness = 90.0f;
 
 std::string LevelText(int storedLevel) {
-    return "LEVEL " + std::to_string(storedLevel + 1);
+    return "LEVEL " + std::to_string(static_cast<long long>(storedLevel) + 1);
 }
 
 template <class T> void ShowPaused() {

@@ -40,7 +40,7 @@ void NewCharacterPopup::Start() {
     if (!record) return;
     if (name) name->SetText(record->name);
     if (info) info->SetText("PRESIDENT " + record->info);
-    if (index) index->SetText(std::to_string(v + 1));
+    if (index) index->SetText(std::to_string(static_cast<long long>(v) + 1));
 
     if (main) engine::Destroy(main.get());
     main = nullptr;

@@ -60,7 +60,7 @@ void UpgradeButton::OnDisable() {
 void UpgradeButton::OnLevelChanged() {
     const auto data = GameData();
     if (!data) return;
-    if (level) level->SetText("LEVEL " + std::to_string(StoredLevel(*data) + 1));
+    if (level) level->SetText("LEVEL " + std::to_string(static_cast<long long>(StoredLevel(*data)) + 1));
     if (cost) cost->SetText(Price(*data).FormattedString());
 }
 

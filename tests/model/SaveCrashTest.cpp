@@ -14,10 +14,11 @@
 namespace {
 
 // The writer: continues the saved record, raising its level by one per save,
-// and reports the first save through the pipe.
+// and reports the first save through the pipe. The level is a counter here, read
+// as stored (the game's read would hold it at the highest player level).
 [[noreturn]] void SaveForever(const std::filesystem::path& dir, int ready) {
     IPlayerPrefs::Open(dir);
-    auto g = ThemeResource::Require().CurrentTheme()->GameData();
+    auto g = IPlayerPrefs::Get<GameData>(ThemeResource::Require().CurrentTheme()->dataName);
     if (!g) g = std::make_shared<GameData>();
     std::mt19937_64 rng(static_cast<std::uint64_t>(getpid()));
     for (bool first = true;; first = false) {
