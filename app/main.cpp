@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     try {
         options = ParseOptions(args);
     } catch (const OptionsError& e) {
-        std::fprintf(stderr, "presidium: %s\n", e.what());
+        std::fprintf(stderr, "presidium: %s\n", PrintableText(e.what()).c_str());
         return 2;
     }
     if (options.help) {
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     try {
         return RunGame(options);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "presidium: %s\n", e.what());
+        std::fprintf(stderr, "presidium: %s\n", PrintableText(e.what()).c_str());
         return 1;
     }
 }

@@ -1,10 +1,15 @@
 #include "content/GameMain.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
+
+#include <unistd.h>
+
+#include <fmt/format.h>
 
 #include "content/GameSession.h"
 #include "content/art/ArtCatalog.h"
@@ -15,14 +20,31 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/FrameLoop.h"
+#include "platform/render/MessageBox.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/ScreenCapture.h"
 
 namespace {
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "presidium: %s\n", message.c_str());
-    return 1;
+int Fail(const std::string& message, int status = 1) {
+    std::fprintf(stderr, "presidium: %s\n", PrintableText(message).c_str());
+    return status;
+}
+
+// A screenshot asked for into a folder that cannot take it is refused before
+// the run, not found out at its end.
+std::string ScreenshotProblem(const std::string& file) {
+    const std::filesystem::path path(file);
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return fmt::format("--screenshot: '{}' is a folder, not a file", file);
+    if (!std::filesystem::is_directory(dir, ec))
+        return fmt::format("--screenshot: the folder '{}' does not exist", dir.string());
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return fmt::format("--screenshot: the folder '{}' cannot be written ({})", dir.string(), std::strerror(errno));
+    return {};
 }
 
 // Writes every picture and sound for a reviewer.
@@ -50,16 +72,25 @@ int RunGame(const GameOptions& options) {
     engine::Log::SetVerbose(options.verbose);
 
     GameSession::Extra extra;
+    if (!options.screenshotFile.empty())
+        if (const std::string problem = ScreenshotProblem(options.screenshotFile); !problem.empty())
+            return Fail(problem, 2);
     if (!options.scriptFile.empty()) {
-        std::ifstream in(options.scriptFile);
-        if (!in) return Fail("cannot read the script '" + options.scriptFile + "'");
-        std::stringstream ss;
-        ss << in.rdbuf();
+        std::string text;
         try {
-            extra.script = ParseScript(ss.str());
+            text = ReadScriptFile(options.scriptFile);
+        } catch (const OptionsError& e) {
+            return Fail(e.what(), 2);
+        }
+        try {
+            extra.script = ParseScript(text);
         } catch (const ScriptError& e) {
             return Fail(options.scriptFile + ": " + e.what());
         }
+        // The developer hooks change the saved game: only a developer run takes them.
+        for (const ScriptAction& action : extra.script)
+            if (action.kind == ScriptAction::Kind::Dev && !options.dev)
+                return Fail(fmt::format("{}: line {}: dev actions need --dev", options.scriptFile, action.line));
     }
     if (options.seed) engine::Random::InitState(*options.seed);
     if (!options.galleryDir.empty()) return WriteGalleryTo(options.galleryDir);
@@ -68,9 +99,14 @@ int RunGame(const GameOptions& options) {
     try {
         session = std::make_unique<GameSession>(options, std::move(extra));
     } catch (const GameStartError& e) {
+        // Started from a desktop launcher, a windowed game has no terminal to tell.
+        if (!options.headless) engine::ShowErrorBox("Presidium cannot start", e.what());
         return Fail(e.what());
     }
     engine::Application& app = session->app();
+    // Whether the screenshot was taken: a picture that could not be written fails the run (reported once).
+    std::optional<bool> shot;
+    const auto noteShot = [&shot](bool ok, const std::string&) { shot = ok; };
 
     // Headless runs a fixed number of 1/60 s frames (one second unless told);
     // a window runs in real time until closed, or for the seconds asked.
@@ -80,14 +116,14 @@ int RunGame(const GameOptions& options) {
     if (options.headless) {
         for (int64_t f = 0; !app.hasQuit() && f < frameLimit; ++f) {
             if (f == frameLimit - 1 && !options.screenshotFile.empty())
-                engine::ScreenCapture::CaptureScreenshot(options.screenshotFile);
+                engine::ScreenCapture::CaptureScreenshot(options.screenshotFile, noteShot);
             session->Step(1.0f / 60.0f);
         }
     } else if (frameLimit > 0) {
         engine::FramePacer pacer;
         for (int64_t f = 0; !app.hasQuit() && f < frameLimit; ++f) {
             if (f == frameLimit - 1 && !options.screenshotFile.empty())
-                engine::ScreenCapture::CaptureScreenshot(options.screenshotFile);
+                engine::ScreenCapture::CaptureScreenshot(options.screenshotFile, noteShot);
             session->Step(pacer.BeginFrame());
             pacer.EndFrame();
         }
@@ -95,8 +131,8 @@ int RunGame(const GameOptions& options) {
         engine::FrameLoop::RunRealTime(app);
     }
     // A run that ended early (quit from a script) still leaves its last frame.
-    if (!options.screenshotFile.empty() && !std::filesystem::exists(options.screenshotFile)) {
-        engine::ScreenCapture::CaptureScreenshot(options.screenshotFile);
+    if (!options.screenshotFile.empty() && !shot) {
+        engine::ScreenCapture::CaptureScreenshot(options.screenshotFile, noteShot);
         session->pass().Render();
     }
     try {
@@ -104,5 +140,5 @@ int RunGame(const GameOptions& options) {
     } catch (const std::exception& e) {
         return Fail(std::string("could not save: ") + e.what());
     }
-    return 0;
+    return shot.value_or(true) ? 0 : 1;
 }

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -147,7 +153,70 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
 }
 
 ScriptError::ScriptError(int line, const std::string& message)
-    : std::runtime_error(fmt::format("line {0}: {1}", line, message)), line_(line) {}
+    : std::runtime_error(PrintableText(fmt::format("line {0}: {1}", line, message))), line_(line) {}
+
+std::string PrintableText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = byte(i);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A whole UTF-8 sequence of a printable character passes as it is.
+        std::size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (len && i + len <= text.size()) {
+            char32_t cp = c & (0x7F >> len);
+            for (std::size_t k = 1; k < len && len; ++k) {
+                if ((byte(i + k) & 0xC0) != 0x80) len = 0;
+                else cp = (cp << 6) | (byte(i + k) & 0x3F);
+            }
+            const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (len && cp >= least[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) && cp > 0x9F) {
+                out.append(text.substr(i, len));
+                i += len;
+                continue;
+            }
+        }
+        out += fmt::format("\\x{:02x}", c);
+        ++i;
+    }
+    return out;
+}
+
+std::string ReadScriptFile(const std::string& path) {
+    const std::string name = PrintableText(path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw OptionsError(fmt::format("cannot read the script '{0}': {1}", name, std::strerror(errno)));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw OptionsError(fmt::format("cannot read the script '{0}': {1}", name, std::strerror(errno)));
+    if (S_ISDIR(st.st_mode)) throw OptionsError(fmt::format("the script '{0}' is a folder, not a file", name));
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
+        throw OptionsError(fmt::format("the script '{0}' is a device, not a file", name));
+    const auto tooLarge = [&] {
+        return OptionsError(fmt::format("the script '{0}' is larger than {1} MB", name, kScriptMaxBytes >> 20));
+    };
+    if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > kScriptMaxBytes) throw tooLarge();
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw OptionsError(fmt::format("cannot read the script '{0}': {1}", name, std::strerror(errno)));
+        if (n == 0) break;
+        if (text.size() + static_cast<std::size_t>(n) > kScriptMaxBytes) throw tooLarge();
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
 
 const std::vector<std::string>& DevHookNames() {
     static const std::vector<std::string> names = {"AddCoin", "AddPet", "AddPresident", "ShowPet", "AddLevel"};
@@ -156,7 +225,8 @@ const std::vector<std::string>& DevHookNames() {
 
 std::vector<ScriptAction> ParseScript(const std::string& text) {
     std::vector<ScriptAction> out;
-    std::istringstream in(text);
+    // A byte order mark (as some editors save UTF-8) is not part of the first line.
+    std::istringstream in(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
     std::string raw;
     int lineNo = 0;
     while (std::getline(in, raw)) {

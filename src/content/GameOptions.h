@@ -1,8 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the command line asks of one run of the game.
@@ -59,7 +61,20 @@ private:
 // The developer hooks a script may call with `dev HOOK`.
 const std::vector<std::string>& DevHookNames();
 
-// Parses a script: one action a line, `TIME ACTION ARGS…`, `#` starts a comment.
+// The largest script file read.
+inline constexpr std::size_t kScriptMaxBytes = 16u << 20;
+
+// The text of a script file: a file or a pipe, at most kScriptMaxBytes. A
+// folder, a device, a larger file or one that cannot be read throws
+// OptionsError with a one-line message naming it.
+std::string ReadScriptFile(const std::string& path);
+
+// `text` fit for a terminal line: control characters (C0, DEL, C1) and bytes
+// that are not UTF-8 are written as \xNN; printable UTF-8 stays as it is.
+std::string PrintableText(std::string_view text);
+
+// Parses a script: one action a line, `TIME ACTION ARGS…`, `#` starts a comment;
+// a byte order mark at the start is skipped.
 // Actions come back sorted by time (lines with equal times keep their order).
 // Throws ScriptError naming the first malformed line.
 std::vector<ScriptAction> ParseScript(const std::string& text);

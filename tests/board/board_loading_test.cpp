@@ -74,16 +74,16 @@ TEST_F(LoadingTest, StoredBoardIsRebuiltCellByCellAndLaidOutAFrameLater) {
     EXPECT_NEAR(last.y, 4.8f, 1e-4f);
 }
 
-TEST_F(LoadingTest, LevelAboveTheThemeShowsTheLastRecordButCyclesThePlate) {
+TEST_F(LoadingTest, AStoredLevelAboveTheThemeIsReadAsItsLastLevel) {
     Seed(Levels({{0, A(20)}})); // alpha has 12 levels and no area reaching 20
     Launch();
     Frames(1);
+    EXPECT_EQ(game->SubGame()->GameData()->board->data[0]->Value(), 11);
     EXPECT_EQ(View(0)->name->text(), "Alpha 11");
     EXPECT_EQ(View(0)->index->text(), "12");
-    EXPECT_EQ(SpriteName(View(0)->infoBg.get()), "plate/2"); // 20 mod 3
-    // No area: no scene background, and the pictures stay as they were.
-    EXPECT_EQ(game->Background(), nullptr);
-    EXPECT_EQ(SpriteName(View(0)->background.get()), "");
+    EXPECT_EQ(SpriteName(View(0)->infoBg.get()), "plate/2"); // 11 mod 3
+    // The last level's area, as for any piece of that level.
+    EXPECT_NE(game->Background(), nullptr);
 }
 
 TEST_F(LoadingTest, NewThemeGetsTwoPiecesStoredBeforeTheLevelIsAnnounced) {

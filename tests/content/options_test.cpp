@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "content/GameOptions.h"
 
 TEST(OptionsTest, ParsesEveryOption) {
@@ -63,4 +69,75 @@ TEST(ScriptTest, MalformedLinesNameTheirLine) {
             EXPECT_EQ(e.line(), line) << text;
         }
     }
+}
+
+TEST(ScriptTest, ALeadingByteOrderMarkIsSkipped) {
+    const auto s = ParseScript("\xEF\xBB\xBF" "1 quit\n");
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].kind, ScriptAction::Kind::Quit);
+    // Only at the start: elsewhere it is a bad time like any other bytes.
+    EXPECT_THROW(ParseScript("1 quit\n\xEF\xBB\xBF" "2 quit\n"), ScriptError);
+}
+
+TEST(ScriptTest, ErrorLinesShowBytesThatAreNotPrintableEscaped) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain", "plain"},
+        {"\x1b[31mred\x07", "\\x1b[31mred\\x07"},      // terminal escapes and a bell
+        {"tab\there\r\n", "tab\\x09here\\x0d\\x0a"},
+        {"\x7f\xff\xfe", "\\x7f\\xff\\xfe"},           // DEL and bytes that are not UTF-8
+        {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},             // a C1 control in UTF-8
+        {"\xc0\xaf", "\\xc0\\xaf"},                    // an overlong form
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2"}, // printable UTF-8
+        {"\xe2\x82", "\\xe2\\x82"},                    // cut short
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(PrintableText(in), out) << out;
+    try {
+        ParseScript("1 \x1b]0;owned\x07 x\n");
+        ADD_FAILURE() << "accepted";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()).find('\x1b'), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("\\x1b]0;owned\\x07"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ScriptTest, AScriptFileIsReadUpToItsLimitAndOnlyFromAFileOrAPipe) {
+    const auto dir = std::filesystem::temp_directory_path() / ("presidium-script-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto write = [&](const char* name, std::size_t bytes) {
+        std::ofstream(dir / name, std::ios::binary) << std::string(bytes, ' ');
+        return (dir / name).string();
+    };
+    EXPECT_EQ(ReadScriptFile(write("limit.txt", kScriptMaxBytes)).size(), kScriptMaxBytes);
+    const struct {
+        std::string path;
+        const char* says;
+    } refused[] = {
+        {write("over.txt", kScriptMaxBytes + 1), "is larger than 16 MB"},
+        {dir.string(), "is a folder"},
+        {"/dev/zero", "is a device"},
+        {(dir / "missing.txt").string(), "cannot read the script"},
+    };
+    for (const auto& c : refused) {
+        try {
+            ReadScriptFile(c.path);
+            ADD_FAILURE() << "read " << c.path;
+        } catch (const OptionsError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+        }
+    }
+    // A pipe is read to its end (a shell's `<(…)`), and refused once past the limit.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::thread writer([fd = fds[1]] {
+        const std::string chunk(1 << 16, ' ');
+        for (std::size_t sent = 0; sent <= kScriptMaxBytes; sent += chunk.size())
+            if (::write(fd, chunk.data(), chunk.size()) < 0) break; // the reader gave up
+        ::close(fd);
+    });
+    EXPECT_THROW(ReadScriptFile("/proc/self/fd/" + std::to_string(fds[0])), OptionsError);
+    ::close(fds[0]);
+    writer.join();
+    std::filesystem::remove_all(dir);
 }

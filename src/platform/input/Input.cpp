@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -286,14 +288,15 @@ void Input::NewFrame() {
     s.wheel = {0.0f, 0.0f};
 
     // Scripted events due now go after whatever is already waiting, in the order they were scheduled.
-    for (auto it = s.scheduled.begin(); it != s.scheduled.end();) {
-        if (it->due <= s.step) {
-            s.queue.push_back(it->event);
-            it = s.scheduled.erase(it);
-        } else {
-            ++it;
-        }
+    // One pass, however many fall due together: the rest close up behind.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < s.scheduled.size(); ++i) {
+        if (s.scheduled[i].due <= s.step)
+            s.queue.push_back(std::move(s.scheduled[i].event));
+        else if (kept++ != i)
+            s.scheduled[kept - 1] = std::move(s.scheduled[i]);
     }
+    s.scheduled.erase(s.scheduled.begin() + static_cast<std::ptrdiff_t>(kept), s.scheduled.end());
     while (!s.queue.empty()) {
         if (!Apply(s.queue.front())) break;
         s.queue.pop_front();

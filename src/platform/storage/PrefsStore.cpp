@@ -18,6 +18,8 @@
 #include <fmt/format.h>
 #include <fmt/std.h>
 
+#include "platform/core/Log.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -95,6 +97,8 @@ constexpr int kCheckpointPages = 1000;
 constexpr int kCheckpointHardLimitPages = 4 * kCheckpointPages;
 // How long a save waits for a lock another connection of this store holds.
 constexpr int kBusyWaitMs = 2000;
+// The store's table, as SQLite keeps its definition.
+constexpr const char* kTableSql = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 } // namespace
 
 PrefKind KindOf(const PrefValue& value) {
@@ -141,11 +145,17 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir) {
     if (!fs::is_directory(dataDir, ec))
         throw StoreError(fmt::format("The data folder {} is not a folder", dataDir.string()));
 
-    const fs::path lockPath = dataDir / kLockFileName;
-    store->lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // The lock is on the store file itself (its inode, whatever name reaches
+    // it): a hard link, a symbolic link or a second folder name for the same
+    // file cannot let two processes share it. flock() does not touch the
+    // record locks SQLite takes on the same file.
+    const fs::path file = store->FilePath();
+    store->lockFd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (store->lockFd_ < 0 && (errno == EACCES || errno == EROFS))
+        store->lockFd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); // refused as read-only below
     if (store->lockFd_ < 0)
-        throw StoreError(fmt::format("Cannot use the data folder {}: {} ({})", dataDir.string(),
-                                     lockPath.string(), std::strerror(errno)));
+        throw StoreError(fmt::format("Cannot use the data folder {}: {} ({})", dataDir.string(), file.string(),
+                                     std::strerror(errno)));
     if (::flock(store->lockFd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
             throw StoreError(
@@ -167,12 +177,25 @@ PrefsStore::~PrefsStore() {
 
 void PrefsStore::Close() noexcept {
     checkpointer_.reset();
+    const bool accepted = begin_ != nullptr; // a refused file is left as it is
     for (sqlite3_stmt* stmt : {load_, begin_, commit_, rollback_, upsert_, delete_, deleteAll_})
         sqlite3_finalize(stmt);
     load_ = begin_ = commit_ = rollback_ = upsert_ = delete_ = deleteAll_ = nullptr;
+    // Every commit into the file and the log emptied, so that a copy of the
+    // file alone is the whole game (closing the last connection would fold it
+    // too, but says nothing when it cannot).
+    if (db_ && accepted && sqlite3_db_readonly(db_, "main") == 0) {
+        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            Log::Warning(fmt::format("The preference store's log could not be folded into {} ({}); it is kept "
+                                     "beside it and read at the next start",
+                                     FilePath().string(), sqlite3_errmsg(db_)));
+    }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
-    if (lockFd_ >= 0) ::close(lockFd_); // closing the descriptor releases the lock
+    // Closing the descriptor releases the lock; only now, once SQLite has closed
+    // every descriptor of its own on the file.
+    if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
 }
 
@@ -236,19 +259,39 @@ void PrefsStore::OpenFile() {
             fmt::format("The preference store {} is damaged ({}). It has been left as it is; move it "
                         "away (or choose another folder with --data-dir) to start afresh.",
                         file.string(), check));
+    // The table must be exactly the one this store makes, and alone under its
+    // name: another column, a constraint, an index, a trigger or a view there
+    // could refuse or change every save while the game plays on.
+    const auto foreign = [&file](const std::string& why) {
+        return StoreError(fmt::format("The file {} is not a Presidium preference store ({}). It has been left "
+                                      "as it is; move it away (or choose another folder with --data-dir).",
+                                      file.string(), why));
+    };
     sqlite3_stmt* shape = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE name = 'prefs'", -1, &shape, nullptr);
-    const bool hasTable = rc == SQLITE_OK && sqlite3_step(shape) == SQLITE_ROW;
-    sqlite3_finalize(shape);
+    rc = sqlite3_prepare_v2(db_,
+                            "SELECT type, name, sql FROM sqlite_schema "
+                            "WHERE lower(name) = 'prefs' OR lower(tbl_name) = 'prefs'",
+                            -1, &shape, nullptr);
     if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
+    bool hasTable = false;
+    std::string odd;
+    while ((rc = sqlite3_step(shape)) == SQLITE_ROW) {
+        const auto text = [shape](int column) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(shape, column));
+            return std::string(t ? t : "");
+        };
+        if (text(0) == "table" && text(1) == "prefs" && text(2) == kTableSql)
+            hasTable = true;
+        else if (odd.empty())
+            odd = text(0) == "table" && text(1) == "prefs" ? "its prefs table has another shape"
+                                                            : fmt::format("{} \"{}\" on prefs", text(0), text(1));
+    }
+    sqlite3_finalize(shape);
+    if (rc != SQLITE_DONE) Fail("Cannot open the preference store", rc);
+    if (!odd.empty()) throw foreign(odd);
     if (hasTable) {
-        // The statement that loads the entries is the test of the table's shape.
         rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &load_, nullptr);
-        if (rc != SQLITE_OK)
-            throw StoreError(
-                fmt::format("The file {} is not a Presidium preference store ({}). It has been left "
-                            "as it is; move it away (or choose another folder with --data-dir).",
-                            file.string(), sqlite3_errmsg(db_)));
+        if (rc != SQLITE_OK) throw foreign(sqlite3_errmsg(db_));
     }
 
     std::string mode;
@@ -266,12 +309,9 @@ void PrefsStore::OpenFile() {
     // WAL with NORMAL sync: a commit appends to the log without waiting for the
     // disk, so saving never stalls a frame; a crash or power cut can only drop
     // the last commits, never leave the file half-written.
-    rc = sqlite3_exec(
-        db_,
-        hasTable ? "PRAGMA synchronous=NORMAL;"
-                 : "PRAGMA synchronous=NORMAL;"
-                   "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;",
-        nullptr, nullptr, nullptr);
+    const std::string setup = hasTable ? std::string("PRAGMA synchronous=NORMAL;")
+                                       : fmt::format("PRAGMA synchronous=NORMAL; {};", kTableSql);
+    rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
 
     // Checkpoints move to the background. The helper connection and its thread

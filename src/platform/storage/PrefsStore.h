@@ -37,12 +37,15 @@ PrefKind KindOf(const PrefValue& value);
 // background thread with its own connection (started by the first save that
 // finds the log long), so no Save() waits for it.
 //
-// One process holds a data folder at a time: Open() takes an exclusive lock
-// on `prefs.lock` beside the file and refuses when another process has it.
+// One process holds a store at a time: Open() takes an exclusive lock on the
+// store file itself and refuses when another process has it, by whatever
+// folder, link or name it reached the file.
+//
+// A normal close folds the log into the file, so that the file alone holds
+// every commit.
 class PrefsStore {
   public:
     static constexpr const char* kFileName = "prefs.sqlite3";
-    static constexpr const char* kLockFileName = "prefs.lock";
 
     // $XDG_DATA_HOME/presidium, else ~/.local/share/presidium.
     static std::filesystem::path DefaultDataDir();
@@ -54,7 +57,8 @@ class PrefsStore {
     // A store without a file (tests and tools); Save() only clears the pending set.
     static std::unique_ptr<PrefsStore> OpenInMemory();
 
-    // Releases the file and the lock. Pending changes are not written: call Save().
+    // Folds the log into the file, then releases the file and the lock.
+    // Pending changes are not written: call Save().
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;

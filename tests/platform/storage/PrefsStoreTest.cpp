@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -128,6 +129,130 @@ TEST(PrefsStore, ASecondOpenOfTheSameFolderIsRefusedUntilTheFirstCloses) {
     }
     first.reset();
     EXPECT_NO_THROW(PrefsStore::Open(dir.path()));
+}
+
+TEST(PrefsStore, NoLinkOrOtherNameOfTheFileLetsASecondOpenShareIt) {
+    TempDir dir;
+    const auto home = dir / "home";
+    auto first = PrefsStore::Open(home);
+    first->Set("k", std::int64_t{1});
+    first->Save();
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path& other)> make;
+    };
+    const Case cases[] = {
+        {"a hard link in another folder",
+         [&](const auto& other) {
+             std::filesystem::create_directories(other);
+             std::filesystem::create_hard_link(home / PrefsStore::kFileName, other / PrefsStore::kFileName);
+         }},
+        {"a symbolic link in another folder",
+         [&](const auto& other) {
+             std::filesystem::create_directories(other);
+             std::filesystem::create_symlink(home / PrefsStore::kFileName, other / PrefsStore::kFileName);
+         }},
+        {"a symbolic link to the folder", [&](const auto& other) { std::filesystem::create_directory_symlink(home, other); }},
+        {"the folder by another path", nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto other = dir / ("other" + std::to_string(n++));
+        if (c.make)
+            c.make(other);
+        else
+            other = dir / "x" / ".." / "home" / ".";
+        std::filesystem::create_directories(dir / "x");
+        EXPECT_THROW(
+            try { PrefsStore::Open(other); } catch (const StoreError& e) {
+                EXPECT_THAT(e.what(), HasSubstr("Another Presidium process is already using"));
+                throw;
+            },
+            StoreError);
+    }
+    // Nothing beside the file holds the lock: removing stray files changes nothing.
+    for (const auto& e : std::filesystem::directory_iterator(home))
+        if (e.path().filename() != PrefsStore::kFileName && e.path().extension() != ".sqlite3-wal" &&
+            e.path().extension() != ".sqlite3-shm")
+            std::filesystem::remove(e.path());
+    EXPECT_THROW(PrefsStore::Open(dir / "other0"), StoreError);
+    first.reset();
+    EXPECT_EQ(std::get<std::int64_t>(*PrefsStore::Open(dir / "other0")->Find("k")), 1);
+}
+
+// Any other shape under the table's name is refused at open, before anything is
+// written: each of these would refuse or alter every save while the game plays.
+TEST(PrefsStore, APrefsTableOfAnyOtherShapeIsRefusedAndLeftAsItIs) {
+    const char* base = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                       "INSERT INTO prefs VALUES('soundmode', 1);";
+    struct Case {
+        const char* what;
+        std::string sql;
+    };
+    const Case cases[] = {
+        {"an extra column that must be set",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value, owner TEXT NOT NULL) WITHOUT ROWID;"},
+        {"an extra column", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value, note) WITHOUT ROWID;"},
+        {"a table with row ids", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"},
+        {"a constraint on the value",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value CHECK(value < 5)) WITHOUT ROWID;"},
+        {"a trigger that aborts updates",
+         std::string(base) + "CREATE TRIGGER t BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;"},
+        {"a trigger that rewrites inserts",
+         std::string(base) + "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;"},
+        {"an index on the table", std::string(base) + "CREATE UNIQUE INDEX i ON prefs(value);"},
+        {"a view by the name", "CREATE TABLE t(key, value); CREATE VIEW prefs AS SELECT key, value FROM t;"},
+        {"the name in capitals", "CREATE TABLE PREFS(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto file = dir / PrefsStore::kFileName;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        const std::string before = ReadAll(file);
+        try {
+            PrefsStore::Open(dir.path());
+            ADD_FAILURE() << "opened";
+        } catch (const StoreError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("is not a Presidium preference store"));
+            EXPECT_THAT(e.what(), HasSubstr(file.string()));
+        }
+        EXPECT_EQ(ReadAll(file), before);
+    }
+    // The table as the store makes it, beside a table of someone else's, opens.
+    TempDir dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / PrefsStore::kFileName).c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, (std::string(base) + "CREATE TABLE notes(t); CREATE TRIGGER n AFTER INSERT ON notes BEGIN SELECT 1; END;").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(std::get<std::int64_t>(*PrefsStore::Open(dir.path())->Find("soundmode")), 1);
+}
+
+// A normal close leaves every commit in the file itself: a copy of the file
+// alone, without its log, is the whole store.
+TEST(PrefsStore, ACloseFoldsTheLogIntoTheFile) {
+    TempDir dir;
+    {
+        auto store = PrefsStore::Open(dir / "a");
+        for (int i = 0; i < 200; ++i) {
+            store->Set("k" + std::to_string(i), std::string(300, 'v'));
+            store->Save();
+        }
+        // Another reader keeps the log from being removed on close; it is still emptied into the file.
+        sqlite3* reader = nullptr;
+        sqlite3_open((dir / "a" / PrefsStore::kFileName).c_str(), &reader);
+        sqlite3_exec(reader, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr);
+        store.reset();
+        std::filesystem::create_directories(dir / "b");
+        std::filesystem::copy_file(dir / "a" / PrefsStore::kFileName, dir / "b" / PrefsStore::kFileName);
+        sqlite3_close(reader);
+    }
+    auto copy = PrefsStore::Open(dir / "b");
+    EXPECT_EQ(copy->Count(), 200u);
 }
 
 TEST(PrefsStore, ADamagedFileIsReportedAndLeftUntouched) {
