@@ -1,8 +1,9 @@
 // The stored start of the daily reward calendar ("FIRST_DAY"): the round-trip
 // reader takes any text, a moment it accepts formats back to text that reads
 // to the same moment, and the calendar computes its day from any stored text
-// or number (an unreadable one starts a new cycle, stored in the proper form)
-// without fault.
+// or number (an unreadable, empty or far-ahead one starts a new cycle, stored
+// in the proper form) without fault.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,10 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DailyRewards calendar;
     (void)calendar.DayOffset();
     (void)calendar.TimeOffset();
-    // Whatever was stored, the calendar leaves a start it can read (or the
-    // empty text, which reads as now).
+    // Whatever was stored, the calendar leaves a start it can read, at most a day ahead.
     const std::string left = IPlayerPrefs::GetString(DailyRewards::FIRST_DAY);
-    if (IPlayerPrefs::HasKey(DailyRewards::FIRST_DAY) && !left.empty() && !ParseRoundTrip(left)) std::abort();
+    if (IPlayerPrefs::HasKey(DailyRewards::FIRST_DAY)) {
+        const auto start = ParseRoundTrip(left);
+        if (!start || *start > DailyRewards::Now() + std::chrono::hours(24)) std::abort();
+    }
     // A number where the text belongs.
     IPlayerPrefs::SetInt(DailyRewards::FIRST_DAY, static_cast<int>(size));
     (void)calendar.DayOffset();

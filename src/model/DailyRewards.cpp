@@ -78,11 +78,17 @@ DateTime DailyRewards::Now() {
 DateTime DailyRewards::FirstDay() const {
     const engine::PrefValue* stored = IPlayerPrefs::Store().Find(FIRST_DAY);
     const auto* text = stored ? std::get_if<std::string>(stored) : nullptr;
-    if (!stored || (text && text->empty())) return Now();
-    if (text) {
-        if (auto moment = ParseRoundTrip(*text)) return *moment;
+    if (!stored) return Now();
+    if (text && text->empty()) {
+        // Left as it is, it would read as now for good: the calendar would never leave day 0.
+        engine::Log::Error("The daily reward start is empty; a new calendar cycle starts now");
+    } else if (text) {
+        const auto moment = ParseRoundTrip(*text);
+        // A start set by a clock far ahead would withhold every reward until that day.
+        if (moment && *moment <= Now() + kDay) return *moment;
         engine::Log::Error("The daily reward start \"" + *text +
-                           "\" cannot be read; a new calendar cycle starts now");
+                           (moment ? "\" lies more than a day in the future" : "\" cannot be read") +
+                           "; a new calendar cycle starts now");
     } else {
         // A number where the text belongs: never rewritten, it would hold the calendar at day 0 for good.
         engine::Log::Error(

@@ -27,8 +27,9 @@ class DailyRewards {
 
     int RewardCount() const { return static_cast<int>(dailyRewards.size()); }
     static DateTime Now();
-    // The stored first day, or Now() while none is stored. Text that cannot
-    // be read is logged and a new cycle starts from now.
+    // The stored first day, or Now() while none is stored. A start that cannot
+    // be read (empty text, a number, another form) or lies more than a day
+    // ahead of Now() is logged and a new cycle starts from now.
     DateTime FirstDay() const;
     // Index of the current day (whole 24-hour spans since the first day, truncated toward zero).
     int DayOffset() const;

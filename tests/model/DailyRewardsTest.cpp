@@ -177,6 +177,18 @@ TEST_F(DailyRewardsTest, RoundTripTextOutsideTheWritersYearsIsRefused) {
 // A stored start of the wrong kind, or one the writer could not have written,
 // is reported once and replaced by a new cycle from now in the proper form;
 // left as it was, a number would hold the calendar at day 0 for good.
+// A clock a little ahead (within a day) keeps its start: the first day is still to come.
+TEST_F(DailyRewardsTest, AFirstDayUpToADayAheadIsKept) {
+    now = Local(2024, 3, 5, 10);
+    IPlayerPrefs::SetString(DailyRewards::FIRST_DAY, "2024-03-05T22:00:00.0000000+03:00");
+    engine::LogCapture log;
+    Reload();
+    auto calendar = Calendar();
+    EXPECT_EQ(calendar->DayOffset(), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(IPlayerPrefs::GetString(DailyRewards::FIRST_DAY), "2024-03-05T22:00:00.0000000+03:00");
+}
+
 TEST_F(DailyRewardsTest, FirstDayOfTheWrongKindOrOutOfRangeStartsANewCycleOnce) {
     struct Case {
         engine::PrefValue stored;
@@ -190,6 +202,11 @@ TEST_F(DailyRewardsTest, FirstDayOfTheWrongKindOrOutOfRangeStartsANewCycleOnce) 
          "The daily reward start \"0000-03-05T10:00:00.0000000+03:00\" cannot be read"},
         {std::string("9999-12-31T23:59:59.9999999Z"),
          "The daily reward start \"9999-12-31T23:59:59.9999999Z\" cannot be read"},
+        {std::string(""), "The daily reward start is empty"},
+        {std::string("9999-12-31T23:59:59.9999999+03:00"),
+         "The daily reward start \"9999-12-31T23:59:59.9999999+03:00\" lies more than a day in the future"},
+        {std::string("2024-03-06T10:00:00.0000001+03:00"),
+         "The daily reward start \"2024-03-06T10:00:00.0000001+03:00\" lies more than a day in the future"},
     };
     for (const auto& c : cases) {
         now = Local(2024, 3, 5, 10);
