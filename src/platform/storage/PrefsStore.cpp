@@ -13,6 +13,7 @@
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -150,12 +151,18 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir) {
     // file cannot let two processes share it. flock() does not touch the
     // record locks SQLite takes on the same file.
     const fs::path file = store->FilePath();
-    store->lockFd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Non-blocking: a pipe put in the file's place must not hold the start.
+    store->lockFd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (store->lockFd_ < 0 && (errno == EACCES || errno == EROFS))
-        store->lockFd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); // refused as read-only below
+        store->lockFd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // refused as read-only below
     if (store->lockFd_ < 0)
         throw StoreError(fmt::format("Cannot use the data folder {}: {} ({})", dataDir.string(), file.string(),
                                      std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(store->lockFd_, &st) != 0 || !S_ISREG(st.st_mode))
+        throw StoreError(fmt::format("The preference store {} is not a file. It has been left as it is; move it "
+                                     "away (or choose another folder with --data-dir).",
+                                     file.string()));
     if (::flock(store->lockFd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
             throw StoreError(

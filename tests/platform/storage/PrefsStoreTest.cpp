@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "platform/storage/StorageTestUtil.h"
 
@@ -271,6 +272,25 @@ TEST(PrefsStore, ADamagedFileIsReportedAndLeftUntouched) {
     // The lock is released with the failed store.
     std::filesystem::remove(file);
     EXPECT_NO_THROW(PrefsStore::Open(dir.path()));
+}
+
+TEST(PrefsStore, AStoreFileThatIsNotAFileIsRefusedWithoutWaiting) {
+    const std::function<void(const std::filesystem::path&)> makers[] = {
+        [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+        [](const auto& f) { std::filesystem::create_directory(f); },
+        [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); },
+    };
+    for (const auto& make : makers) {
+        TempDir dir;
+        const auto file = dir / PrefsStore::kFileName;
+        make(file);
+        try {
+            PrefsStore::Open(dir.path());
+            ADD_FAILURE() << "opened";
+        } catch (const StoreError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(file.string()));
+        }
+    }
 }
 
 TEST(PrefsStore, ADataFolderThatIsAFileIsReported) {
