@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "content/GameSession.h"
+#include "content/SaveCommands.h"
 #include "content/art/ArtCatalog.h"
 #include "content/art/Gallery.h"
 #include "content/sound/Sound.h"
@@ -23,6 +24,7 @@
 #include "platform/render/MessageBox.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/storage/PrefsStore.h"
 
 namespace {
 
@@ -66,10 +68,25 @@ int WriteGalleryTo(const std::filesystem::path& dir) {
     }
 }
 
+// The saved-game tools: they need the data folder and nothing of the game.
+int RunSaveTool(const GameOptions& options) {
+    std::filesystem::path dataDir;
+    try {
+        dataDir = options.dataDir.empty() ? engine::PrefsStore::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+    if (options.listBackups) return save_commands::ListBackups(dataDir, stdout, stderr);
+    if (!options.restoreName.empty()) return save_commands::Restore(dataDir, options.restoreName, stdout, stderr);
+    if (!options.exportFile.empty()) return save_commands::Export(dataDir, options.exportFile, stdout, stderr);
+    return save_commands::Import(dataDir, options.importFile, stdout, stderr);
+}
+
 } // namespace
 
 int RunGame(const GameOptions& options) {
     engine::Log::SetVerbose(options.verbose);
+    if (options.SaveTool()) return RunSaveTool(options);
 
     GameSession::Extra extra;
     if (!options.screenshotFile.empty())

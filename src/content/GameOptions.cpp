@@ -62,6 +62,10 @@ std::string OptionsUsage(const std::string& program) {
         "  --screenshots DIR   folder of the developer screenshot series\n"
         "  --gallery DIR       write every picture (PNG) and sound (WAV) to DIR and exit\n"
         "  --verbose           print information lines of the log\n"
+        "  --backups           list the backups of the saved game\n"
+        "  --restore NAME      restore the backup NAME (the saved game as it is is backed up first)\n"
+        "  --export FILE       write the whole saved game to FILE (JSON)\n"
+        "  --import FILE       replace the saved game by the one in FILE, after checking it\n"
         "  --help              show this text\n",
         program);
 }
@@ -140,6 +144,18 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
             o.screenshotsDir = take(a);
         } else if (a == "--gallery") {
             o.galleryDir = take(a);
+        } else if (a == "--backups") {
+            noValue(a);
+            o.listBackups = true;
+        } else if (a == "--restore") {
+            o.restoreName = take(a);
+            if (o.restoreName.empty()) throw OptionsError("option --restore needs the name of a backup (see --backups)");
+        } else if (a == "--export") {
+            o.exportFile = take(a);
+            if (o.exportFile.empty()) throw OptionsError("option --export needs a file");
+        } else if (a == "--import") {
+            o.importFile = take(a);
+            if (o.importFile.empty()) throw OptionsError("option --import needs a file");
         } else if (a == "--verbose") {
             noValue(a);
             o.verbose = true;
@@ -149,6 +165,9 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
             throw OptionsError(fmt::format("unexpected argument '{0}' (try --help)", args[i]));
         }
     }
+    const int tools = (o.listBackups ? 1 : 0) + (o.restoreName.empty() ? 0 : 1) + (o.exportFile.empty() ? 0 : 1) +
+                      (o.importFile.empty() ? 0 : 1);
+    if (tools > 1) throw OptionsError("--backups, --restore, --export and --import go one at a time");
     return o;
 }
 

@@ -26,6 +26,12 @@ struct GameOptions {
     std::string galleryDir;
     bool verbose = false;
     bool help = false;
+    // The saved-game tools, run instead of the game (at most one a run).
+    bool listBackups = false;
+    std::string restoreName;
+    std::string exportFile;
+    std::string importFile;
+    bool SaveTool() const { return listBackups || !restoreName.empty() || !exportFile.empty() || !importFile.empty(); }
 };
 
 // A bad command line: the message is one line for the user.

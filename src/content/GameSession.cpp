@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <system_error>
 
 #include "content/ContentAssets.h"
 #include "content/GameScene.h"
@@ -28,6 +30,7 @@
 #include "platform/sdk/DeviceBridge.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/storage/PrefsStore.h"
+#include "platform/storage/StoreBackup.h"
 
 namespace {
 constexpr std::size_t kTextBudgetAtReference = std::size_t{8} << 20;
@@ -48,7 +51,50 @@ struct GameSession::Impl {
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<engine::RenderPass> pass;
 
+    // The backup of the store being made on a worker, and when the next is due.
+    std::future<std::string> backup;
+    std::chrono::steady_clock::time_point nextBackup;
+    std::chrono::steady_clock::duration backupEvery{};
+
+    // Copies the committed store into the backups on a worker thread (the copy
+    // of a small file, but the disk may be slow); an empty store has nothing to keep.
+    void StartBackup() {
+        nextBackup = std::chrono::steady_clock::now() + backupEvery;
+        if (!IPlayerPrefs::IsOpen() || IPlayerPrefs::Store().Count() == 0) return;
+        const std::filesystem::path file = IPlayerPrefs::Store().FilePath();
+        if (file.empty()) return;
+        const std::filesystem::path dir = IPlayerPrefs::Store().DataDir();
+        try {
+            backup = std::async(std::launch::async, [dir, file]() -> std::string {
+                try {
+                    // A backup must never take the room the next save needs.
+                    std::error_code ec;
+                    const auto space = std::filesystem::space(dir, ec);
+                    const auto size = std::filesystem::file_size(file, ec);
+                    if (!ec && space.available < 2 * size + (std::uintmax_t{1} << 20))
+                        return "no backup of the saved game was made: the disk is nearly full";
+                    engine::backups::Write(dir, file, std::chrono::system_clock::now());
+                    return {};
+                } catch (const std::exception& e) {
+                    return std::string("no backup of the saved game was made: ") + e.what();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the next one is tried when due.
+        }
+    }
+
+    // Logs how the last backup went once it is done; starts the next when due.
+    void PollBackup(bool wait) {
+        if (backup.valid() && (wait || backup.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+            const std::string problem = backup.get();
+            if (!problem.empty()) engine::Log::Warning(problem);
+        }
+        if (!wait && !backup.valid() && std::chrono::steady_clock::now() >= nextBackup) StartBackup();
+    }
+
     ~Impl() {
+        if (backup.valid()) backup.wait();
         // Reverse order of opening; the scene goes before what it uses.
         pass.reset();
         app.reset();
@@ -82,6 +128,8 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
     } catch (const std::exception& e) {
         throw GameStartError(e.what());
     }
+    impl_->backupEvery = extra.backupEvery;
+    impl_->StartBackup();
 
     engine::SetSdkDataFolder(dataDir);
     AppSettings::openUrl = [](const std::string& url) { engine::Browser::OpenURL(url); };
@@ -164,7 +212,13 @@ engine::RenderPass& GameSession::pass() {
 }
 
 void GameSession::Step(float dt) {
-    if (!impl_->finished) impl_->app->Step(dt);
+    if (impl_->finished) return;
+    impl_->app->Step(dt);
+    impl_->PollBackup(false);
+}
+
+void GameSession::WaitForBackup() {
+    impl_->PollBackup(true);
 }
 
 void GameSession::StepSeconds(double seconds) {
@@ -180,6 +234,7 @@ bool GameSession::hasQuit() const {
 void GameSession::Finish() {
     if (impl_->finished) return;
     impl_->finished = true;
+    impl_->PollBackup(true);
     impl_->app->Shutdown();
     if (IPlayerPrefs::IsOpen()) IPlayerPrefs::Save();
 }

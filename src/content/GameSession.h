@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -36,6 +37,8 @@ class GameSession {
         // Pictures let go are drawn again on worker threads as in a window, even
         // when headless (tests of that path); by default only a window does.
         bool redrawInBackground = false;
+        // How long after the last backup of the store the next is made while the game runs.
+        std::chrono::steady_clock::duration backupEvery = std::chrono::hours(24);
     };
 
     // Throws GameStartError.
@@ -55,6 +58,8 @@ class GameSession {
     bool hasQuit() const;
     // Quits normally: the quit handlers run and the store is saved and closed.
     void Finish();
+    // Waits for a backup of the store being made, if any.
+    void WaitForBackup();
 
   private:
     struct Impl;

@@ -1,0 +1,191 @@
+#include "content/SaveCommands.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "platform/storage/PrefsStore.h"
+#include "platform/storage/StoreBackup.h"
+#include "platform/storage/StoreExport.h"
+
+namespace save_commands {
+namespace fs = std::filesystem;
+using engine::PrefsStore;
+using engine::StoreError;
+namespace backups = engine::backups;
+
+namespace {
+
+void Line(std::FILE* f, const std::string& text) {
+    std::fprintf(f, "presidium: %s\n", text.c_str());
+}
+
+std::string Size(std::uintmax_t bytes) {
+    if (bytes < 10 * 1024) return fmt::format("{} bytes", bytes);
+    return fmt::format("{} KB", (bytes + 512) / 1024);
+}
+
+std::string UtcText(std::chrono::system_clock::time_point when, const char* pattern) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, pattern, &tm);
+    return buf;
+}
+
+backups::Entries EntriesOf(const PrefsStore& store) {
+    backups::Entries entries;
+    for (const std::string& key : store.Keys())
+        if (const engine::PrefValue* v = store.Find(key)) entries.emplace_back(key, *v);
+    return entries;
+}
+
+// Keeps the store as it is now among the backups before it is replaced; an
+// empty store has nothing to keep. Returns the line that says where it went.
+std::string KeepCurrent(const PrefsStore& store, const fs::path& dataDir) {
+    if (store.Count() == 0) return "the store was empty";
+    const backups::Backup b = backups::Write(dataDir, store.FilePath(), std::chrono::system_clock::now());
+    return fmt::format("the saved game as it was is kept as backup {}", b.name);
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+
+// Writes `text` to `file` through a file beside it renamed over it at the end,
+// so that a failure leaves no half-written document under the name.
+void WriteWhole(const fs::path& file, const std::string& text) {
+    const fs::path partial = file.string() + ".partial";
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw StoreError(fmt::format("cannot write {}: {}", file.string(), std::strerror(errno)));
+    const char* p = text.data();
+    std::size_t left = text.size();
+    int err = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (!err && ::fsync(fd) != 0) err = errno;
+    ::close(fd);
+    std::error_code ec;
+    if (!err) {
+        fs::rename(partial, file, ec);
+        if (ec) err = ec.value();
+    }
+    if (err) {
+        fs::remove(partial, ec);
+        throw StoreError(fmt::format("cannot write {}: {}", file.string(), std::strerror(err)));
+    }
+}
+
+} // namespace
+
+int ListBackups(const fs::path& dataDir, std::FILE* out, std::FILE* err) {
+    const std::vector<backups::Backup> all = backups::List(dataDir);
+    if (all.empty()) {
+        Line(err, fmt::format("no backups in {}", backups::Folder(dataDir).string()));
+        return 0;
+    }
+    std::fprintf(out, "Backups in %s (oldest first; restore one with --restore NAME):\n",
+                 backups::Folder(dataDir).c_str());
+    for (const backups::Backup& b : all)
+        std::fprintf(out, "  %s  %s UTC  %s\n", b.name.c_str(), UtcText(b.made, "%Y-%m-%d %H:%M:%S").c_str(),
+                     Size(b.bytes).c_str());
+    return 0;
+}
+
+int Restore(const fs::path& dataDir, const std::string& name, std::FILE* out, std::FILE* err) {
+    // The name is looked up among the backups listed, never joined to a path as given.
+    const std::vector<backups::Backup> all = backups::List(dataDir);
+    const backups::Backup* chosen = nullptr;
+    if (backups::IsBackupName(name))
+        for (const backups::Backup& b : all)
+            if (b.name == name) chosen = &b;
+    if (!chosen) {
+        Line(err, fmt::format("'{}' is not one of the backups in {} (--backups lists them); nothing was changed",
+                              name, backups::Folder(dataDir).string()));
+        return 1;
+    }
+    try {
+        const backups::Entries entries = backups::ReadChecked(chosen->path);
+        if (entries.empty()) throw StoreError(fmt::format("{} holds no saved game", chosen->name));
+        std::unique_ptr<PrefsStore> store = PrefsStore::Open(dataDir);
+        const std::string kept = KeepCurrent(*store, dataDir);
+        backups::ReplaceAll(*store, entries);
+        Line(out, fmt::format("restored backup {} ({} entries); {}", chosen->name, entries.size(), kept));
+        return 0;
+    } catch (const StoreError& e) {
+        Line(err, fmt::format("cannot restore {}: {}; nothing was changed", name, e.what()));
+        return 1;
+    }
+}
+
+int Export(const fs::path& dataDir, const fs::path& file, std::FILE* out, std::FILE* err) {
+    try {
+        for (const char* own : {PrefsStore::kFileName, PrefsStore::kLockFileName})
+            if (SameFile(file, dataDir / own))
+                throw StoreError(fmt::format("{} is the game's own store; choose another file", file.string()));
+        for (const char* side : {"-wal", "-shm"})
+            if (SameFile(file, fs::path((dataDir / PrefsStore::kFileName).string() + side)))
+                throw StoreError(fmt::format("{} is the game's own store; choose another file", file.string()));
+        if (SameFile(file.parent_path().empty() ? fs::path(".") : file.parent_path(), backups::Folder(dataDir)))
+            throw StoreError("the backups folder keeps only backups; choose another place");
+        std::error_code ec;
+        if (fs::is_directory(file, ec)) throw StoreError(fmt::format("{} is a folder", file.string()));
+
+        std::unique_ptr<PrefsStore> store = PrefsStore::Open(dataDir);
+        const backups::Entries entries = EntriesOf(*store);
+        if (entries.empty()) throw StoreError(fmt::format("there is no saved game in {}", dataDir.string()));
+        WriteWhole(file, engine::save_document::Write(
+                             entries, UtcText(std::chrono::system_clock::now(), "%Y-%m-%dT%H:%M:%SZ")));
+        Line(out, fmt::format("exported {} entries to {}", entries.size(), file.string()));
+        return 0;
+    } catch (const StoreError& e) {
+        Line(err, fmt::format("cannot export: {}", e.what()));
+        return 1;
+    }
+}
+
+int Import(const fs::path& dataDir, const fs::path& file, std::FILE* out, std::FILE* err) {
+    try {
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) throw StoreError("there is no such file");
+        const std::uintmax_t bytes = fs::file_size(file, ec);
+        if (ec) throw StoreError(ec.message());
+        if (bytes > engine::save_document::kMaxBytes) throw StoreError("it is far too large to be a saved game");
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw StoreError(std::strerror(errno));
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in && !in.eof()) throw StoreError("it cannot be read");
+        // Every entry is checked before the store is opened at all.
+        const backups::Entries entries = engine::save_document::Read(text.str());
+
+        std::unique_ptr<PrefsStore> store = PrefsStore::Open(dataDir);
+        const std::string kept = KeepCurrent(*store, dataDir);
+        backups::ReplaceAll(*store, entries);
+        Line(out, fmt::format("imported {} entries from {}; {}", entries.size(), file.string(), kept));
+        return 0;
+    } catch (const StoreError& e) {
+        Line(err, fmt::format("cannot import {}: {}; nothing was changed", file.string(), e.what()));
+        return 1;
+    }
+}
+
+} // namespace save_commands
