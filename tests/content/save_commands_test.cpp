@@ -1,0 +1,209 @@
+#include "content/SaveCommands.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "content/GameOptions.h"
+#include "platform/storage/PrefsStore.h"
+#include "platform/storage/StoreBackup.h"
+#include "platform/storage/StoreExport.h"
+
+namespace fs = std::filesystem;
+using engine::PrefsStore;
+using testing::HasSubstr;
+
+namespace {
+
+// What one tool printed on each stream, and its exit code.
+struct ToolRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(std::FILE* f) {
+    std::rewind(f);
+    std::string s;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        s += static_cast<char>(c);
+    std::fclose(f);
+    return s;
+}
+
+template <class F> ToolRun Capture(F&& tool) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ToolRun r;
+    r.code = tool(out, err);
+    r.out = Slurp(out);
+    r.err = Slurp(err);
+    return r;
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class SaveCommandsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("presidium-save-commands-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        data_ = root_ / "data";
+        auto store = PrefsStore::Open(data_);
+        store->Set("coins", std::int64_t{900});
+        store->Set("record", std::string(R"({"level":3})"));
+        store->Save();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    std::string Stored(const fs::path& dataDir, const std::string& key) {
+        auto store = PrefsStore::Open(dataDir);
+        const engine::PrefValue* v = store->Find(key);
+        if (!v) return "<none>";
+        if (const auto* i = std::get_if<std::int64_t>(v)) return std::to_string(*i);
+        return std::get<std::string>(*v);
+    }
+    void Set(const std::string& key, std::int64_t value) {
+        auto store = PrefsStore::Open(data_);
+        store->Set(key, value);
+        store->Save();
+    }
+
+    fs::path root_;
+    fs::path data_;
+};
+
+TEST_F(SaveCommandsTest, ARestoredBackupReplacesTheStoreWhichIsBackedUpFirst) {
+    const auto first = engine::backups::Write(data_, data_ / PrefsStore::kFileName, std::chrono::system_clock::now());
+    Set("coins", 5);
+    const ToolRun r = Capture([&](auto* o, auto* e) { return save_commands::Restore(data_, first.name, o, e); });
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("restored backup " + first.name));
+    EXPECT_EQ(Stored(data_, "coins"), "900");
+    // The store as it was (5 coins) is the newest backup now.
+    const auto all = engine::backups::List(data_);
+    ASSERT_EQ(all.size(), 2u);
+    const auto kept = engine::backups::ReadChecked(all.back().path);
+    EXPECT_THAT(kept, testing::Contains(std::pair<std::string, engine::PrefValue>{"coins", std::int64_t{5}}));
+
+    const ToolRun list = Capture([&](auto* o, auto* e) { return save_commands::ListBackups(data_, o, e); });
+    EXPECT_THAT(list.out, HasSubstr(first.name));
+    EXPECT_THAT(list.out, HasSubstr(all.back().name));
+}
+
+TEST_F(SaveCommandsTest, ANameThatIsNoListedBackupChangesNothing) {
+    engine::backups::Write(data_, data_ / PrefsStore::kFileName, std::chrono::system_clock::now());
+    // A store elsewhere that a name leading out of the folder could reach.
+    const fs::path other = root_ / "other";
+    {
+        auto store = PrefsStore::Open(other);
+        store->Set("coins", std::int64_t{1});
+        store->Save();
+    }
+    const std::string before = Bytes(data_ / PrefsStore::kFileName);
+    const std::vector<std::string> names = {"../../other/prefs.sqlite3", "../prefs.sqlite3",
+                                            (other / "prefs.sqlite3").string(), "prefs-20270102-080000.sqlite3", ""};
+    for (const std::string& name : names) {
+        const ToolRun r = Capture([&](auto* o, auto* e) { return save_commands::Restore(data_, name, o, e); });
+        EXPECT_EQ(r.code, 1) << name;
+        EXPECT_THAT(r.err, HasSubstr("is not one of the backups")) << name;
+        EXPECT_THAT(r.err, HasSubstr("nothing was changed")) << name;
+    }
+    EXPECT_EQ(Bytes(data_ / PrefsStore::kFileName), before);
+    EXPECT_EQ(engine::backups::List(data_).size(), 1u);
+}
+
+TEST_F(SaveCommandsTest, ADamagedBackupIsRefusedAndTheStoreKept) {
+    const auto b = engine::backups::Write(data_, data_ / PrefsStore::kFileName, std::chrono::system_clock::now());
+    const std::string whole = Bytes(b.path);
+    std::ofstream(b.path, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2 + 10);
+    const std::string before = Bytes(data_ / PrefsStore::kFileName);
+    const ToolRun r = Capture([&](auto* o, auto* e) { return save_commands::Restore(data_, b.name, o, e); });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("cannot restore"));
+    EXPECT_EQ(Bytes(data_ / PrefsStore::kFileName), before);
+    EXPECT_EQ(engine::backups::List(data_).size(), 1u); // no backup of the store made for nothing
+}
+
+TEST_F(SaveCommandsTest, AnExportImportsIntoAnotherFolderWhole) {
+    const fs::path file = root_ / "save.json";
+    const ToolRun ex = Capture([&](auto* o, auto* e) { return save_commands::Export(data_, file, o, e); });
+    ASSERT_EQ(ex.code, 0) << ex.err;
+    EXPECT_THAT(ex.out, HasSubstr("exported 2 entries"));
+    const fs::path fresh = root_ / "fresh";
+    const ToolRun im = Capture([&](auto* o, auto* e) { return save_commands::Import(fresh, file, o, e); });
+    ASSERT_EQ(im.code, 0) << im.err;
+    EXPECT_EQ(Stored(fresh, "coins"), "900");
+    EXPECT_EQ(Stored(fresh, "record"), R"({"level":3})");
+    // Importing over a saved game keeps that one as a backup; keys the document lacks go.
+    Set("extra", 1);
+    const ToolRun again = Capture([&](auto* o, auto* e) { return save_commands::Import(data_, file, o, e); });
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(Stored(data_, "extra"), "<none>");
+    EXPECT_THAT(again.out, HasSubstr("kept as backup"));
+    ASSERT_EQ(engine::backups::List(data_).size(), 1u);
+}
+
+TEST_F(SaveCommandsTest, ABadImportFileIsRefusedBeforeTheStoreIsTouched) {
+    const fs::path file = root_ / "save.json";
+    ASSERT_EQ(Capture([&](auto* o, auto* e) { return save_commands::Export(data_, file, o, e); }).code, 0);
+    std::string text = Bytes(file);
+    const auto at = text.find("900");
+    ASSERT_NE(at, std::string::npos);
+    const fs::path tampered = root_ / "tampered.json";
+    std::ofstream(tampered, std::ios::binary) << text.replace(at, 3, "999999999");
+    const fs::path foreign = root_ / "foreign.json";
+    std::ofstream(foreign, std::ios::binary) << R"({"name":"another game","coins":5})";
+    const fs::path cut = root_ / "cut.json";
+    std::ofstream(cut, std::ios::binary) << Bytes(file).substr(0, 100);
+
+    Set("coins", 7);
+    const std::string before = Bytes(data_ / PrefsStore::kFileName);
+    for (const fs::path& bad : {tampered, foreign, cut, root_ / "absent.json", root_}) {
+        const ToolRun r = Capture([&](auto* o, auto* e) { return save_commands::Import(data_, bad, o, e); });
+        EXPECT_EQ(r.code, 1) << bad;
+        EXPECT_THAT(r.err, HasSubstr("nothing was changed")) << bad;
+    }
+    EXPECT_EQ(Bytes(data_ / PrefsStore::kFileName), before);
+    EXPECT_TRUE(engine::backups::List(data_).empty());
+}
+
+TEST_F(SaveCommandsTest, AnExportNeverWritesOverTheStoreOrIntoTheBackups) {
+    const std::string before = Bytes(data_ / PrefsStore::kFileName);
+    for (const fs::path& target : {data_ / PrefsStore::kFileName, data_ / "." / PrefsStore::kFileName,
+                                   data_ / "backups" / "x.json", data_}) {
+        const ToolRun r = Capture([&](auto* o, auto* e) { return save_commands::Export(data_, target, o, e); });
+        EXPECT_EQ(r.code, 1) << target;
+        EXPECT_THAT(r.err, HasSubstr("cannot export")) << target;
+    }
+    EXPECT_EQ(Bytes(data_ / PrefsStore::kFileName), before);
+    // Into a folder that does not exist: a clear line, nothing left behind.
+    const ToolRun r = Capture([&](auto* o, auto* e) { return save_commands::Export(data_, root_ / "no" / "x.json", o, e); });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(fs::exists(root_ / "no"));
+}
+
+TEST(SaveToolOptions, TheToolsTakeTheirValueAndGoOneAtATime) {
+    EXPECT_TRUE(ParseOptions({"--backups"}).listBackups);
+    EXPECT_EQ(ParseOptions({"--restore", "prefs-20270102-080000.sqlite3"}).restoreName,
+              "prefs-20270102-080000.sqlite3");
+    EXPECT_EQ(ParseOptions({"--export=a.json"}).exportFile, "a.json");
+    EXPECT_EQ(ParseOptions({"--import", "a.json", "--data-dir", "d"}).importFile, "a.json");
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--restore"}, {"--export"}, {"--import="},
+                                               {"--backups=1"}, {"--export", "a", "--import", "b"},
+                                               {"--backups", "--restore", "x"}})
+        EXPECT_THROW(ParseOptions(bad), OptionsError) << bad[0];
+}
+
+} // namespace
