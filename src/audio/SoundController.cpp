@@ -4,6 +4,7 @@
 
 #include "foundation/EventDispatcher.h"
 #include "foundation/IPlayerPrefs.h"
+#include "foundation/PlayerOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
@@ -26,7 +27,10 @@ void SoundController::SetSfxEnable(bool value) {
 }
 
 void SoundController::Awake() {
+    if (music) musicBaseVolume = music->volume();
+    if (sfx) sfxBaseVolume = sfx->volume();
     ApplySwitches();
+    ApplyVolumes();
     if (instance && instance.get() != this) {
         // A later controller (a scene loaded again) gives way to the first.
         // Its object is not marked to survive: it is going away, and marking
@@ -41,11 +45,13 @@ void SoundController::Awake() {
 void SoundController::OnEnable() {
     EventDispatcher::Instance().AddListener(EventKey::SFX_CHANGE, this, &SoundController::ApplySwitches);
     EventDispatcher::Instance().AddListener(EventKey::SOUND_CHANGE, this, &SoundController::ApplySwitches);
+    EventDispatcher::Instance().AddListener(EventKey::OPTIONS_CHANGED, this, &SoundController::ApplyVolumes);
 }
 
 void SoundController::OnDisable() {
     EventDispatcher::Instance().RemoveListener(EventKey::SFX_CHANGE, this, &SoundController::ApplySwitches);
     EventDispatcher::Instance().RemoveListener(EventKey::SOUND_CHANGE, this, &SoundController::ApplySwitches);
+    EventDispatcher::Instance().RemoveListener(EventKey::OPTIONS_CHANGED, this, &SoundController::ApplyVolumes);
 }
 
 void SoundController::OnDestroy() {
@@ -55,6 +61,11 @@ void SoundController::OnDestroy() {
 void SoundController::ApplySwitches() {
     if (music) music->SetMute(!SoundEnable());
     if (sfx) sfx->SetMute(!SfxEnable());
+}
+
+void SoundController::ApplyVolumes() {
+    SetMusicVolume(musicBaseVolume * static_cast<float>(PlayerOptions::MusicVolume()) / 100.0f);
+    SetSfxVolume(sfxBaseVolume * static_cast<float>(PlayerOptions::SfxVolume()) / 100.0f);
 }
 
 void SoundController::PlaySFXClip(const std::shared_ptr<engine::AudioClip>& audio, float vol) {

@@ -20,6 +20,10 @@ class SoundController : public engine::Copyable<SoundController> {
 
     engine::Ref<engine::AudioSource> music;
     engine::Ref<engine::AudioSource> sfx;
+    // The sources' volumes at full player volume: what they were set to when the
+    // controller was created (editor data). The player's volume options scale them.
+    float musicBaseVolume = 1.0f;
+    float sfxBaseVolume = 1.0f;
 
     // The music switch (default on). Setting it stores it and raises
     // EventKey::SOUND_CHANGE with the new value.
@@ -44,8 +48,11 @@ class SoundController : public engine::Copyable<SoundController> {
     void OnDestroy() override;
 
   private:
-    // Mutes each source whose switch is off, as stored.
+    // Mutes each source whose switch is off, as stored; a muted source stays
+    // silent whatever its volume.
     void ApplySwitches();
+    // Sets each source to its base volume times the player's volume for it.
+    void ApplyVolumes();
 
     static inline engine::Ref<SoundController> instance;
 };

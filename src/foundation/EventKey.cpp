@@ -35,7 +35,9 @@ const char* EventKeyName(EventKey key) {
                                         "TIME_UPGRADE",
                                         "CHARACTER_UPGRADE",
                                         "INCOME_UPGRADE",
-                                        "NEW_AREA"};
+                                        "NEW_AREA",
+                                        "OPTIONS_CHANGED",
+                                        "COINS_EARNED_AWAY"};
     const auto i = static_cast<int32_t>(key);
     if (i < 0 || i >= static_cast<int32_t>(sizeof names / sizeof names[0])) return "";
     return names[i];

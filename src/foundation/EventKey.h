@@ -39,6 +39,8 @@ enum class EventKey : int32_t {
     CHARACTER_UPGRADE = 32,
     INCOME_UPGRADE = 33,
     NEW_AREA = 34,
+    OPTIONS_CHANGED = 35, // the player's notation, motion or a volume changed
+    COINS_EARNED_AWAY = 36, // payload: the amount credited for the time away, a SecuredDouble copy
 };
 
 // The key's name as written above ("DO_MERGE"); empty for a value outside the list.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "foundation/PlayerOptions.h"
+
 namespace {
 using Unit = SecuredDouble::Unit;
 
@@ -81,4 +83,8 @@ std::string SecuredDouble::ToString(const Unit& unit, std::string_view format,
     const double v = Value();
     if (!std::isfinite(v)) return "Infinity or NaN";
     return number_format::Format(v / std::pow(10.0, unit.exponent), format, info) + unit.name;
+}
+
+std::string SecuredDouble::FormattedString() const {
+    return PlayerOptions::Amount(Value());
 }

@@ -97,8 +97,9 @@ class SecuredDouble {
     static void SetUnit(int u);
     static UnitFinder unitFinder;
     Unit FindUnit() const { return unitFinder(Value()); }
-    // The label text of coins, prices and bonuses: "1.23K", "4.5M", "2aa".
-    std::string FormattedString() const { return ToString(FindUnit(), "0.##"); }
+    // The label text of coins, prices and bonuses in the player's notation:
+    // "1.23K", "4.5M", "2aa" (letters), "1.50e15" (scientific), "15.0e15" (engineering).
+    std::string FormattedString() const;
     std::string RoundedString() const { return ToString(FindUnit(), "0."); }
 
     template <class V> void Visit(V&& v) {

@@ -12,11 +12,14 @@ void CoinView::OnEnable() {
     // new board brings other coins: without this the label would show the
     // previous amount until the next income tick.
     EventDispatcher::Instance().AddListener(EventKey::MANAGER_STARTGAME, this, &CoinView::OnCoinChanged);
+    // Another notation is shown at once, not at the next tick.
+    EventDispatcher::Instance().AddListener(EventKey::OPTIONS_CHANGED, this, &CoinView::OnCoinChanged);
 }
 
 void CoinView::OnDisable() {
     EventDispatcher::Instance().RemoveListener(EventKey::OnCoinChanged, this, &CoinView::OnCoinChanged);
     EventDispatcher::Instance().RemoveListener(EventKey::MANAGER_STARTGAME, this, &CoinView::OnCoinChanged);
+    EventDispatcher::Instance().RemoveListener(EventKey::OPTIONS_CHANGED, this, &CoinView::OnCoinChanged);
 }
 
 void CoinView::OnCoinChanged() {

@@ -47,6 +47,7 @@ void UpgradeButton::OnEnable() {
     bus.AddListener(EventKey::OnCoinChanged, this, &UpgradeButton::OnCoinChanged);
     bus.AddListener(EventKey::MANAGER_STARTGAME, this, &UpgradeButton::OnCoinChanged);
     bus.AddListener(EventKey::MANAGER_STARTGAME, this, &UpgradeButton::OnLevelChanged);
+    bus.AddListener(EventKey::OPTIONS_CHANGED, this, &UpgradeButton::OnLevelChanged);
 }
 
 void UpgradeButton::OnDisable() {
@@ -55,6 +56,7 @@ void UpgradeButton::OnDisable() {
     bus.RemoveListener(EventKey::OnCoinChanged, this, &UpgradeButton::OnCoinChanged);
     bus.RemoveListener(EventKey::MANAGER_STARTGAME, this, &UpgradeButton::OnCoinChanged);
     bus.RemoveListener(EventKey::MANAGER_STARTGAME, this, &UpgradeButton::OnLevelChanged);
+    bus.RemoveListener(EventKey::OPTIONS_CHANGED, this, &UpgradeButton::OnLevelChanged);
 }
 
 void UpgradeButton::OnLevelChanged() {

@@ -12,6 +12,7 @@
 #include "audio/SoundManager.h"
 #include "foundation/EventDispatcher.h"
 #include "foundation/IPlayerPrefs.h"
+#include "foundation/PlayerOptions.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -278,6 +279,39 @@ TEST_F(AudioTest, SettingsTogglesDriveTheirSwitches) {
         EXPECT_TRUE(t.read());
         EXPECT_FALSE(t.muted->mute());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AudioTest, ThePlayersVolumesScaleTheSourcesAndASwitchedOffSourceStaysSilent) {
+    RegisterAllClips();
+    SoundController* c = MakeController();
+    c->music->SetVolume(0.5f); // a base volume other than 1, as the scene sets for music
+    c->musicBaseVolume = 0.5f;
+    PlayerOptions::SetMusicVolume(40);
+    PlayerOptions::SetSfxVolume(50);
+    EXPECT_FLOAT_EQ(c->music->volume(), 0.2f);
+    EXPECT_FLOAT_EQ(c->sfx->volume(), 0.5f);
+    SoundManager::Instance()->PlayMergeSound();
+    ASSERT_EQ(c->sfx->voices().size(), 1u);
+    EXPECT_FLOAT_EQ(c->sfx->voices()[0].volume, 0.15f);
+
+    // Off stays off at any volume; on again, the volume set is the one heard.
+    SoundController::SetSfxEnable(false);
+    PlayerOptions::SetSfxVolume(100);
+    SoundManager::Instance()->PlayMergeSound();
+    EXPECT_EQ(c->sfx->voices().back().volume, 0.0f);
+    SoundController::SetSfxEnable(true);
+    SoundManager::Instance()->PlayMergeSound();
+    EXPECT_FLOAT_EQ(c->sfx->voices().back().volume, 0.3f);
+
+    // A new run takes the stored volumes from the controller's creation on.
+    IPlayerPrefs::Save();
+    Restart();
+    c = MakeController();
+    EXPECT_FLOAT_EQ(c->music->volume(), 0.4f);
 }
 
 } // namespace

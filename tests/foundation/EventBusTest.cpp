@@ -225,6 +225,7 @@ TEST(EventDispatcherSingletonTest, OneInstanceInitialisedOnce) {
     EXPECT_TRUE(a.initialized());
     EXPECT_STREQ(EventKeyName(EventKey::NEW_AREA), "NEW_AREA");
     EXPECT_EQ(static_cast<int>(EventKey::NEW_AREA), 34);
+    EXPECT_STREQ(EventKeyName(EventKey::COINS_EARNED_AWAY), "COINS_EARNED_AWAY");
 }
 
 } // namespace

@@ -1,0 +1,72 @@
+#include "foundation/PlayerOptions.h"
+
+#include <algorithm>
+
+#include "foundation/EventDispatcher.h"
+#include "foundation/IPlayerPrefs.h"
+#include "platform/storage/PrefsStore.h"
+
+namespace {
+
+void Changed() {
+    EventDispatcher::Instance().Dispatch(EventKey::OPTIONS_CHANGED);
+}
+
+int Percent(const std::string& key) {
+    if (!IPlayerPrefs::IsOpen()) return 100;
+    return std::clamp(IPlayerPrefs::GetInt(key, 100), 0, 100);
+}
+
+} // namespace
+
+Notation PlayerOptions::NumberNotation() {
+    if (!IPlayerPrefs::IsOpen()) return Notation::Letters;
+    // Every amount label asks on every redraw: the value read is kept while the
+    // store and its entries are the same.
+    static std::uint64_t store = 0, revision = 0;
+    static Notation cached = Notation::Letters;
+    const engine::PrefsStore& s = IPlayerPrefs::Store();
+    if (s.Serial() != store || s.Revision() != revision) {
+        const int stored = IPlayerPrefs::GetInt(NOTATION_KEY, 0);
+        cached = stored >= 0 && stored < kNotationCount ? static_cast<Notation>(stored) : Notation::Letters;
+        store = s.Serial();
+        revision = s.Revision();
+    }
+    return cached;
+}
+
+void PlayerOptions::SetNumberNotation(Notation notation) {
+    IPlayerPrefs::SetInt(NOTATION_KEY, static_cast<int>(notation));
+    Changed();
+}
+
+bool PlayerOptions::ReducedMotion() {
+    return IPlayerPrefs::IsOpen() && IPlayerPrefs::GetBool(MOTION_KEY, false);
+}
+
+void PlayerOptions::SetReducedMotion(bool reduced) {
+    IPlayerPrefs::SetBool(MOTION_KEY, reduced);
+    Changed();
+}
+
+int PlayerOptions::MusicVolume() {
+    return Percent(MUSIC_VOLUME_KEY);
+}
+
+void PlayerOptions::SetMusicVolume(int percent) {
+    IPlayerPrefs::SetInt(MUSIC_VOLUME_KEY, std::clamp(percent, 0, 100));
+    Changed();
+}
+
+int PlayerOptions::SfxVolume() {
+    return Percent(SFX_VOLUME_KEY);
+}
+
+void PlayerOptions::SetSfxVolume(int percent) {
+    IPlayerPrefs::SetInt(SFX_VOLUME_KEY, std::clamp(percent, 0, 100));
+    Changed();
+}
+
+std::string PlayerOptions::Amount(double value) {
+    return FormatAmount(value, NumberNotation());
+}
