@@ -138,9 +138,8 @@ int Restore(const fs::path& dataDir, const std::string& name, std::FILE* out, st
 
 int Export(const fs::path& dataDir, const fs::path& file, std::FILE* out, std::FILE* err) {
     try {
-        for (const char* own : {PrefsStore::kFileName, PrefsStore::kLockFileName})
-            if (SameFile(file, dataDir / own))
-                throw StoreError(fmt::format("{} is the game's own store; choose another file", file.string()));
+        if (SameFile(file, dataDir / PrefsStore::kFileName))
+            throw StoreError(fmt::format("{} is the game's own store; choose another file", file.string()));
         for (const char* side : {"-wal", "-shm"})
             if (SameFile(file, fs::path((dataDir / PrefsStore::kFileName).string() + side)))
                 throw StoreError(fmt::format("{} is the game's own store; choose another file", file.string()));
