@@ -5,6 +5,7 @@
 
 #include "content/GameMain.h"
 #include "content/GameOptions.h"
+#include "platform/core/PrintableText.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
     try {
         options = ParseOptions(args);
     } catch (const OptionsError& e) {
-        std::fprintf(stderr, "presidium: %s\n", PrintableText(e.what()).c_str());
+        std::fprintf(stderr, "presidium: %s\n", engine::PrintableText(e.what()).c_str());
         return 2;
     }
     if (options.help) {
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     try {
         return RunGame(options);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "presidium: %s\n", PrintableText(e.what()).c_str());
+        std::fprintf(stderr, "presidium: %s\n", engine::PrintableText(e.what()).c_str());
         return 1;
     }
 }

@@ -19,6 +19,7 @@
 #include "content/sound/Wav.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/PrintableText.h"
 #include "platform/core/Random.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/MessageBox.h"
@@ -29,7 +30,7 @@
 namespace {
 
 int Fail(const std::string& message, int status = 1) {
-    std::fprintf(stderr, "presidium: %s\n", PrintableText(message).c_str());
+    std::fprintf(stderr, "presidium: %s\n", engine::PrintableText(message).c_str());
     return status;
 }
 

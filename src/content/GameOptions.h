@@ -4,7 +4,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // What the command line asks of one run of the game.
@@ -74,10 +73,6 @@ inline constexpr std::size_t kScriptMaxBytes = 16u << 20;
 // folder, a device, a larger file or one that cannot be read throws
 // OptionsError with a one-line message naming it.
 std::string ReadScriptFile(const std::string& path);
-
-// `text` fit for a terminal line: control characters (C0, DEL, C1) and bytes
-// that are not UTF-8 are written as \xNN; printable UTF-8 stays as it is.
-std::string PrintableText(std::string_view text);
 
 // Parses a script: one action a line, `TIME ACTION ARGS…`, `#` starts a comment;
 // a byte order mark at the start is skipped.

@@ -28,7 +28,13 @@ std::shared_ptr<::SquareExpression> Theme::SquareExpression(int index) const {
 
 std::shared_ptr<::GameData> Theme::GameData() const {
     auto record = ReadSavedRecord<::GameData>(dataName);
-    if (record) ReportRepairs(dataName, CheckRecord(*record, static_cast<int>(sprites.size())));
+    if (!record) return nullptr;
+    const auto repairs = CheckRecord(*record, static_cast<int>(sprites.size()));
+    if (repairs.empty()) return record;
+    // The text as read is copied aside first; then the store holds the repaired
+    // record, so that the next read (this run or the next) finds nothing to repair.
+    ReportRepairs(dataName, repairs);
+    SetGameData(*record);
     return record;
 }
 

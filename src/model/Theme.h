@@ -34,7 +34,9 @@ class Theme {
     void Initialize() {}
 
     // The saved progress, parsed anew on every read; null when none is saved.
-    // Damaged text is set aside (see SavedRecords.h) and reads as none.
+    // Damaged text is set aside (see SavedRecords.h) and reads as none; a
+    // record the game cannot play as it stands is repaired (RecordCheck.h) and
+    // stored repaired.
     std::shared_ptr<::GameData> GameData() const;
     // Stores `data` as this theme's progress at once.
     void SetGameData(const ::GameData& data) const;

@@ -143,6 +143,32 @@ TEST_F(HostileRecordTest, EachTamperedFieldIsRepairedOnReadNamedInTheLogAndTheTe
     }
 }
 
+TEST_F(HostileRecordTest, ARecordOfAnotherThemeIsRepairedOnceWhenTheMapReadsIt) {
+    const std::string other = Themes().Themes()[1]->dataName;
+    auto json = nlohmann::json::parse(engine::ToJsonText(RecordWith({{0, 1}})));
+    json["board"]["data"][0]["_value"] = 5000;
+    WithStore([&] {
+        PlayedBefore();
+        IPlayerPrefs::SetString(other, json.dump());
+    });
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        engine::LogCapture log;
+        Start();
+        session_->StepSeconds(1);
+        ASSERT_TRUE(Tap("MapButton", 1.0));
+        int repaired = 0;
+        for (const auto& w : Warnings(log))
+            repaired += w.find("\"" + other + "\" was repaired") != std::string::npos;
+        EXPECT_EQ(repaired, run == 0 ? 1 : 0);
+        Stop();
+        EXPECT_EQ(Copies("repaired-" + other + "-").size(), 1u);
+    }
+    auto stored = StoredRecordOf(other);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(CheckRecord(*stored, static_cast<int>(Themes().Themes()[1]->sprites.size())).empty());
+}
+
 TEST_F(HostileRecordTest, APlayedRecordIsReadWithoutRepair) {
     WithStore([] { PlayedBefore(); });
     Start();

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/core/PrintableText.h"
+
 namespace engine {
 namespace {
 std::mutex g_mutex;
@@ -30,7 +32,9 @@ void Log::Write(LogLevel level, std::string_view message) {
         c->entries_.push_back({level, std::string(message)});
     if (g_quiet) return;
     if (level == LogLevel::Info && !g_verbose) return;
-    std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+    // Messages carry text from outside (saved values, script lines, paths): the terminal gets it escaped.
+    const std::string line = PrintableText(message);
+    std::fprintf(stderr, "[%s] %s\n", Prefix(level), line.c_str());
 }
 
 void Log::Info(std::string_view message) {
