@@ -31,10 +31,11 @@ std::shared_ptr<::GameData> Theme::GameData() const {
     if (!record) return nullptr;
     const auto repairs = CheckRecord(*record, static_cast<int>(sprites.size()));
     if (repairs.empty()) return record;
-    // The text as read is copied aside first; then the store holds the repaired
-    // record, so that the next read (this run or the next) finds nothing to repair.
-    ReportRepairs(dataName, repairs);
-    SetGameData(*record);
+    // Once the text as read is copied aside, the store holds the repaired record,
+    // so that the next read (this run or the next) finds nothing to repair. A
+    // text that could not be copied stays until the game saves this theme.
+    const bool kept = !ReportRepairs(dataName, repairs).empty();
+    if (kept || IPlayerPrefs::Store().DataDir().empty()) SetGameData(*record);
     return record;
 }
 
