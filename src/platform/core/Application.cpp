@@ -36,26 +36,31 @@ Application* Application::Current() {
 
 Application::HookId Application::AddHook(Phase phase, std::function<void()> fn) {
     const HookId id = nextHook_++;
-    hooks_.push_back({id, phase, std::move(fn)});
+    hooks_.push_back({id, phase, std::make_unique<std::function<void()>>(std::move(fn))});
     return id;
 }
 
 void Application::RemoveHook(HookId id) {
     for (auto& h : hooks_)
-        if (h.id == id) h.fn = nullptr;
-    if (!inFrame_)
-        hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }),
-                     hooks_.end());
+        if (h.id == id) h.removed = true;
+    if (!inFrame_) EraseRemovedHooks();
+}
+
+void Application::EraseRemovedHooks() {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return h.removed; }),
+                 hooks_.end());
 }
 
 void Application::RunHooks(Phase phase) {
     // A hook may add hooks (the first tween of a run installs the tween layer), which
-    // can move the list: each one runs from a copy.
+    // can move the list, or remove one, itself included: the callable lives on the
+    // heap, so it stays where it is, and a removed one is erased after the frame.
     const size_t n = hooks_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
-        std::function<void()> fn = hooks_[i].fn;
-        fn();
+        const Hook& h = hooks_[i];
+        if (h.phase != phase || h.removed) continue;
+        std::function<void()>& fn = *h.fn;
+        if (fn) fn();
     }
 }
 
@@ -125,8 +130,7 @@ void Application::Step(float dt) {
     mark(FrameProfile::Destroy);
 
     inFrame_ = false;
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }),
-                 hooks_.end());
+    EraseRemovedHooks();
     if (quitRequested_) Shutdown();
 }
 

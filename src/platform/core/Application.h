@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,11 @@ class Application {
     struct Hook {
         HookId id;
         Phase phase;
-        std::function<void()> fn;
+        std::unique_ptr<std::function<void()>> fn;
+        bool removed = false;
     };
     void RunHooks(Phase phase);
+    void EraseRemovedHooks();
 
     std::vector<Hook> hooks_;
     HookId nextHook_ = 1;

@@ -122,3 +122,26 @@ TEST(FrameCallsTest, CallsKeepTheirOrderAsBehavioursStopAndStart) {
 }
 
 } // namespace
+
+// A hook that adds hooks (moving the list) and removes itself while it runs
+// still finishes; the added ones run from their phase on, the removed one no more.
+TEST(FrameCallsTest, HooksAddedAndRemovedWhileRunning) {
+    Application app;
+    std::vector<std::string> calls;
+    Application::HookId self = 0;
+    std::string tag = "first";
+    self = app.AddHook(Application::Phase::Input, [&app, &calls, &self, tag] {
+        for (int i = 0; i < 64; ++i)
+            app.AddHook(Application::Phase::Animate, [&calls, i] {
+                if (i == 0) calls.push_back("added");
+            });
+        app.RemoveHook(self);
+        calls.push_back(tag); // the callable's own state, read after the list moved
+    });
+    app.AddHook(Application::Phase::Render, [&calls] { calls.push_back("render"); });
+    app.Step(0.016f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added", "render"}));
+    calls.clear();
+    app.Step(0.016f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"added", "render"}));
+}
