@@ -63,17 +63,22 @@ void PresidentItem::UpdateUI(PresidentsView* view, std::shared_ptr<::SquareExpre
     }
 }
 
-bool PresidentItem::NearView() const {
-    auto* scroll = GetComponentInParent<engine::ui::ScrollRect>();
-    engine::ui::RectTransform* view = scroll ? scroll->viewport() : nullptr;
-    auto* self = dynamic_cast<engine::ui::RectTransform*>(transform());
-    if (!view || !self) return true;
-    glm::vec3 v[4], c[4];
-    view->GetWorldCorners(v);
+bool PresidentItem::NearView() {
+    // The list scrolling the card is looked up once; its view rectangle is shared
+    // by all its cards within a frame.
+    if (!scrollLooked_) {
+        scrollLooked_ = true;
+        scroll_ = GetComponentInParent<engine::ui::ScrollRect>();
+        rect_ = dynamic_cast<engine::ui::RectTransform*>(transform());
+    }
+    engine::ui::ScrollRect* scroll = scroll_.get();
+    engine::ui::RectTransform* self = rect_.get();
+    if (!scroll || !self) return true;
+    const glm::vec4 v = scroll->ViewWorldRect();
+    glm::vec3 c[4];
     self->GetWorldCorners(c);
     const float margin = c[2].y - c[0].y;
-    return c[2].y >= v[0].y - margin && c[0].y <= v[2].y + margin && c[2].x >= v[0].x - margin &&
-           c[0].x <= v[2].x + margin;
+    return c[2].y >= v.y - margin && c[0].y <= v.w + margin && c[2].x >= v.x - margin && c[0].x <= v.z + margin;
 }
 
 void PresidentItem::LateUpdate() {

@@ -10,6 +10,8 @@ namespace engine {
 class Sprite;
 namespace ui {
 class Image;
+class RectTransform;
+class ScrollRect;
 class Text;
 } // namespace ui
 } // namespace engine
@@ -63,10 +65,14 @@ class PresidentItem : public engine::Copyable<PresidentItem> {
     int ReachedMax() const;
     // Whether the card lies within a card's height of the visible window of the list
     // scrolling it (always, outside one).
-    bool NearView() const;
+    bool NearView();
 
     // The portrait of a reached card; empty for a locked one, which shows none.
     std::string portrait_;
+    // The list scrolling the card and the card's rectangle, found at the first test.
+    engine::Ref<engine::ui::ScrollRect> scroll_;
+    engine::Ref<engine::ui::RectTransform> rect_;
+    bool scrollLooked_ = false;
 
     std::shared_ptr<::SquareExpression> squareExpression;
     std::shared_ptr<::Theme> theme;

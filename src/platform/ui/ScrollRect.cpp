@@ -51,6 +51,20 @@ RectTransform* ScrollRect::viewport() const {
 
 void ScrollRect::SetViewport(RectTransform* viewport) {
     viewport_ = viewport;
+    viewWorldFrame_ = -1;
+}
+
+glm::vec4 ScrollRect::ViewWorldRect() {
+    if (viewWorldFrame_ == Time::frameCount()) return viewWorld_;
+    viewWorldFrame_ = Time::frameCount();
+    viewWorld_ = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (RectTransform* view = viewport()) {
+        glm::vec3 c[4];
+        view->GetWorldCorners(c);
+        viewWorld_ = {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                      std::max(c[0].y, c[2].y)};
+    }
+    return viewWorld_;
 }
 
 float ScrollRect::RubberDelta(float over, float viewSize) {

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Bounds.h"
@@ -32,6 +35,10 @@ class ScrollRect : public Copyable<ScrollRect>,
     // The clipping rectangle the content scrolls in; this object's rectangle when not set.
     RectTransform* viewport() const;
     void SetViewport(RectTransform* viewport);
+    // The viewport's rectangle in world space (x, y: lower left; z, w: upper right),
+    // worked out at the first call of a frame and kept for the rest of it, so the
+    // items of a long list test their visibility against one rectangle.
+    glm::vec4 ViewWorldRect();
     bool horizontal() const { return horizontal_; }
     void SetHorizontal(bool v) { horizontal_ = v; }
     bool vertical() const { return vertical_; }
@@ -102,6 +109,8 @@ class ScrollRect : public Copyable<ScrollRect>,
     Bounds prevViewBounds_, prevContentBounds_;
     glm::vec2 prevPosition_{0.0f};
     bool hasPrev_ = false;
+    glm::vec4 viewWorld_{0.0f};
+    int64_t viewWorldFrame_ = -1;
 };
 
 } // namespace engine::ui
