@@ -203,12 +203,15 @@ void SquareView::GenBonus() {
         std::string caption = "+"; // appended, not concatenated: g++ 12 warns falsely on "+" + string
         caption += amount.FormattedString();
         text->SetText(caption);
-        engine::Tween::Color(text, hide, 1.0f).SetDelay(0.2f);
+        engine::Tween::Color(text, hide, 1.0f).SetDelay(0.2f).SetAmbient();
     }
-    engine::Tween::Scale(label->transform(), 1.2f, 0.25f).SetEase(engine::Ease::OutBack);
+    // The income labels are part of the board's idle motion: they do not keep the
+    // frame rate up.
+    engine::Tween::Scale(label->transform(), 1.2f, 0.25f).SetEase(engine::Ease::OutBack).SetAmbient();
     // Income labels drift up as they fade.
     engine::Tween::LocalMove(label->transform(),
-                             label->transform()->localPosition() + glm::vec3(0.0f, 0.5f, 0.0f), 1.2f);
+                             label->transform()->localPosition() + glm::vec3(0.0f, 0.5f, 0.0f), 1.2f)
+        .SetAmbient();
     label->SetActive(true);
     engine::Destroy(label, 3.0f);
 }

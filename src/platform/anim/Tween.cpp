@@ -8,6 +8,7 @@
 
 #include "platform/anim/AnimateHook.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ struct TweenData {
     bool unscaled = false;
     bool started = false;
     bool dead = false;
+    bool ambient = false;
     Ref<Object> target;
     double start = 0; // the clock when the tween was made
     float delay = 0;
@@ -171,6 +173,7 @@ void StepOne(const std::shared_ptr<TweenData>& sp, const TweenSystem& s) {
     const double now = d.unscaled ? s.unscaledClock : s.clock;
     const double elapsed = now - d.start - d.delay;
     if (elapsed < 0) return;
+    if (!d.ambient) Time::MarkBusy();
     if (!d.started) Begin(d);
     const float t = d.duration > 0 ? static_cast<float>(std::min(1.0, elapsed / d.duration)) : 1.0f;
     Write(d, ValueAt(d, t, s.defaultEase));
@@ -251,6 +254,11 @@ Tween& Tween::SetIgnoreTimeScale(bool ignore) {
         data_->unscaled = ignore;
         data_->start = (ignore ? s.unscaledClock : s.clock) - waited;
     }
+    return *this;
+}
+
+Tween& Tween::SetAmbient(bool ambient) {
+    if (data_) data_->ambient = ambient;
     return *this;
 }
 

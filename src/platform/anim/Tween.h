@@ -41,6 +41,9 @@ class Tween {
     // Called once when the tween reaches its end (or is killed with complete = true).
     Tween& OnComplete(std::function<void()> callback);
     Tween& SetIgnoreTimeScale(bool ignore = true);
+    // Part of the scene's idle motion (a label drifting away): it does not keep
+    // a shown window at its full frame rate, as other playing tweens do.
+    Tween& SetAmbient(bool ambient = true);
     // Ties a tween made from a getter and a setter to an object: it ends with
     // the object, and Kill(object) finds it.
     Tween& SetTarget(const Object* target);

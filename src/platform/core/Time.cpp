@@ -11,6 +11,7 @@ void Time::BeginFrame(float unscaledDt) {
     s_.unscaledTime += unscaledDt;
     s_.time += s_.deltaTime;
     ++s_.frameCount;
+    s_.idleSeconds += unscaledDt;
 }
 
 void Time::Reset() {

@@ -12,6 +12,7 @@ struct TimeState {
     int64_t frameCount = 0;
     int targetFrameRate = -1;
     float maximumDeltaTime = 1.0f / 3.0f;
+    double idleSeconds = 0;
 };
 
 // Frame time, as the running Application sets it at the start of every frame.
@@ -32,6 +33,13 @@ class Time {
     // A frame time longer than this is clamped (a stall does not jump the game ahead).
     static float maximumDeltaTime() { return s_.maximumDeltaTime; }
     static void SetMaximumDeltaTime(float t) { s_.maximumDeltaTime = t; }
+
+    // Real seconds since a frame last moved something beyond the scene's idle
+    // motion (input, a tween, a scroll, particles, a one-off animation); a shown
+    // window draws fewer frames once it has been idle a while.
+    static double idleSeconds() { return s_.idleSeconds; }
+    // This frame moves something that wants every frame drawn.
+    static void MarkBusy() { s_.idleSeconds = 0; }
 
     // Used by Application only.
     static void BeginFrame(float unscaledDt);

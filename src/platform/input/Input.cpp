@@ -297,6 +297,8 @@ void Input::NewFrame() {
             s.scheduled[kept - 1] = std::move(s.scheduled[i]);
     }
     s.scheduled.erase(s.scheduled.begin() + static_cast<std::ptrdiff_t>(kept), s.scheduled.end());
+    // Input, and a finger or button held down, keep every frame drawn.
+    if (!s.queue.empty() || !s.touches.empty()) Time::MarkBusy();
     while (!s.queue.empty()) {
         if (!Apply(s.queue.front())) break;
         s.queue.pop_front();

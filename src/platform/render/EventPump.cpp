@@ -6,6 +6,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/render/RenderDevice.h"
 
 namespace engine {
@@ -38,6 +39,8 @@ void EventPump::Pump(Application* app, RenderDevice* device) {
 }
 
 void EventPump::Dispatch(const SDL_Event& e, Application* app, RenderDevice* device) {
+    // Whatever reaches the window (input, a resize, an exposure) is drawn at the full rate.
+    Time::MarkBusy();
     switch (e.type) {
     case SDL_QUIT:
         if (app) app->Quit();

@@ -1,6 +1,6 @@
 #include "platform/render/FrameLoop.h"
 
-#include <SDL2/SDL_timer.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 
@@ -16,6 +16,13 @@ int FramePacer::FrameRate() {
     return fps > 0 ? std::min(fps, 1000) : 60;
 }
 
+int FramePacer::WantedFrameRate(const Application& app) {
+    if (app.paused()) return kPausedFrameRate;
+    if (!app.hasFocus()) return kUnfocusedFrameRate;
+    if (Time::idleSeconds() >= kIdleAfterSeconds) return std::min(kIdleFrameRate, FrameRate());
+    return FrameRate();
+}
+
 float FramePacer::BeginFrame() {
     const uint64_t now = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -28,8 +35,11 @@ float FramePacer::BeginFrame() {
 
 void FramePacer::EndFrame(int fps) {
     const uint64_t freq = SDL_GetPerformanceFrequency();
-    const uint64_t period = freq / static_cast<uint64_t>(fps > 0 ? std::min(fps, 1000) : FrameRate());
+    const int rate = fps > 0 ? std::min(fps, 1000) : FrameRate();
+    const uint64_t period = freq / static_cast<uint64_t>(rate);
     const uint64_t now = SDL_GetPerformanceCounter();
+    // An idle window waits on its event queue (left as it is), so a touch is drawn at once.
+    const bool wake = rate == kIdleFrameRate && rate < FrameRate() && SDL_WasInit(SDL_INIT_EVENTS) != 0;
     // The next deadline follows the previous one, so short frames do not drift;
     // after a long stall the schedule restarts from now.
     due_ = due_ == 0 ? last_ + period : due_ + period;
@@ -38,7 +48,12 @@ void FramePacer::EndFrame(int fps) {
         const uint64_t t = SDL_GetPerformanceCounter();
         if (t >= due_) break;
         const double ms = static_cast<double>(due_ - t) * 1000.0 / static_cast<double>(freq);
-        if (ms > 2.0)
+        if (wake && ms > 2.0) {
+            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(ms - 1.0)) == 1) {
+                due_ = SDL_GetPerformanceCounter();
+                break;
+            }
+        } else if (ms > 2.0)
             SDL_Delay(static_cast<Uint32>(ms - 1.0));
         else if (ms > 0.2)
             SDL_Delay(0);
@@ -52,9 +67,7 @@ int64_t FrameLoop::RunRealTime(Application& app) {
     while (!app.hasQuit()) {
         app.Step(pacer.BeginFrame());
         ++frames;
-        pacer.EndFrame(app.paused()      ? FramePacer::kPausedFrameRate
-                       : !app.hasFocus() ? FramePacer::kUnfocusedFrameRate
-                                         : 0);
+        pacer.EndFrame(FramePacer::WantedFrameRate(app));
     }
     return frames;
 }

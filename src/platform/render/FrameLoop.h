@@ -13,12 +13,22 @@ class FramePacer {
     // Seconds since the previous frame began (one frame's worth the first time).
     float BeginFrame();
     // Sleeps until the next frame is due, at `fps` frames a second (0: FrameRate()).
+    // Below the full rate, an event arriving in the window ends the wait at once.
     void EndFrame(int fps = 0);
     static int FrameRate();
     // The rate of a window that is not looked at: hidden or minimised (paused),
     // or behind another window (unfocused). Idle animations do not need a core.
     static constexpr int kPausedFrameRate = 2;
     static constexpr int kUnfocusedFrameRate = 10;
+    // The rate of a focused window where nothing but the scene's idle motion
+    // (figures breathing, labels drifting) has moved for kIdleAfterSeconds: no
+    // input, no other tween, no scroll, no particles. The next input or animation
+    // brings the full rate back from the following frame.
+    static constexpr int kIdleFrameRate = 15;
+    static constexpr double kIdleAfterSeconds = 2.0;
+    // The rate a shown application wants now (any loop that paces frames reads
+    // it, whoever drives the loop): one of the rates above, else FrameRate().
+    static int WantedFrameRate(const Application& app);
 
   private:
     uint64_t last_ = 0;

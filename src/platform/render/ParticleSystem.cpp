@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
@@ -132,8 +133,10 @@ void ParticleSystem::StepAll(float deltaTime, float unscaledDeltaTime) {
     // Handles, so a system destroyed by a hit listener mid-step is skipped.
     std::vector<Ref<ParticleSystem>> systems(Systems().begin(), Systems().end());
     for (auto& ref : systems)
-        if (ParticleSystem* s = ref.get())
+        if (ParticleSystem* s = ref.get()) {
             s->Simulate(s->main_.useUnscaledTime ? unscaledDeltaTime : deltaTime);
+            if (s->IsAlive()) Time::MarkBusy();
+        }
     auto& l = HitListeners();
     l.erase(std::remove_if(l.begin(), l.end(), [](const HitEntry& e) { return !e.fn; }), l.end());
 }

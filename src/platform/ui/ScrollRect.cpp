@@ -314,7 +314,9 @@ void ScrollRect::LateUpdate() {
         c->anchoredPosition() != prevPosition_) {
         UpdatePrevData();
         onValueChanged.Invoke(normalizedPosition());
+        Time::MarkBusy();
     }
+    if (dragging_ || velocity_ != glm::vec2(0.0f)) Time::MarkBusy();
     scrolling_ = false;
 }
 
