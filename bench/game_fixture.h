@@ -54,7 +54,9 @@ class DataDir {
 
 // A game in play: every cell holds a piece (levels `spread` apart cycle, so
 // equal pieces exist to merge), and nothing stands in front of the board.
-inline void SeedPlayedGame(const std::filesystem::path& dir, int levels = 12) {
+// With `topReached`, the last cell holds the theme's top level: every
+// president of the theme has been reached.
+inline void SeedPlayedGame(const std::filesystem::path& dir, int levels = 12, bool topReached = false) {
     IPlayerPrefs::Open(dir);
     ModelAssets::EnsureRegistered();
     Settings::SetFirstPlay(true);
@@ -63,6 +65,10 @@ inline void SeedPlayedGame(const std::filesystem::path& dir, int levels = 12) {
     GameData d;
     for (int i = 0; i < 16; ++i)
         d.board->data[static_cast<std::size_t>(i)]->Set(i % levels, Square::Type::Active);
+    if (topReached) {
+        const int top = static_cast<int>(ThemeResource::Require().CurrentTheme()->sprites.size()) - 1;
+        d.board->data[15]->Set(top, Square::Type::Active);
+    }
     d.level = 3;
     d.coin = SecuredDouble(2.5e6);
     IPlayerPrefs::Set(ThemeResource::Require().CurrentTheme()->dataName, d);

@@ -4,16 +4,20 @@
 // income labels and the spawn timer. The window is shown and focused for a
 // few seconds, then (argument 1) hidden, and the process's CPU time over the
 // next 30 s of wall time is measured through the real frame loop. Argument 0
-// measures the visible window for comparison.
+// measures the visible, focused window (10 s): after two quiet seconds the
+// loop runs at its idle rate; the frame intervals show how evenly. The second
+// argument is the window's width (portrait, 16:9).
 //
 // Counter: cpu_percent, of one core.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "game_fixture.h"
 #include "platform/core/Application.h"
@@ -26,6 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 void IdleCpu(benchmark::State& state) {
     const bool hidden = state.range(0) != 0;
+    const int width = static_cast<int>(state.range(1));
     const double seconds = hidden ? 30 : 10;
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         state.SkipWithError("no display (run it under xvfb-run)");
@@ -33,7 +38,7 @@ void IdleCpu(benchmark::State& state) {
     }
     bench_game::DataDir dir;
     bench_game::SeedPlayedGame(dir.path());
-    GameOptions options = bench_game::Options(dir.path(), 540, 960);
+    GameOptions options = bench_game::Options(dir.path(), width, width * 16 / 9);
     options.headless = false;
     engine::Log::SetQuiet(true);
     std::unique_ptr<GameSession> session;
@@ -48,12 +53,13 @@ void IdleCpu(benchmark::State& state) {
     SDL_Window* window = session->device().window();
     double cpu = 0, wall = 0;
     int64_t frames = 0;
+    std::vector<double> intervals; // ms between the starts of the measured frames
     for (auto _ : state) {
         const auto start = Clock::now();
         bool hid = false, measuring = false;
         double cpu0 = 0;
         int64_t frame0 = 0, frame = 0;
-        Clock::time_point t0;
+        Clock::time_point t0, last;
         // Runs inside the real loop, once per frame.
         const auto hook = app.AddHook(engine::Application::Phase::Input, [&] {
             ++frame;
@@ -68,6 +74,11 @@ void IdleCpu(benchmark::State& state) {
                 frame0 = frame;
                 t0 = Clock::now();
             }
+            if (measuring) {
+                const auto now = Clock::now();
+                if (frame > frame0) intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+                last = now;
+            }
             if (measuring && Clock::now() - t0 >= std::chrono::duration<double>(seconds)) {
                 wall = std::chrono::duration<double>(Clock::now() - t0).count();
                 cpu = bench_game::ProcessCpuSeconds() - cpu0;
@@ -80,14 +91,22 @@ void IdleCpu(benchmark::State& state) {
     }
     state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
     state.counters["fps"] = wall > 0 ? static_cast<double>(frames) / wall : 0;
+    // How evenly the frames come: the idle motion looks smooth at a steady rate.
+    if (!intervals.empty()) {
+        std::sort(intervals.begin(), intervals.end());
+        const auto at = [&](double q) { return intervals[static_cast<size_t>(q * static_cast<double>(intervals.size() - 1))]; };
+        state.counters["interval_p50_ms"] = at(0.5);
+        state.counters["interval_p99_ms"] = at(0.99);
+    }
     state.SetLabel(session->device().rendererName());
     session.reset();
     engine::Log::SetQuiet(false);
 }
 BENCHMARK(IdleCpu)
-    ->ArgName("hidden")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"hidden", "width"})
+    ->Args({0, 540})
+    ->Args({0, 1080})
+    ->Args({1, 540})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -47,6 +47,41 @@ void HeadlessGameSpeed(benchmark::State& state) {
 }
 BENCHMARK(HeadlessGameSpeed)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A screen left open headless, every president of the theme reached: the
+// album (argument 1, its every card laid out and tested against the view each
+// frame) against the bare board it opens from (argument 0), ten game minutes a
+// repetition. Counter: game seconds per thread CPU second.
+void HeadlessScreenSpeed(benchmark::State& state) {
+    const bool album = state.range(0) != 0;
+    bench_game::DataDir dir;
+    bench_game::SeedPlayedGame(dir.path(), 12, true);
+    GameSession::Extra extra;
+    extra.script = ParseScript(album ? "0.5 tap AlbumButton\n" : "");
+    engine::Log::SetQuiet(true);
+    std::unique_ptr<GameSession> session;
+    try {
+        session = std::make_unique<GameSession>(bench_game::Options(dir.path(), 540, 960), std::move(extra));
+    } catch (const std::exception& e) {
+        engine::Log::SetQuiet(false);
+        state.SkipWithError(e.what());
+        return;
+    }
+    session->StepSeconds(3);
+    constexpr double kSeconds = 600;
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = engine::FrameProfile::ThreadCpuMs() * 1e-3;
+        session->StepSeconds(kSeconds);
+        cpu += engine::FrameProfile::ThreadCpuMs() * 1e-3 - start;
+    }
+    const double played = kSeconds * static_cast<double>(state.iterations());
+    state.counters["game_s_per_s"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
+    if (cpu > 0) state.counters["game_s_per_cpu_s"] = benchmark::Counter(played / cpu);
+    session.reset();
+    engine::Log::SetQuiet(false);
+}
+BENCHMARK(HeadlessScreenSpeed)->ArgName("album")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();
