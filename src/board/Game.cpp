@@ -16,6 +16,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/storage/Json.h"
+#include "platform/storage/PrefsStore.h"
 #include "platform/storage/StoreError.h"
 
 Game::Game(const Game& other)
@@ -59,6 +61,9 @@ void Game::Start() {
 }
 
 void Game::StartGame() {
+    // The board is about to be read back from the store, perhaps for the same
+    // theme: what it earned since its last write goes there first.
+    WriteRunningRecord();
     LoadGame(GetGameData());
     CreateBackground();
 }
@@ -69,6 +74,7 @@ std::shared_ptr<::GameData> Game::GetGameData() {
 }
 
 void Game::LoadGame(std::shared_ptr<::GameData> record) {
+    if (record != gameData) WriteRunningRecord();
     gameData = std::move(record);
     gameTheme = ThemeResource::Require().CurrentTheme();
     GameManager::SetState(GameState::Playing);
@@ -128,28 +134,44 @@ void Game::OnDisable() {
     EventDispatcher::Instance().RemoveListener(EventKey::CHARACTER_UPGRADE, this, &Game::CreateBackground);
 }
 
-void Game::SaveRunningRecord() {
-    if (!subGame || !gameData || !gameTheme || !IPlayerPrefs::IsOpen()) return;
+void Game::WriteRunningRecord() {
+    sinceRecordWritten = 0.0f;
+    if (!gameData || !gameTheme || !IPlayerPrefs::IsOpen()) return;
     // Under the key of the theme the record was loaded for: the current theme
-    // may already be another one while a transition plays.
-    gameTheme->SetGameData(*gameData);
-    // The game manager flushes the store on the same occasions, but possibly
-    // before this handler runs; flushing here makes the order irrelevant. A
-    // refused write has been reported by the store already.
+    // may already be another one while a transition plays. An unchanged record
+    // is not written again (nothing to commit).
+    const std::string text = engine::ToJsonText(*gameData);
+    const engine::PrefValue* stored = IPlayerPrefs::Store().Find(gameTheme->dataName);
+    const auto* storedText = stored ? std::get_if<std::string>(stored) : nullptr;
+    if (!storedText || *storedText != text) IPlayerPrefs::SetString(gameTheme->dataName, text);
+}
+
+void Game::Update() {
+    // Real frame time: coins collected from a popup that stops the game clock are kept too.
+    sinceRecordWritten += engine::Time::unscaledDeltaTime();
+    if (sinceRecordWritten >= kRecordInterval) WriteRunningRecord();
+}
+
+void Game::OnApplicationFocus(bool hasFocus) {
+    // The game manager commits on the same occasions, but possibly before this
+    // handler runs; committing here makes the order irrelevant.
+    if (hasFocus) return;
+    WriteRunningRecord();
+    IPlayerPrefs::CommitPending();
+}
+
+void Game::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    WriteRunningRecord();
+    IPlayerPrefs::CommitPending();
+}
+
+void Game::OnApplicationQuit() {
+    WriteRunningRecord();
+    if (!IPlayerPrefs::IsOpen()) return;
+    // A refused write has been reported by the store already.
     try {
         IPlayerPrefs::Save();
     } catch (const engine::StoreError&) {
     }
-}
-
-void Game::OnApplicationFocus(bool hasFocus) {
-    if (!hasFocus) SaveRunningRecord();
-}
-
-void Game::OnApplicationPause(bool paused) {
-    if (paused) SaveRunningRecord();
-}
-
-void Game::OnApplicationQuit() {
-    SaveRunningRecord();
 }

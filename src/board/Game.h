@@ -55,6 +55,7 @@ class Game : public engine::Copyable<Game, Manager> {
 
   protected:
     void Start() override;
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnApplicationFocus(bool hasFocus) override;
@@ -62,9 +63,14 @@ class Game : public engine::Copyable<Game, Manager> {
     void OnApplicationQuit() override;
 
   private:
-    // Coins and experience change without a save; the record is written
-    // before the store is flushed on the way out (focus lost, pause, quit).
-    void SaveRunningRecord();
+    // Coins and experience change in the running record only; the whole record
+    // is written to the store's memory (under the theme it was loaded for) every
+    // kRecordInterval of frame time, before the board is replaced or read back,
+    // and on the way out (focus lost, pause, quit). The game manager commits it
+    // to the file at the end of the frame.
+    void WriteRunningRecord();
+    static constexpr float kRecordInterval = 0.5f;
+    float sinceRecordWritten = 0.0f;
 
     static inline engine::Ref<Game> instance;
 

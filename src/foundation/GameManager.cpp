@@ -50,6 +50,20 @@ void GameManager::Awake() {
     Init();
 }
 
+void GameManager::OnEnable() {
+    if (instance.get() == this) StartRoutine(CommitAtFrameEnd());
+}
+
+engine::Routine GameManager::CommitAtFrameEnd() {
+    for (;;) {
+        co_await engine::EndOfFrame{};
+        // After the frame is drawn: what this frame wrote reaches the file before
+        // the next one starts. A refused commit stays pending and is tried again
+        // next frame.
+        IPlayerPrefs::CommitPending();
+    }
+}
+
 void GameManager::Broadcast(const ActionManager& action, EventKey key) {
     RunAllAction(action);
     SendEvent(key, {});
@@ -114,19 +128,20 @@ void GameManager::RemoveThread(Manager* manager) {
     }
 }
 
-void GameManager::SavePreferences() {
-    // Without an open store there is nothing to flush. A refused write has
-    // already been reported by the store; the game goes on with its data in memory.
+void GameManager::OnApplicationFocus(bool /*hasFocus*/) {
+    // In the middle of a frame: a commit that cannot be made now is retried at
+    // the frame's end (and every frame after) rather than waited for.
+    IPlayerPrefs::CommitPending();
+}
+void GameManager::OnApplicationPause(bool /*paused*/) {
+    IPlayerPrefs::CommitPending();
+}
+void GameManager::OnApplicationQuit() {
+    // The way out may wait for a lock. Without an open store there is nothing to
+    // flush; a refused write has been reported by the store.
     if (!IPlayerPrefs::IsOpen()) return;
     try {
         IPlayerPrefs::Save();
     } catch (const engine::StoreError&) {
     }
-}
-
-void GameManager::OnApplicationFocus(bool /*hasFocus*/) {
-    SavePreferences();
-}
-void GameManager::OnApplicationQuit() {
-    SavePreferences();
 }

@@ -7,11 +7,13 @@
 #include "foundation/GameState.h"
 #include "foundation/Manager.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 // The root of the game: holds the ordered managers, broadcasts the lifecycle
 // operations to them in list order, announces each broadcast on the event bus
-// and keeps the process-wide game state. It also flushes the preference store
-// whenever the application gains or loses focus and when it quits.
+// and keeps the process-wide game state. It also commits the preference store
+// to its file: at the end of every frame that left changes pending, whenever
+// the application gains or loses focus or is paused, and when it quits.
 class GameManager : public engine::Copyable<GameManager, Manager> {
   public:
     using ActionManager = std::function<void(IManager&)>;
@@ -52,7 +54,9 @@ class GameManager : public engine::Copyable<GameManager, Manager> {
     // Registration happens in the creation step: the first GameManager to be
     // created (or asked for) registers itself and runs Init; others stay inert.
     void Awake() override;
+    void OnEnable() override;
     void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
   protected:
@@ -62,7 +66,7 @@ class GameManager : public engine::Copyable<GameManager, Manager> {
 
   private:
     void Broadcast(const ActionManager& action, EventKey key);
-    static void SavePreferences();
+    engine::Routine CommitAtFrameEnd();
 
     // Saved with the scene; the managers that receive the broadcasts.
     std::vector<engine::Ref<Manager>> managers;

@@ -11,6 +11,8 @@ namespace fs = std::filesystem;
 
 namespace {
 std::unique_ptr<engine::PrefsStore> g_store;
+// What the player is told while commits keep failing; empty when they succeed.
+std::string g_saveProblem;
 
 engine::PrefsStore& Current() {
     if (!g_store)
@@ -25,6 +27,7 @@ fs::path FilesDir() {
 
 void IPlayerPrefs::Open(const fs::path& dataDir) {
     Close();
+    g_saveProblem.clear();
     g_store = engine::PrefsStore::Open(dataDir);
 }
 
@@ -113,10 +116,36 @@ void IPlayerPrefs::DeleteAll() {
 void IPlayerPrefs::Save() {
     try {
         Current().Save();
+        g_saveProblem.clear();
     } catch (const engine::StoreError& e) {
         engine::Log::Error(e.what());
         throw;
     }
+}
+
+bool IPlayerPrefs::CommitPending() {
+    if (!g_store) return true;
+    engine::PrefsStore& store = *g_store;
+    if (!store.HasPendingChanges()) return true;
+    const engine::SaveOutcome outcome = store.TrySave();
+    if (outcome == engine::SaveOutcome::Saved) {
+        if (!g_saveProblem.empty()) engine::Log::Info("Progress is saved again");
+        g_saveProblem.clear();
+        return true;
+    }
+    // A lock held for a moment (the checkpoint helper, a backup) is retried silently.
+    if (outcome == engine::SaveOutcome::Busy) return false;
+    std::string problem = outcome == engine::SaveOutcome::Full ? "Progress can't be saved: the disk is full"
+                                                               : "Progress can't be saved";
+    if (problem != g_saveProblem)
+        engine::Log::Warning(problem + " (" + store.FilePath().string() + ": " + store.LastError() +
+                             "); retrying");
+    g_saveProblem = std::move(problem);
+    return false;
+}
+
+const std::string& IPlayerPrefs::SaveProblem() {
+    return g_saveProblem;
 }
 
 std::string IPlayerPrefs::FileData::DeviceDataPath() {

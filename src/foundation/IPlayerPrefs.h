@@ -12,7 +12,18 @@ class PrefsStore;
 
 // The game's facade over the preference store that is currently open: typed
 // gets and sets (booleans as 1/0), whole records as compact JSON text under one
-// key. Sets are visible at once; Save() writes them to the file.
+// key.
+//
+// What "saved" means, level by level:
+// - Set*() (and every record's own Save(), which ends in one) writes to the
+//   store's memory: later reads see it at once, nothing is on disk yet.
+// - CommitPending() and Save() commit everything pending to the file in one
+//   transaction; from then on it survives a kill. The game manager commits at
+//   the end of every frame that left something pending, and the board writes its
+//   running record (coins and experience included) at least twice a second of
+//   game time, so a kill costs at most about half a second of play.
+// - Copying the log into the main file (a checkpoint) happens off the game's
+//   thread and changes nothing a reader sees.
 //
 // The app opens the store once at start (Open or OpenDefault); tests open one
 // in a temporary folder or in memory. Every operation needs an open store and
@@ -61,9 +72,17 @@ class IPlayerPrefs {
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Writes all pending changes. A refused write is logged and rethrown as
+    // Writes all pending changes, waiting for a lock another connection holds
+    // (the way out: quit, close). A refused write is logged and rethrown as
     // engine::StoreError; the file keeps what the last save wrote.
     static void Save();
+    // The commit of the running game: never waits and never throws. A refused
+    // commit keeps everything pending for the next call and is logged once when
+    // the refusals start and once when a commit succeeds again. False while the
+    // changes are still pending; true without an open store.
+    static bool CommitPending();
+    // The line the player sees while commits keep failing (empty when they succeed).
+    static const std::string& SaveProblem();
 
     // Whole records as binary (CBOR) files in the app's private folder: the
     // folder `files/` inside the data folder, apart from the store itself.

@@ -95,8 +95,10 @@ TEST_F(ClockTest, IncomeTickAddsTheBoardsIncomeEverySecondAndShowsEachPiecesShar
     Frames(60);
     EXPECT_EQ(events.Count(EventKey::OnCoinChanged), 2);
     EXPECT_DOUBLE_EQ(Running()->Coin().Value(), 100 + 2 * (3 * 7 + 189));
-    EXPECT_DOUBLE_EQ(Stored()->Coin().Value(), 100) << "coins alone are not saved";
-    Frames(60 * 2 + 5);
+    Frames(31);
+    EXPECT_DOUBLE_EQ(Stored()->Coin().Value(), 100 + 2 * (3 * 7 + 189))
+        << "the coins reach the store within half a second";
+    Frames(60 * 2 + 5 - 31);
     EXPECT_EQ(Labels(View(3)).size(), 3u) << "each label lives three seconds";
 }
 

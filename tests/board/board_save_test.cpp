@@ -1,6 +1,6 @@
 // What survives the process: a restart rebuilds the board as saved, and coins
-// earned since the last save are written before the store is flushed on the
-// way out.
+// earned since the running record was last written are written before the
+// store is flushed on the way out.
 #include <gmock/gmock.h>
 
 #include "BoardFixture.h"
@@ -49,7 +49,9 @@ TEST_P(ExitTest, CoinsEarnedSinceTheLastSaveAreStoredAndFlushed) {
     Launch();
     Frames(1 + 60 * 3);
     ASSERT_DOUBLE_EQ(Running()->Coin().Value(), 42);
-    ASSERT_DOUBLE_EQ(Stored()->Coin().Value(), 0);
+    // Earned after the last periodic write.
+    Running()->AddCoin(SecuredDouble(1000));
+    ASSERT_LT(Stored()->Coin().Value(), 1042);
     switch (GetParam()) {
     case Exit::Quit:
         app->Shutdown();
@@ -63,13 +65,13 @@ TEST_P(ExitTest, CoinsEarnedSinceTheLastSaveAreStoredAndFlushed) {
         Frames(1);
         break;
     }
-    EXPECT_DOUBLE_EQ(Stored()->Coin().Value(), 42);
+    EXPECT_DOUBLE_EQ(Stored()->Coin().Value(), 1042);
     EXPECT_FALSE(IPlayerPrefs::Store().HasPendingChanges()) << "written to the file";
     // A fresh start finds them.
     app.reset();
     IPlayerPrefs::Close();
     IPlayerPrefs::Open(dir.path());
-    EXPECT_DOUBLE_EQ(Stored()->Coin().Value(), 42);
+    EXPECT_DOUBLE_EQ(Stored()->Coin().Value(), 1042);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ExitTest, ::testing::Values(Exit::Quit, Exit::FocusLost, Exit::Paused));

@@ -562,8 +562,9 @@ TEST_F(HostileStoreTest, AFullDiskFailsSavesLoudlyWhileTheGameRunsAndKeepsTheLas
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
 
-    int refused = 0, saved = 0;
-    std::string refusal;
+    int refused = 0, saved = 0, lastSeq = 1;
+    std::string refusal, atEnd;
+    bool pendingAtEnd = true;
     {
         engine::LogCapture log;
         engine::Log::SetQuiet(true);
@@ -573,6 +574,7 @@ TEST_F(HostileStoreTest, AFullDiskFailsSavesLoudlyWhileTheGameRunsAndKeepsTheLas
             try {
                 IPlayerPrefs::Save();
                 ++saved;
+                lastSeq = seq;
                 lastSaved = IPlayerPrefs::GetString(key);
             } catch (const engine::StoreError& e) {
                 ++refused;
@@ -581,12 +583,17 @@ TEST_F(HostileStoreTest, AFullDiskFailsSavesLoudlyWhileTheGameRunsAndKeepsTheLas
         }
         EXPECT_FALSE(session_->hasQuit()) << "the game keeps running";
         EXPECT_TRUE(LogHas(log, "Could not save", engine::LogLevel::Error));
-        // The last flush on the way out is refused too, and says so.
+        // The flush on the way out either lands or says that it did not; the
+        // game's own commits in between may have landed too.
+        bool finalSaved = true;
         try {
             session_->Finish();
-            ADD_FAILURE() << "the final save reported success on a full disk";
         } catch (const engine::StoreError&) {
+            finalSaved = false;
         }
+        pendingAtEnd = IPlayerPrefs::Store().HasPendingChanges();
+        EXPECT_EQ(finalSaved, !pendingAtEnd) << "the final save's outcome is reported as it is";
+        atEnd = IPlayerPrefs::GetString(key);
         session_.reset();
         engine::Log::SetQuiet(false);
     }
@@ -597,10 +604,17 @@ TEST_F(HostileStoreTest, AFullDiskFailsSavesLoudlyWhileTheGameRunsAndKeepsTheLas
     EXPECT_GT(refused, 0);
     EXPECT_NE(refusal.find(File().string()), std::string::npos) << refusal;
 
-    // With room again, the store holds the last save that went through.
+    // With room again, the store holds the last save that went through: the
+    // final one when it landed, else one no older than the last reported.
     fs::remove(dir_ / "filler");
     std::map<std::string, engine::PrefValue> entries;
     ASSERT_EQ(CheckStore(dir_, &entries), "");
-    EXPECT_TRUE(std::get<std::string>(entries[key]) == lastSaved)
-        << "the store holds another record than the last saved";
+    if (!pendingAtEnd) {
+        EXPECT_TRUE(std::get<std::string>(entries[key]) == atEnd)
+            << "the store holds another record than the last saved";
+    } else {
+        EXPECT_GE(std::get<std::int64_t>(entries[kSeqKey]), lastSeq);
+        if (std::get<std::int64_t>(entries[kSeqKey]) == lastSeq)
+            EXPECT_TRUE(std::get<std::string>(entries[key]) == lastSaved);
+    }
 }

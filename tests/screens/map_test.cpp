@@ -162,14 +162,15 @@ TEST_F(MapTest, TravellingToAnotherThemeAndBackResumesEachSavedBoard) {
     stack->DismissAllFrames();
     Frames(1);
 
-    // The current theme's entry restarts its board from what is saved.
+    // The current theme's entry restarts its board from what is saved, which
+    // is the running board as it stood.
     Running()->SetCoin(SecuredDouble(999999));
     SubGame* before = Board();
     Open<WorldMapPopup>();
     Tap("MapItem 0");
     EXPECT_EQ(newAreas, 2);
     EXPECT_NE(Board(), before);
-    EXPECT_LT(Running()->Coin().Value(), 999999.0);
+    EXPECT_DOUBLE_EQ(Running()->Coin().Value(), 999999.0);
     Run(0.3f);
     EXPECT_EQ(StackSize(), 0u);
     EventDispatcher::Instance().RemoveListener(EventKey::NEW_AREA, id);

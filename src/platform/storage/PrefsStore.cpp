@@ -93,8 +93,10 @@ namespace {
 // Log size (pages) from which a background checkpoint is asked for. The log
 // only restarts once a checkpoint has caught up with the writer, which saves
 // seconds apart always allow; under a burst of saves that never pauses, the
-// writer checkpoints itself once the log reaches the hard limit.
-constexpr int kCheckpointPages = 1000;
+// writer checkpoints itself once the log reaches the hard limit. Kept small
+// (256 KB of 4 KB pages) so that a nearly full disk still holds the log: with
+// one commit a second it means a checkpoint about every half minute of play.
+constexpr int kCheckpointPages = 64;
 constexpr int kCheckpointHardLimitPages = 4 * kCheckpointPages;
 // How long a save waits for a lock another connection of this store holds.
 constexpr int kBusyWaitMs = 2000;
@@ -224,13 +226,6 @@ void PrefsStore::Fail(const std::string& what, int code) const {
 void PrefsStore::Prepare(sqlite3_stmt*& stmt, const char* sql) {
     int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
-}
-
-void PrefsStore::Step(sqlite3_stmt* stmt, const char* what) {
-    int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(what, rc);
 }
 
 void PrefsStore::OpenFile() {
@@ -428,6 +423,60 @@ std::vector<std::string> PrefsStore::Keys() const {
     return keys;
 }
 
+int PrefsStore::Commit() {
+    // Each step resets its statement; the failing step's message is taken before the rollback.
+    auto step = [this](sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) lastError_ = sqlite3_errmsg(db_);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_ROW ? SQLITE_DONE : rc;
+    };
+    int rc = step(begin_);
+    if (rc != SQLITE_DONE) return rc;
+    if (clearAll_) rc = step(deleteAll_);
+    for (auto key = dirty_.begin(); rc == SQLITE_DONE && key != dirty_.end(); ++key) {
+        auto it = entries_.find(*key);
+        sqlite3_stmt* stmt = it == entries_.end() ? delete_ : upsert_;
+        sqlite3_bind_text(stmt, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+        if (it != entries_.end()) {
+            const PrefValue& value = it->second;
+            if (const auto* i = std::get_if<std::int64_t>(&value))
+                sqlite3_bind_int64(stmt, 2, *i);
+            else if (const auto* d = std::get_if<double>(&value))
+                sqlite3_bind_double(stmt, 2, *d);
+            else {
+                const auto& text = std::get<std::string>(value);
+                sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            }
+        }
+        rc = step(stmt);
+    }
+    if (rc == SQLITE_DONE) rc = step(commit_);
+    if (rc != SQLITE_DONE) {
+        // A failed commit may leave the transaction open; the file keeps the last commit.
+        if (!sqlite3_get_autocommit(db_)) {
+            sqlite3_step(rollback_);
+            sqlite3_reset(rollback_);
+        }
+        // The log may be full of pages already copied into the file: a checkpoint
+        // lets the next writer restart it from the beginning, in the space it has.
+        if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR) {
+            if (checkpointer_)
+                checkpointer_->Request();
+            else
+                StartCheckpointer();
+        }
+        return rc;
+    }
+    lastError_.clear();
+    dirty_.clear();
+    clearAll_ = false;
+    if (wantCheckpointer_) StartCheckpointer();
+    if (commitListener_) commitListener_();
+    return SQLITE_OK;
+}
+
 void PrefsStore::Save() {
     if (!HasPendingChanges()) return;
     if (!db_) {
@@ -435,39 +484,33 @@ void PrefsStore::Save() {
         clearAll_ = false;
         return;
     }
-    const char* what = "Could not save the preferences to";
-    Step(begin_, what);
-    try {
-        if (clearAll_) Step(deleteAll_, what);
-        for (const std::string& key : dirty_) {
-            auto it = entries_.find(key);
-            sqlite3_stmt* stmt = it == entries_.end() ? delete_ : upsert_;
-            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            if (it != entries_.end()) {
-                const PrefValue& value = it->second;
-                if (const auto* i = std::get_if<std::int64_t>(&value))
-                    sqlite3_bind_int64(stmt, 2, *i);
-                else if (const auto* d = std::get_if<double>(&value))
-                    sqlite3_bind_double(stmt, 2, *d);
-                else {
-                    const auto& text = std::get<std::string>(value);
-                    sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-                }
-            }
-            Step(stmt, what);
-        }
-        Step(commit_, what);
-    } catch (...) {
-        // A failed commit may leave the transaction open; the file keeps the last commit.
-        if (!sqlite3_get_autocommit(db_)) {
-            sqlite3_step(rollback_);
-            sqlite3_reset(rollback_);
-        }
-        throw;
+    const int rc = Commit();
+    if (rc == SQLITE_OK) return;
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) Fail("Could not save the preferences to", rc);
+    throw StoreError(fmt::format("Could not save the preferences to {}: {}", FilePath().string(), lastError_));
+}
+
+SaveOutcome PrefsStore::TrySave() {
+    if (!HasPendingChanges()) return SaveOutcome::Saved;
+    if (!db_) {
+        Save();
+        return SaveOutcome::Saved;
     }
-    dirty_.clear();
-    clearAll_ = false;
-    if (wantCheckpointer_) StartCheckpointer();
+    sqlite3_busy_timeout(db_, 0);
+    const int rc = Commit();
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
+    switch (rc & 0xff) {
+    case SQLITE_OK:
+        return SaveOutcome::Saved;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return SaveOutcome::Busy;
+    case SQLITE_FULL:
+        return SaveOutcome::Full;
+    default:
+        return SaveOutcome::Failed;
+    }
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +19,14 @@ namespace engine {
 
 class WalCheckpointer;
 
+// What a commit that does not wait came to (PrefsStore::TrySave).
+enum class SaveOutcome {
+    Saved,   // committed to the file (or nothing was pending)
+    Busy,    // another connection held the write lock: nothing written, retry later
+    Full,    // the disk (or a size limit) refused the write: nothing written, retry later
+    Failed,  // any other refusal: nothing written
+};
+
 // The kind of an entry is SQLite's own type of its value.
 enum class PrefKind { Integer, Real, Text };
 using PrefValue = std::variant<std::int64_t, double, std::string>;
@@ -27,10 +36,12 @@ PrefKind KindOf(const PrefValue& value);
 // The preference store: one SQLite file `prefs.sqlite3` in the data folder,
 // table `prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID`, WAL journal.
 //
-// Every entry lives in memory; sets and deletes are visible at once and are
-// remembered as pending until Save() writes them all in one transaction.
-// The transaction is the only thing that reaches the disk, so a crash at any
-// moment leaves the file as it was after the last committed Save().
+// Two levels of "saved":
+// - Set() / Delete() write to the store's memory: visible to every later read at
+//   once, remembered as pending, not yet on disk.
+// - Save() / TrySave() commit every pending change in one transaction: from the
+//   moment it returns the changes survive a kill (a power cut may still drop the
+//   last commits, never half of one). The file keeps the last committed state.
 //
 // Commits do not wait for the disk (WAL, synchronous=NORMAL); the occasional
 // checkpoint that copies the log into the file and syncs it runs on a
@@ -70,10 +81,19 @@ class PrefsStore {
     void Delete(std::string_view key);
     void DeleteAll();
 
-    // Writes every pending set and delete in one transaction. On failure the
-    // transaction is rolled back (the file keeps what the last Save() wrote),
-    // the changes stay pending in memory and StoreError is thrown.
+    // Writes every pending set and delete in one transaction, waiting up to two
+    // seconds for a lock another connection holds. On failure the transaction is
+    // rolled back (the file keeps what the last commit wrote), the changes stay
+    // pending in memory and StoreError is thrown. For the way out (quit, close).
     void Save();
+    // The same commit for the middle of a frame: never waits for a lock and never
+    // throws. Anything but Saved leaves every change pending for the next try;
+    // LastError() says why. A refused write asks for a checkpoint at once, so the
+    // log can restart from its beginning and the next try needs no new space.
+    SaveOutcome TrySave();
+    const std::string& LastError() const { return lastError_; }
+    // Called after every successful commit (the web build copies the file out then).
+    void SetCommitListener(std::function<void()> listener) { commitListener_ = std::move(listener); }
     bool HasPendingChanges() const { return clearAll_ || !dirty_.empty(); }
 
     // Which store this is (unique in the process) and how many sets and
@@ -93,8 +113,9 @@ class PrefsStore {
     void OpenFile();
     void LoadEntries();
     void Prepare(sqlite3_stmt*& stmt, const char* sql);
-    void Step(sqlite3_stmt* stmt, const char* what);
     void Close() noexcept;
+    // Runs the commit; SQLITE_OK or the failing code, with lastError_ set.
+    int Commit();
     [[noreturn]] void Fail(const std::string& what, int code) const;
 
     static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
@@ -112,6 +133,8 @@ class PrefsStore {
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
 
+    std::function<void()> commitListener_;
+    std::string lastError_;
     std::map<std::string, PrefValue, std::less<>> entries_;
     std::set<std::string, std::less<>> dirty_;
     bool clearAll_ = false;

@@ -365,6 +365,39 @@ TEST(PrefsStore, ASaveWaitsForAWriteLockHeldForAMoment) {
     EXPECT_EQ(*PrefsStore::Open(dir.path())->Find("record"), PrefValue(std::string("second")));
 }
 
+// The commit of a running frame does not wait for that same lock (it would win
+// it after 100 ms): it gives up at once, keeps every change pending and lands
+// on a later try; the commit listener hears of the commit that landed only.
+TEST(PrefsStore, ACommitThatDoesNotWaitKeepsItsChangesForTheNextTry) {
+    TempDir dir;
+    auto store = PrefsStore::Open(dir.path());
+    int commits = 0;
+    store->SetCommitListener([&commits] { ++commits; });
+    store->Set("record", std::string("first"));
+    EXPECT_EQ(store->TrySave(), engine::SaveOutcome::Saved);
+    EXPECT_EQ(commits, 1);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    store->Set("record", std::string("second"));
+    EXPECT_EQ(store->TrySave(), engine::SaveOutcome::Busy);
+    EXPECT_TRUE(store->HasPendingChanges());
+    EXPECT_EQ(commits, 1);
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(store->TrySave(), engine::SaveOutcome::Saved);
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(commits, 2);
+    store.reset();
+    EXPECT_EQ(*PrefsStore::Open(dir.path())->Find("record"), PrefValue(std::string("second")));
+}
+
 // Checkpoints run off the saving thread, but the log stays bounded even under
 // a burst of saves that never gives them time to catch up (about 70 MB of log
 // without any checkpoint).
