@@ -614,7 +614,8 @@ TEST_F(HostileStoreTest, AFullDiskFailsSavesLoudlyWhileTheGameRunsAndKeepsTheLas
             << "the store holds another record than the last saved";
     } else {
         EXPECT_GE(std::get<std::int64_t>(entries[kSeqKey]), lastSeq);
-        if (std::get<std::int64_t>(entries[kSeqKey]) == lastSeq)
+        if (std::get<std::int64_t>(entries[kSeqKey]) == lastSeq) {
             EXPECT_TRUE(std::get<std::string>(entries[key]) == lastSaved);
+        }
     }
 }
