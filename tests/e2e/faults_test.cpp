@@ -191,8 +191,9 @@ void Report(int fd, const std::string& line) {
     (void)!::write(fd, l.data(), l.size());
 }
 
-// The child's side of the kill test: plays, and between frames commits the
-// store with a new sequence number, reporting each commit once it has returned.
+// The child's side of the kill test: plays, every frame with a new sequence
+// number that the frame's own commit takes to the file at its end, reporting
+// each commit once its frame has returned.
 void PlayAndSaveUntilKilled(const fs::path& dir, int fd, uint32_t seed) {
     engine::Log::SetQuiet(true);
     GameSession::Extra extra;
@@ -207,10 +208,12 @@ void PlayAndSaveUntilKilled(const fs::path& dir, int fd, uint32_t seed) {
     // A parent that died leaves no child running for long.
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
         play.BeforeFrame(session.app());
-        session.Step();
-        if (rng() % 3 != 0) continue;
         IPlayerPrefs::SetInt(kSeqKey, ++seq);
-        IPlayerPrefs::Save();
+        // Now and then the explicit flush the way out uses, in the middle of play.
+        if (rng() % 8 == 0) IPlayerPrefs::Save();
+        session.Step();
+        // A commit that could not land yet is tried again next frame.
+        if (IPlayerPrefs::Store().HasPendingChanges()) continue;
         const std::string key = ThemeResource::Require().CurrentTheme()->dataName;
         Report(fd, std::to_string(seq) + " " + key + " " +
                        Hex(std::hash<std::string>{}(IPlayerPrefs::GetString(key))));
