@@ -20,6 +20,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
 #include "platform/render/TextMesh.h"
 
 namespace {
@@ -27,6 +28,8 @@ using Halvane::Common::ListenerId;
 
 constexpr std::uintptr_t kIdleTag = 1;
 const char* const kIdleNames[2] = {"idle", "idle_blink"};
+constexpr int kNameLines = 2;
+constexpr float kNameMinScale = 0.5f;
 
 int RunningIncomeLevel() {
     if (Game* game = Game::Instance())
@@ -111,8 +114,7 @@ void SquareView::UpdateRender() {
         }
         if (squareExpression) {
             if (name) {
-                name->SetText(squareExpression->name);
-                FitName();
+                FitName(squareExpression->name);
             }
             if (index) index->SetText(std::to_string(squareExpression->Index() + 1));
         }
@@ -135,13 +137,24 @@ void SquareView::RemoveModel() {
     animation = nullptr;
 }
 
-void SquareView::FitName() {
-    name->SetCharacterSize(1.0f);
-    const glm::vec2 size = name->size();
-    float scale = 1.0f;
-    if (nameWidth > 0.0f && size.x > nameWidth) scale = nameWidth / size.x;
-    if (nameHeight > 0.0f && size.y > nameHeight) scale = std::min(scale, nameHeight / size.y);
-    if (scale < 1.0f) name->SetCharacterSize(scale);
+void SquareView::FitName(const std::string& text) {
+    // The name wraps between words over the plate's width and keeps to two
+    // lines, shrinking when a word or the name is too long for that. Its
+    // breaks go into the text, so that every raster size draws the same lines.
+    engine::TextStyle style = name->style();
+    if (nameWidth <= 0.0f) {
+        name->SetText(text);
+        name->SetCharacterSize(1.0f);
+        return;
+    }
+    const float ppu = name->pixelsPerUnit();
+    style.size = name->fontSize();
+    style.wrapWidth = 0;
+    const engine::FittedText fitted =
+        engine::FitText(text, style, nameWidth * ppu, nameHeight * ppu, kNameLines, kNameMinScale);
+    name->SetStyle(style);
+    name->SetText(fitted.text);
+    name->SetCharacterSize(fitted.scale);
 }
 
 void SquareView::PlayIdle() {

@@ -41,8 +41,9 @@ class SquareView : public engine::Copyable<SquareView> {
     engine::Ref<engine::GameObject> info;
     // Template of the floating income label; a TextMesh on its root.
     engine::Ref<engine::GameObject> bonus;
-    // Names wider or taller than these (local units of the label) are scaled
-    // down to fit the plate; 0 leaves that side as it is.
+    // The plate's room for the name (local units of the label): the name
+    // wraps between words over the width, on at most two lines, and is scaled
+    // down to fit the box; a width of 0 leaves the name as it is.
     float nameWidth = 0.0f;
     float nameHeight = 0.0f;
 
@@ -74,7 +75,7 @@ class SquareView : public engine::Copyable<SquareView> {
     void SetModelRenderers(bool enabled);
     void PlayIdle();
     void OnIdleComplete(engine::TrackEntry& entry);
-    void FitName();
+    void FitName(const std::string& text);
 
     engine::Ref<engine::GameObject> main;
     std::shared_ptr<::Square> square;

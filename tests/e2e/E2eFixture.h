@@ -65,8 +65,8 @@ class GameTest : public ::testing::Test {
         GameOptions o;
         o.dataDir = dir_.string();
         o.headless = true;
-        o.width = 540;
-        o.height = 960;
+        o.width = size_.first;
+        o.height = size_.second;
         return o;
     }
 
@@ -189,6 +189,7 @@ class GameTest : public ::testing::Test {
     std::string firstTheme_;
     std::unique_ptr<GameSession> session_;
     // Pictures let go are drawn again off the main thread as in a window.
+    std::pair<int, int> size_{540, 960}; // of the screen
     bool redrawInBackground_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "E2eFixture.h"
 #include "content/ContentAssets.h"
 #include "platform/core/Resources.h"
+#include "platform/render/RenderPass.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Text.h"
 #include "platform/render/Texture.h"
@@ -36,7 +37,8 @@ TEST_F(GameTest, ARunLeavesNoneOfItsPicturesBehind) {
     WithStore([] { PlayedBefore(); });
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        Start();
+        Start({}, true);
+        session_->pass().SetDrawOnlyWhenCapturing(false); // every frame drawn: the strings are rendered
         session_->StepSeconds(0.5);
         for (const char* screen : {"MapButton", "AlbumButton", "CalendarButton", "SettingsButton"}) {
             SCOPED_TRACE(screen);

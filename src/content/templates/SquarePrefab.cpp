@@ -18,12 +18,10 @@ const engine::Color kNavy = engine::Color::Hex(0x1B2A4A);
 constexpr int kNameWrap = 146;
 
 // Light text on art: white fill, dark outline.
-engine::TextMesh* AddLabel(engine::GameObject* go, int fontSize, int outline, int sortingOrder,
-                           int wrapWidth = 0) {
+engine::TextMesh* AddLabel(engine::GameObject* go, int fontSize, int outline, int sortingOrder) {
     auto* text = go->AddComponent<engine::TextMesh>();
     engine::TextStyle style;
     style.outline = outline;
-    style.wrapWidth = wrapWidth;
     style.outlineColor = kNavy;
     style.align = engine::TextAlign::Center;
     text->SetStyle(style);
@@ -63,7 +61,7 @@ engine::GameObject* BuildSquarePrefab() {
     engine::TextMesh* index = AddLabel(number, 30, 3, kPlateTextSortingOrder);
     engine::GameObject* label = engine::GameObject::Create("Name", plate->transform());
     label->transform()->SetLocalPosition({0.3f, 0.0f, 0.0f});
-    engine::TextMesh* name = AddLabel(label, 30, 3, kPlateTextSortingOrder, kNameWrap);
+    engine::TextMesh* name = AddLabel(label, 30, 3, kPlateTextSortingOrder);
 
     engine::GameObject* bonus = engine::GameObject::Create("Bonus", root->transform());
     bonus->transform()->SetLocalPosition({0.0f, 1.2f, 0.0f});

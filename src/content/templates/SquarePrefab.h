@@ -11,11 +11,12 @@ namespace content::templates {
 inline constexpr const char* kSquarePrefabPath = "Board/SquarePrefab";
 
 // Sorting orders of a cell's parts: the tile at the back, the piece (see
-// PresidentPrefabs.h) above it, the name plate and its labels over the
-// piece's feet, the income label over everything on the board.
+// PresidentPrefabs.h) above it, the name plate and its labels over every
+// piece (a tall hat of the cell below stays behind the plate), the income
+// label over everything on the board.
 inline constexpr int kTileSortingOrder = 0;
-inline constexpr int kPlateSortingOrder = 12;
-inline constexpr int kPlateTextSortingOrder = 13;
+inline constexpr int kPlateSortingOrder = 22;
+inline constexpr int kPlateTextSortingOrder = 23;
 inline constexpr int kBonusSortingOrder = 30;
 
 // The template of one board cell (one cell is 2.4 × 3.2 units): the tile, the

@@ -22,29 +22,18 @@ const std::string& FontPath(const TextStyle& style) {
     return style.font.empty() ? FontLibrary::DefaultFontPath() : style.font;
 }
 
-bool MultiLine(std::string_view text, const TextStyle& style) {
-    return style.wrapWidth > 0 || text.find('\n') != std::string_view::npos;
-}
-
 // Coverage of a rendered string: one byte per pixel.
 struct Coverage {
     int width = 0, height = 0;
     std::vector<uint8_t> alpha;
 };
 
-Coverage Rasterise(TTF_Font* font, const std::string& text, const TextStyle& style) {
+// One line, without wrapping.
+Coverage Rasterise(TTF_Font* font, const std::string& line) {
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = nullptr;
-    if (MultiLine(text, style)) {
-        TTF_SetFontWrappedAlign(font, style.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                      : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                        : TTF_WRAPPED_ALIGN_LEFT);
-        s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                           static_cast<Uint32>(std::max(0, style.wrapWidth)));
-    } else {
-        s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
-    }
     Coverage c;
+    if (line.empty()) return c;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), white);
     if (!s) return c;
     SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? s
@@ -65,6 +54,70 @@ Coverage Rasterise(TTF_Font* font, const std::string& text, const TextStyle& sty
     }
     SDL_FreeSurface(s);
     return c;
+}
+
+int LineWidth(TTF_Font* font, const std::string& line) {
+    int w = 0, h = 0;
+    if (line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+bool HasShadow(const TextStyle& style) {
+    return (style.shadow.x != 0 || style.shadow.y != 0) && style.shadowColor.a > 0;
+}
+
+// The outline's width in pixels when the style draws one with this font.
+int OutlinePad(const TextStyle& style) {
+    return std::clamp(style.outline, 0, 64);
+}
+
+TextLayout LayOut(TTF_Font* font, std::string_view text, const TextStyle& style) {
+    TextLayout l;
+    l.lineSkip = TTF_FontLineSkip(font);
+    l.lineHeight = TTF_FontHeight(font);
+    auto push = [&](std::string line) {
+        l.widths.push_back(LineWidth(font, line));
+        l.lines.push_back(std::move(line));
+    };
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        std::string_view para = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+        if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+        if (style.wrapWidth <= 0 || LineWidth(font, std::string(para)) <= style.wrapWidth) {
+            push(std::string(para));
+        } else {
+            std::string line;
+            size_t w = 0;
+            while (w < para.size()) {
+                const size_t space = para.find(' ', w);
+                const std::string_view word = para.substr(w, space == std::string_view::npos ? para.size() - w : space - w);
+                w = space == std::string_view::npos ? para.size() : space + 1;
+                if (word.empty()) continue;
+                std::string candidate = line;
+                if (!candidate.empty()) candidate += ' ';
+                candidate += word;
+                if (line.empty() || LineWidth(font, candidate) <= style.wrapWidth) {
+                    line = std::move(candidate);
+                    continue;
+                }
+                push(std::move(line));
+                line = std::string(word);
+            }
+            push(std::move(line));
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    int widest = 0;
+    for (int w : l.widths)
+        widest = std::max(widest, w);
+    const int pad = OutlinePad(style);
+    const bool shadow = HasShadow(style);
+    l.width = widest + 2 * pad + (shadow ? std::abs(style.shadow.x) : 0);
+    l.height = static_cast<int>(l.lines.size() - 1) * l.lineSkip + l.lineHeight + 2 * pad +
+               (shadow ? std::abs(style.shadow.y) : 0);
+    return l;
 }
 
 // std::lround for the non-negative values blended here, without the library
@@ -195,36 +248,91 @@ TTF_Font* FontLibrary::Get(const std::string& path, int size, int outline) {
     return font;
 }
 
+TextLayout LayOutText(std::string_view text, const TextStyle& style) {
+    TTF_Font* font = FontLibrary::Instance().Get(FontPath(style), style.size);
+    if (!font || text.empty()) return {};
+    return LayOut(font, text, style);
+}
+
+FittedText FitText(std::string_view text, const TextStyle& style, float width, float height, int maxLines,
+                   float minScale) {
+    FittedText out;
+    TTF_Font* font = FontLibrary::Instance().Get(FontPath(style), style.size);
+    if (!font || text.empty() || width <= 0) {
+        out.text = text;
+        return out;
+    }
+    minScale = std::clamp(minScale, 0.05f, 1.0f);
+    TextStyle s = style;
+    TextLayout l;
+    float scale = 1.0f;
+    for (int step = 0;; ++step) {
+        scale = std::max(minScale, 1.0f - 0.05f * static_cast<float>(step));
+        const float room = width / scale;
+        s.wrapWidth = std::max(1, static_cast<int>(room));
+        l = LayOut(font, text, s);
+        const int widest = *std::max_element(l.widths.begin(), l.widths.end());
+        const bool fits = static_cast<int>(l.lines.size()) <= std::max(1, maxLines) &&
+                          static_cast<float>(widest) <= room &&
+                          (height <= 0 || static_cast<float>(l.height) * scale <= height);
+        if (fits || scale <= minScale) break;
+    }
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        if (i > 0) out.text += '\n';
+        out.text += l.lines[i];
+    }
+    out.scale = scale;
+    return out;
+}
+
 std::shared_ptr<Texture> RenderText(std::string_view text, const TextStyle& style) {
     if (text.empty()) return nullptr;
     FontLibrary& lib = FontLibrary::Instance();
     const std::string& path = FontPath(style);
     TTF_Font* font = lib.Get(path, style.size);
     if (!font) return nullptr;
-    const std::string str(text);
-    const Coverage fill = Rasterise(font, str, style);
-    if (fill.width <= 0 || fill.height <= 0) return nullptr;
-
-    const int o = std::max(0, style.outline);
-    Coverage outline;
-    TTF_Font* outlineFont = o > 0 ? lib.Get(path, style.size, o) : nullptr;
-    if (outlineFont) outline = Rasterise(outlineFont, str, style);
-    const bool hasOutline = outline.width > 0;
-    const int baseW = hasOutline ? outline.width : fill.width;
-    const int baseH = hasOutline ? outline.height : fill.height;
-    const int fillX = hasOutline ? (outline.width - fill.width) / 2 : 0;
-    const int fillY = hasOutline ? (outline.height - fill.height) / 2 : 0;
+    const TextLayout layout = LayOut(font, text, style);
+    if (layout.width <= 0 || layout.height <= 0) return nullptr;
+    const int pad = OutlinePad(style);
+    TTF_Font* outlineFont = pad > 0 ? lib.Get(path, style.size, pad) : nullptr;
 
     const int sx = style.shadow.x, sy = style.shadow.y;
-    const bool hasShadow = (sx != 0 || sy != 0) && style.shadowColor.a > 0;
+    const bool hasShadow = HasShadow(style);
     const int bx = hasShadow && sx < 0 ? -sx : 0, by = hasShadow && sy < 0 ? -sy : 0;
-    Image img(baseW + (hasShadow ? std::abs(sx) : 0), baseH + (hasShadow ? std::abs(sy) : 0));
-    if (hasShadow) {
-        const Coverage& silhouette = hasOutline ? outline : fill;
-        Over(img, silhouette, style.shadowColor, bx + sx, by + sy);
+    int widest = 0;
+    for (int w : layout.widths)
+        widest = std::max(widest, w);
+    Image img(layout.width, layout.height);
+    bool drawn = false;
+    // Shadows first, then outlines, then fills, so that no line's outline
+    // covers the fill of the line above it.
+    for (int pass = 0; pass < 3; ++pass) {
+        if (pass == 0 && !hasShadow) continue;
+        if (pass == 1 && !outlineFont) continue;
+        for (size_t i = 0; i < layout.lines.size(); ++i) {
+            const std::string& line = layout.lines[i];
+            if (line.empty()) continue;
+            const int spare = widest - layout.widths[i];
+            const int lx = style.align == TextAlign::Center  ? spare / 2
+                           : style.align == TextAlign::Right ? spare
+                                                             : 0;
+            const int ly = static_cast<int>(i) * layout.lineSkip;
+            // The outline's picture of a line is its fill's grown by the
+            // outline on every side: the two share the line's place.
+            const bool silhouetteIsOutline = outlineFont && pass != 2;
+            const Coverage c = Rasterise(silhouetteIsOutline ? outlineFont : font, line);
+            if (c.width <= 0) continue;
+            // Centred on where the line's fill goes.
+            const int x = bx + lx + pad + (layout.widths[i] - c.width) / 2;
+            const int y = by + ly + pad + (layout.lineHeight - c.height) / 2;
+            if (pass == 0)
+                Over(img, c, style.shadowColor, x + sx, y + sy);
+            else
+                Over(img, c, pass == 1 ? style.outlineColor : style.fill, x, y);
+            drawn = drawn || pass == 2;
+        }
     }
-    if (hasOutline) Over(img, outline, style.outlineColor, bx, by);
-    Over(img, fill, style.fill, bx + fillX, by + fillY);
+    if (!drawn) return nullptr;
     return Texture::Create(std::move(img));
 }
 
@@ -257,9 +365,9 @@ glm::ivec2 TextCache::Measure(std::string_view text, const TextStyle& style) {
     if (text.empty()) return {0, 0};
     if (auto it = entries_.find(Key(text, style)); it != entries_.end())
         return {it->second->texture->width(), it->second->texture->height()};
-    if (MultiLine(text, style)) {
-        auto tex = Get(text, style);
-        return tex ? glm::ivec2{tex->width(), tex->height()} : glm::ivec2{0, 0};
+    if (style.wrapWidth > 0 || text.find('\n') != std::string_view::npos) {
+        const TextLayout l = LayOutText(text, style);
+        return {l.width, l.height};
     }
     TTF_Font* font = FontLibrary::Instance().Get(FontPath(style), style.size, std::max(0, style.outline));
     if (!font) return {0, 0};

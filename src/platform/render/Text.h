@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -98,6 +99,35 @@ class TextCache {
     uint64_t hits_ = 0;
     uint64_t misses_ = 0;
 };
+
+// Where the lines of a text fall, in pixels of the style's font. Worked out
+// once and used for the fill, the outline and the shadow alike, so all three
+// always break at the same places.
+// - Lines break at '\n' and, with a wrap width, between words only: a word
+//   wider than the width keeps a line of its own and sticks out.
+// - `width` and `height` include the outline and shadow padding, as the
+//   rendered picture does.
+struct TextLayout {
+    std::vector<std::string> lines;
+    std::vector<int> widths; // of each line's fill
+    int lineSkip = 0;        // from one line's top to the next
+    int lineHeight = 0;      // of one line's fill
+    int width = 0, height = 0;
+};
+TextLayout LayOutText(std::string_view text, const TextStyle& style);
+
+// A text fitted to a box: its lines joined by '\n' (so that it breaks at
+// the same places at every raster size) and the scale to draw it at.
+struct FittedText {
+    std::string text;
+    float scale = 1.0f;
+};
+// The largest scale from 1 down to `minScale`, in steps of 5 %, at which
+// `text` wrapped over `width` pixels of the style's size takes at most
+// `maxLines` lines, none wider than `width`, and at most `height` pixels
+// (0: any height). At `minScale` the text is taken as it comes.
+FittedText FitText(std::string_view text, const TextStyle& style, float width, float height, int maxLines,
+                   float minScale = 0.5f);
 
 // Renders a string to a new texture, bypassing the cache (null when nothing to draw).
 std::shared_ptr<Texture> RenderText(std::string_view text, const TextStyle& style);

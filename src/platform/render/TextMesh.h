@@ -48,6 +48,11 @@ class TextMesh : public Copyable<TextMesh, Renderer> {
     const Color& color() const { return color_; }
     void SetColor(const Color& c) { color_ = c; }
 
+    // The picture last drawn and the style it was rasterised with (null and
+    // the label's own style before the first draw).
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    TextStyle rasterStyle() const { return rasterSize_ > 0 ? RasterStyle(rasterSize_) : style_; }
+
     // Size of the label in local units (at scale 1).
     glm::vec2 size() const;
     Bounds bounds() const override;

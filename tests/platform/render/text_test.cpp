@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/Text.h"
 #include "platform/render/Texture.h"
 #include "render_test_util.h"
+#include "text_coverage.h"
 
 using namespace engine;
 
@@ -117,6 +121,57 @@ TEST_F(TextCacheTest, MissingFontDrawsNothingAndSaysSoOnce) {
     Log::SetQuiet(false);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(LogMentions(log, "/nonexistent/font.ttf", LogLevel::Error));
+}
+
+// Lines break between words only, and the outline, the fill and the
+// measured size all follow that one layout.
+TEST(TextLayout, WrapsBetweenWordsWithOutlineAndFillOnTheSameLines) {
+    struct Case {
+        const char* text;
+        int wrap;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Benedetto Corsane", 146, {"Benedetto", "Corsane"}},
+        {"Leandro Pizzimonte", 146, {"Leandro", "Pizzimonte"}},
+        {"Supercalifragilistic", 60, {"Supercalifragilistic"}}, // wider than the width: kept whole
+        {"Gwendolyn Fernhallow Castelvanni", 400, {"Gwendolyn Fernhallow", "Castelvanni"}},
+        {"one\n\ntwo", 0, {"one", "", "two"}},
+        {"LEVEL 12", 0, {"LEVEL 12"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextStyle s;
+        s.size = 30;
+        s.outline = 3;
+        s.align = TextAlign::Center;
+        s.wrapWidth = c.wrap;
+        const TextLayout l = LayOutText(c.text, s);
+        EXPECT_EQ(l.lines, c.lines);
+        EXPECT_LT(text_test::FillOutsideOutline(c.text, s), 0.01);
+        auto tex = RenderText(c.text, s);
+        ASSERT_TRUE(tex);
+        EXPECT_EQ(glm::ivec2(tex->width(), tex->height()), TextCache::Instance().Measure(c.text, s));
+        EXPECT_EQ(tex->height(), static_cast<int>(c.lines.size() - 1) * l.lineSkip + l.lineHeight + 6);
+    }
+}
+
+// A text fitted to a box shrinks until it takes the lines it may.
+TEST(TextLayout, FitShrinksUntilTheTextTakesItsLines) {
+    TextStyle s;
+    s.size = 30;
+    s.outline = 3;
+    const FittedText shortName = FitText("Aurelio Vantassi", s, 146, 90, 2);
+    EXPECT_EQ(shortName.text, "Aurelio\nVantassi");
+    EXPECT_FLOAT_EQ(shortName.scale, 1.0f);
+    const FittedText longWord = FitText("Fernhallowcastelvanni", s, 200, 80, 2);
+    EXPECT_EQ(longWord.text, "Fernhallowcastelvanni");
+    EXPECT_LT(longWord.scale, 1.0f);
+    EXPECT_LE(LayOutText(longWord.text, s).widths[0] * longWord.scale, 200.0f);
+    const FittedText threeWords = FitText("Gwendolyn Fernhallow Castelvanni", s, 180, 80, 2);
+    EXPECT_EQ(std::count(threeWords.text.begin(), threeWords.text.end(), '\n'), 1);
+    const FittedText floor = FitText("Gwendolyn Fernhallow Castelvanni", s, 10, 0, 1, 0.5f);
+    EXPECT_FLOAT_EQ(floor.scale, 0.5f);
 }
 
 TEST(Fonts, DefaultFontIsQuicksandBoldWhenInstalled) {
