@@ -255,6 +255,13 @@ std::vector<ScriptAction> ParseScript(const std::string& text) {
         } else if (action == "quit") {
             if (!argv.empty()) throw ScriptError(lineNo, "quit takes no arguments");
             a.kind = ScriptAction::Kind::Quit;
+        } else if (action == "set") {
+            // set NAME VALUE: the name may hold spaces, the value is the last word.
+            a.kind = ScriptAction::Kind::Set;
+            if (argv.size() < 2) throw ScriptError(lineNo, "set needs a control's name and a value: set MusicVolume 40");
+            if (!ParseInt(argv.back(), a.value) || a.value < 0 || a.value > 100)
+                throw ScriptError(lineNo, "set takes a whole number from 0 to 100");
+            a.name = Trim(rest.substr(0, rest.size() - argv.back().size()));
         } else if (action == "dev") {
             a.kind = ScriptAction::Kind::Dev;
             const auto& hooks = DevHookNames();

@@ -45,12 +45,13 @@ std::string OptionsUsage(const std::string& program);
 
 // One timed line of a play script.
 struct ScriptAction {
-    enum class Kind { Drag, Tap, FocusOut, FocusIn, Quit, Dev };
+    enum class Kind { Drag, Tap, FocusOut, FocusIn, Quit, Dev, Set };
     double time = 0;     // seconds of game time from the start
     Kind kind = Kind::Quit;
     int from = -1;       // drag: board cell indexes
     int to = -1;
-    std::string name;    // tap: scene object name; dev: hook name
+    std::string name;    // tap, set: scene object name; dev: hook name
+    int value = 0;       // set: the value, 0..100
     int line = 0;
 };
 

@@ -45,6 +45,7 @@
 #include "devtools/DevTools.h"
 #include "foundation/GameManager.h"
 #include "foundation/MainThreadDispatcher.h"
+#include "screens/StatisticsTracker.h"
 #include "model/GameData.h"
 #include "model/IArray.h"
 #include "model/Square.h"
@@ -293,6 +294,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     GameObject::Create("MainThreadDispatcher")->AddComponent<MainThreadDispatcher>();
     GameObject::Create("HeapTrim")->AddComponent<HeapTrim>();
     GameObject::Create("ClosedScreens")->AddComponent<ClosedScreens>();
+    GameObject::Create("StatisticsTracker")->AddComponent<StatisticsTracker>();
 
     GameObject* soundGo = GameObject::Create("SoundController");
     auto* musicSource =

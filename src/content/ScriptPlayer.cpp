@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/Slider.h"
 
 namespace {
 
@@ -30,11 +31,16 @@ void ScriptPlayer::SetScript(std::vector<ScriptAction> actions) {
     next_ = 0;
 }
 
-std::optional<glm::vec2> ScriptPlayer::FindUiPoint(const std::string& name) {
+engine::GameObject* ScriptPlayer::FindUiObject(const std::string& name) {
     // Later in hierarchy order draws on top, so the last match is the topmost.
     engine::GameObject* last = nullptr;
     for (engine::GameObject* root : engine::Scene::Active().roots())
         Collect(root, name, last);
+    return last;
+}
+
+std::optional<glm::vec2> ScriptPlayer::FindUiPoint(const std::string& name) {
+    engine::GameObject* last = FindUiObject(name);
     if (!last) return std::nullopt;
     auto* rt = last->GetComponent<engine::ui::RectTransform>();
     glm::vec3 corners[4];
@@ -95,6 +101,16 @@ void ScriptPlayer::Run(const ScriptAction& a) {
     case Kind::Quit:
         if (app) app->Quit();
         break;
+    case Kind::Set: {
+        engine::GameObject* go = FindUiObject(a.name);
+        Slider* slider = go ? go->GetComponent<Slider>() : nullptr;
+        if (!slider) {
+            Warn(a, fmt::format("set: no active slider named '{0}'", a.name));
+            return;
+        }
+        slider->Slide(a.value);
+        break;
+    }
     case Kind::Dev:
         if (devHook)
             devHook(a.name);

@@ -26,6 +26,8 @@ class ScriptPlayer : public engine::Copyable<ScriptPlayer> {
 
     // The screen centre of the topmost active UI element named `name`, if any.
     static std::optional<glm::vec2> FindUiPoint(const std::string& name);
+    // The topmost active UI element named `name`, or null.
+    static engine::GameObject* FindUiObject(const std::string& name);
 
     void Update() override;
 

@@ -1,6 +1,12 @@
 #pragma once
 #include "ui/MonoFrame.h"
 
-// The settings: the music and sound switches (SoundButton, MusicButton) and
-// the close button. All of it lives in its template.
-class SettingsPopup : public engine::Copyable<SettingsPopup, MonoFrame> {};
+// The settings: the music and sound switches (SoundButton, MusicButton) with
+// their volume sliders (MusicVolume, SoundVolume), the number notation
+// (NotationButton), the motion (MotionButton), the statistics
+// (StatisticsButton) and the close button. The controls live in its template.
+class SettingsPopup : public engine::Copyable<SettingsPopup, MonoFrame> {
+  public:
+    // Bound to StatisticsButton: the statistics over the settings.
+    void OpenStatistics();
+};
