@@ -6,6 +6,7 @@
 #include "board/BoardAssets.h"
 #include "board/Game.h"
 #include "board/SubGame.h"
+#include "foundation/PlayerOptions.h"
 #include "model/GameData.h"
 #include "model/GameResource.h"
 #include "model/Logic.h"
@@ -160,7 +161,9 @@ void SquareView::FitName(const std::string& text) {
 void SquareView::PlayIdle() {
     engine::SkeletonAnimation* a = animation.get();
     if (!a || !a->state()) return;
-    a->SetAnimation(0, kIdleNames[engine::Random::Range(0, 2)], false);
+    engine::TrackEntry* idle = a->SetAnimation(0, kIdleNames[engine::Random::Range(0, 2)], false);
+    // Reduced motion: the figures breathe at half the pace.
+    if (idle) idle->timeScale = PlayerOptions::ReducedMotion() ? 0.5f : 1.0f;
     const engine::Ref<SquareView> self(this);
     a->state()->Complete.AddListener(this, kIdleTag, [self](engine::TrackEntry& entry) {
         if (SquareView* v = self.get()) v->OnIdleComplete(entry);

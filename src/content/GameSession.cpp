@@ -15,6 +15,7 @@
 #include "content/templates/UiKit.h"
 #include "devtools/DevTools.h"
 #include "foundation/IPlayerPrefs.h"
+#include "foundation/PlayerOptions.h"
 #include "foundation/Settings.h"
 #include "model/ModelAssets.h"
 #include "platform/audio/Audio.h"
@@ -23,6 +24,7 @@
 #include "platform/core/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/render/Browser.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/Screen.h"
@@ -129,6 +131,7 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
         throw GameStartError(e.what());
     }
     impl_->backupEvery = extra.backupEvery;
+    engine::ParticleSystem::suppressed = &PlayerOptions::ReducedMotion;
     impl_->StartBackup();
 
     engine::SetSdkDataFolder(dataDir);

@@ -41,7 +41,17 @@ void PlayerOptions::SetNumberNotation(Notation notation) {
 }
 
 bool PlayerOptions::ReducedMotion() {
-    return IPlayerPrefs::IsOpen() && IPlayerPrefs::GetBool(MOTION_KEY, false);
+    if (!IPlayerPrefs::IsOpen()) return false;
+    // Asked by every particle emitted: kept while the store and its entries are the same.
+    static std::uint64_t store = 0, revision = 0;
+    static bool cached = false;
+    const engine::PrefsStore& s = IPlayerPrefs::Store();
+    if (s.Serial() != store || s.Revision() != revision) {
+        cached = IPlayerPrefs::GetBool(MOTION_KEY, false);
+        store = s.Serial();
+        revision = s.Revision();
+    }
+    return cached;
 }
 
 void PlayerOptions::SetReducedMotion(bool reduced) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/EventDispatcher.h"
+#include "foundation/PlayerOptions.h"
 #include "foundation/Settings.h"
 #include "model/GameData.h"
 #include "platform/core/GameObject.h"
@@ -115,6 +116,7 @@ void GamePlayUI::UpdateUI() {
     // first so that the new one does not start from (and settle on) a
     // scale in mid-shake.
     shake.Complete();
+    if (PlayerOptions::ReducedMotion()) return; // the badge shows it without shaking
     shake = engine::Tween::ShakeScale(presidentInfo->transform(), ShakeTime, ShakeStrength, ShakeVibrato,
                                       ShakeRandomness, true);
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "foundation/PlayerOptions.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -46,6 +47,11 @@ class AfterCurtain : public engine::Copyable<AfterCurtain> {
 } // namespace
 
 void RunTransition(std::function<void()> onload, std::function<void()> onClear) {
+    // Reduced motion: the screen fades out and in again instead of the curtain's wipe.
+    if (PlayerOptions::ReducedMotion()) {
+        RunMiniTransition(std::move(onload), std::move(onClear));
+        return;
+    }
     TransferEffect* effect = TransferEffect::Instance();
     if (!effect) {
         if (onload) onload();

@@ -1,7 +1,21 @@
 #include "ui/MonoFrame.h"
 
 #include "platform/anim/Tween.h"
+#include "foundation/PlayerOptions.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace {
+
+// The panel's group, which reduced motion fades instead of scaling the panel.
+engine::ui::CanvasGroup* PanelGroup(engine::Transform* panel, bool create) {
+    engine::GameObject* go = panel->gameObject();
+    auto* group = go->GetComponent<engine::ui::CanvasGroup>();
+    if (!group && create) group = go->AddComponent<engine::ui::CanvasGroup>();
+    return group;
+}
+
+} // namespace
 
 MonoFrame::MonoFrame(const MonoFrame& other)
     : engine::Copyable<MonoFrame>(other), fadeC(other.fadeC), mainC(other.mainC) {}
@@ -44,8 +58,20 @@ void MonoFrame::Resume() {
 void MonoFrame::OnEnable() {
     // A frame paused while closing opens again and may be closed again.
     closing_ = false;
-    if (mainC) {
+    if (mainC && PlayerOptions::ReducedMotion()) {
+        // The panel fades in where it stands: nothing grows or overshoots.
         engine::Tween::Kill(mainC.get());
+        mainC->SetLocalScale(glm::vec3(1.0f));
+        engine::ui::CanvasGroup* group = PanelGroup(mainC.get(), true);
+        engine::Tween::Kill(group);
+        group->SetAlpha(0.0f);
+        engine::Tween::Fade(group, 1.0f, OpenTime);
+    } else if (mainC) {
+        engine::Tween::Kill(mainC.get());
+        if (engine::ui::CanvasGroup* group = PanelGroup(mainC.get(), false)) {
+            engine::Tween::Kill(group);
+            group->SetAlpha(1.0f);
+        }
         mainC->SetLocalScale(glm::vec3(0.0f));
         engine::Tween::Scale(mainC.get(), 1.0f, OpenTime).SetEase(engine::Ease::OutBack);
     }
@@ -66,6 +92,14 @@ void MonoFrame::OnCloseButtonClicked() {
     if (!mainC) {
         // Nothing to animate: close at once rather than never.
         Dismiss();
+        return;
+    }
+    if (PlayerOptions::ReducedMotion()) {
+        engine::ui::CanvasGroup* group = PanelGroup(mainC.get(), true);
+        engine::Tween::Kill(group);
+        engine::Tween::Fade(group, 0.0f, CloseTime).OnComplete([self = engine::Ref<MonoFrame>(this)] {
+            if (self) self->Dismiss();
+        });
         return;
     }
     engine::Tween::Kill(mainC.get());

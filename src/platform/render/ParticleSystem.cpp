@@ -180,6 +180,7 @@ glm::vec3 ParticleSystem::ToWorld(const glm::vec3& p) const {
 }
 
 void ParticleSystem::SpawnOne() {
+    if (suppressed && suppressed()) return;
     if (static_cast<int>(particles_.size()) >= main_.maxParticles) return;
     glm::vec3 pos(0.0f), dir(0.0f, 1.0f, 0.0f);
     if (shape_.enabled) {

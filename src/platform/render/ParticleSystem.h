@@ -175,6 +175,9 @@ class ParticleSystem : public Copyable<ParticleSystem, Renderer> {
 
     void Play();
     void Stop(StopBehavior behavior = StopBehavior::StopEmitting);
+    // While this returns true no system emits anything (a reduced-motion
+    // setting of the game); systems keep their clocks, so their timing holds.
+    static inline bool (*suppressed)() = nullptr;
     void Pause() { paused_ = true; }
     void Clear() { particles_.clear(); }
     // Emits `count` particles now, playing or not.
