@@ -147,6 +147,10 @@ int Export(const fs::path& dataDir, const fs::path& file, std::FILE* out, std::F
             throw StoreError("the backups folder keeps only backups; choose another place");
         std::error_code ec;
         if (fs::is_directory(file, ec)) throw StoreError(fmt::format("{} is a folder", file.string()));
+        // The document replaces a file of that name; a device, a pipe or a link is not one to replace.
+        const fs::file_status there = fs::symlink_status(file, ec);
+        if (fs::exists(there) && !fs::is_regular_file(there))
+            throw StoreError(fmt::format("{} is not a plain file", file.string()));
 
         std::unique_ptr<PrefsStore> store = PrefsStore::Open(dataDir);
         const backups::Entries entries = EntriesOf(*store);

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "content/GameOptions.h"
@@ -181,13 +182,17 @@ TEST_F(SaveCommandsTest, ABadImportFileIsRefusedBeforeTheStoreIsTouched) {
 
 TEST_F(SaveCommandsTest, AnExportNeverWritesOverTheStoreOrIntoTheBackups) {
     const std::string before = Bytes(data_ / PrefsStore::kFileName);
+    fs::create_symlink(root_ / "elsewhere.json", root_ / "link.json");
+    ASSERT_EQ(::mkfifo((root_ / "pipe").c_str(), 0644), 0);
     for (const fs::path& target : {data_ / PrefsStore::kFileName, data_ / "." / PrefsStore::kFileName,
-                                   data_ / "backups" / "x.json", data_}) {
+                                   data_ / "backups" / "x.json", data_, root_ / "pipe", root_ / "link.json"}) {
         const ToolRun r = Capture([&](auto* o, auto* e) { return save_commands::Export(data_, target, o, e); });
         EXPECT_EQ(r.code, 1) << target;
         EXPECT_THAT(r.err, HasSubstr("cannot export")) << target;
     }
     EXPECT_EQ(Bytes(data_ / PrefsStore::kFileName), before);
+    EXPECT_FALSE(fs::exists(root_ / "elsewhere.json"));
+    EXPECT_TRUE(fs::is_fifo(root_ / "pipe"));
     // Into a folder that does not exist: a clear line, nothing left behind.
     const ToolRun r = Capture([&](auto* o, auto* e) { return save_commands::Export(data_, root_ / "no" / "x.json", o, e); });
     EXPECT_EQ(r.code, 1);

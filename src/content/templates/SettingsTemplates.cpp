@@ -151,16 +151,17 @@ void ChoiceRow(RectTransform* parent, const std::string& buttonName, const std::
 
 engine::GameObject* BuildSettings() {
     uikit::PopupOptions options;
-    options.panelSize = {900.0f, 1500.0f};
+    options.panelSize = {900.0f, 1420.0f};
     uikit::Popup shell = uikit::PopupShell("SettingsPopup", "SETTINGS", options);
     auto* frame = uikit::AddFrame<SettingsPopup>(shell);
     // The music switch is the one called SoundButton, the effects switch MusicButton.
-    SwitchRow<SoundButton, MusicVolumeSlider>(shell.body, "SoundButton", "music", "MUSIC", 530.0f, "MusicVolume");
-    SwitchRow<MusicButton, SoundVolumeSlider>(shell.body, "MusicButton", "sound", "SOUND", 270.0f, "SoundVolume");
-    ChoiceRow<NotationButton>(shell.body, "NotationButton", "income", "NUMBERS", 45.0f, uikit::Tone::Blue);
-    ChoiceRow<MotionButton>(shell.body, "MotionButton", "time", "MOTION", -155.0f, uikit::Tone::Blue);
+    SwitchRow<SoundButton, MusicVolumeSlider>(shell.body, "SoundButton", "music", "MUSIC", 490.0f, "MusicVolume");
+    SwitchRow<MusicButton, SoundVolumeSlider>(shell.body, "MusicButton", "sound", "SOUND", 230.0f, "SoundVolume");
+    ChoiceRow<NotationButton>(shell.body, "NotationButton", "income", "NUMBERS", 5.0f, uikit::Tone::Blue);
+    ChoiceRow<MotionButton>(shell.body, "MotionButton", "time", "MOTION", -195.0f, uikit::Tone::Blue);
     uikit::Button stats = uikit::BigButton("StatisticsButton", shell.body, uikit::Tone::Purple, "STATISTICS",
-                                           {0.0f, -350.0f}, {560.0f, 140.0f});
+                                           {0.0f, -390.0f}, {560.0f, 140.0f});
+    // Room below the button, above the footer, for a line of links.
     uikit::OnClick(stats.ripple, frame, &SettingsPopup::OpenStatistics);
     uikit::LabelStyle foot = uikit::OnPanel(30);
     foot.color = uikit::colors::PanelText.WithAlpha(0.7f);
