@@ -8,6 +8,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/CanvasGroup.h"
 #include "screens/CoinView.h"
+#include "screens/OptionControls.h"
 #include "screens/SettingsPopup.h"
 #include "screens/StatisticsPopup.h"
 #include "screens/StatisticsTracker.h"
@@ -176,4 +177,30 @@ TEST_F(GameTest, AStatisticsRecordOfAnOlderGameStartsFromItsSavedProgress) {
     Start();
     session_->StepSeconds(0.5);
     EXPECT_EQ(StatisticsTracker::Current().PresidentsRevealed(), 6);
+}
+
+TEST_F(GameTest, AFingerSlidesTheVolumeToWhereItIsAndPastTheEndsHoldsAtThem) {
+    WithStore([] { PlayedBefore(); });
+    Start(ParseScript("0.5 tap SettingsButton\n"));
+    session_->StepSeconds(1.5);
+    engine::GameObject* band = ScriptPlayer::FindUiObject("MusicVolume");
+    ASSERT_TRUE(band);
+    glm::vec3 c[4];
+    band->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+    const float y = (c[0].y + c[2].y) * 0.5f;
+    auto at = [&](float t) { return glm::vec2(c[0].x + (c[2].x - c[0].x) * t, y); };
+    struct Slide {
+        float from, to;
+        int percent;
+    };
+    // Pressing sets the value under the finger; moving follows it; beyond an end holds there.
+    for (const Slide& s : {Slide{0.5f, 0.25f, 25}, Slide{0.1f, -0.5f, 0}, Slide{0.9f, 1.6f, 100}, Slide{0.6f, 0.6f, 60}}) {
+        engine::Input::ScheduleTouch(0, kFinger, engine::TouchPhase::Began, at(s.from));
+        for (int i = 1; i <= 4; ++i)
+            engine::Input::ScheduleTouch(i, kFinger, engine::TouchPhase::Moved, at(s.from + (s.to - s.from) * i / 4.0f));
+        engine::Input::ScheduleTouch(5, kFinger, engine::TouchPhase::Ended, at(s.to));
+        session_->StepSeconds(0.2);
+        EXPECT_EQ(PlayerOptions::MusicVolume(), s.percent) << s.from << " -> " << s.to;
+    }
+    EXPECT_EQ(TextOf(band->GetComponent<MusicVolumeSlider>()->label), "60%");
 }
