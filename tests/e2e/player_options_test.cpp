@@ -204,3 +204,28 @@ TEST_F(GameTest, AFingerSlidesTheVolumeToWhereItIsAndPastTheEndsHoldsAtThem) {
     }
     EXPECT_EQ(TextOf(band->GetComponent<MusicVolumeSlider>()->label), "60%");
 }
+
+TEST_F(GameTest, WithReducedMotionATravelFadesTheScreenInsteadOfTheCurtain) {
+    const auto& away = Themes().Themes()[1];
+    WithStore([&] {
+        PlayedBefore();
+        IPlayerPrefs::Set(firstTheme_, RecordWith({{0, 3}}));
+        IPlayerPrefs::Set(away->dataName, RecordWith({{4, 4}}));
+        PlayerOptions::SetReducedMotion(true);
+    });
+    Start();
+    session_->StepSeconds(0.3);
+    ASSERT_TRUE(Tap("MapButton"));
+    ASSERT_TRUE(Tap("MapItem 1", 0.1));
+    TransferEffect* effect = TransferEffect::Instance();
+    ASSERT_NE(effect, nullptr);
+    bool curtain = false, faded = false;
+    for (int i = 0; i < 600 && ThemeResource::Instance()->CurrentThemeIndex() != 1; ++i) {
+        session_->Step();
+        curtain = curtain || effect->left->gameObject()->activeInHierarchy();
+        faded = faded || (effect->miniTransfer && effect->miniTransfer->gameObject()->activeInHierarchy());
+    }
+    EXPECT_EQ(ThemeResource::Instance()->CurrentThemeIndex(), 1);
+    EXPECT_FALSE(curtain);
+    EXPECT_TRUE(faded);
+}
