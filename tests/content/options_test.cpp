@@ -55,11 +55,24 @@ TEST(ScriptTest, ParsesActionsSortedByTime) {
     EXPECT_EQ(s[5].line, 8);
 }
 
+TEST(ScriptTest, SetTakesTheControlsNameAndAPercent) {
+    const auto s = ParseScript("1 set MusicVolume 40\n2 set Sound Volume 0\n3 set SoundVolume 100 # loud\n");
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].kind, ScriptAction::Kind::Set);
+    EXPECT_EQ(s[0].name, "MusicVolume");
+    EXPECT_EQ(s[0].value, 40);
+    EXPECT_EQ(s[1].name, "Sound Volume");
+    EXPECT_EQ(s[1].value, 0);
+    EXPECT_EQ(s[2].value, 100);
+}
+
 TEST(ScriptTest, MalformedLinesNameTheirLine) {
     const std::vector<std::pair<std::string, int>> bad = {
         {"x drag 0 1", 1},          {"1 drag 0", 1},         {"1 drag 0 16", 1}, {"\n1 tap", 2},
         {"1 fly away", 1},          {"1 focus sideways", 1}, {"1 quit now", 1},  {"1 dev Nope", 1},
         {"1 drag 0 1\n-2 quit", 2}, {"1", 1},
+        {"1 set MusicVolume", 1},   {"1 set MusicVolume 101", 1}, {"1 set MusicVolume -1", 1},
+        {"1 set MusicVolume 4.5", 1}, {"1 set 40", 1},
     };
     for (const auto& [text, line] : bad) {
         try {
