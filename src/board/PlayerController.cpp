@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "board/BoardAssets.h"
+#include "board/BoardLayers.h"
 #include "board/BoardPopups.h"
 #include "board/Game.h"
 #include "board/MergeCommand.h"
@@ -90,8 +91,13 @@ engine::Routine PlayerController::OnUpdate() {
             if (InputUtils::PointerDown() && !queue.HasCommandPrcessing()) {
                 if (const auto hit = CastPointer(characterLayer)) {
                     engine::GameObject* go = hit->gameObject();
-                    squareView = go ? go->GetComponentInParent<SquareView>() : nullptr;
-                    if (squareView) Handle(squareView.get());
+                    SquareView* view = go ? go->GetComponentInParent<SquareView>() : nullptr;
+                    // A pick left by a drop that did not pass goes before a new one.
+                    if (view && squareView) Reset();
+                    if (view) Handle(view);
+                    // Only a touch on a piece picks: a free cell a spawn fills
+                    // later must not hand the next drop a piece nobody touched.
+                    squareView = view && view->Square() && view->Square()->IsActive() ? view : nullptr;
                 }
             }
             if (engine::Input::GetMouseButton(0) && model) {
@@ -117,6 +123,7 @@ void PlayerController::Handle(SquareView* view) {
     }
     if (!cell->IsActive()) return;
     view->SetPress();
+    view->SetLifted(true);
     ActiveEffectSquares(view);
     // A copy left over from a drag whose board was replaced meanwhile.
     if (engine::GameObject* stale = model.get()) {
@@ -130,9 +137,9 @@ void PlayerController::Handle(SquareView* view) {
     if (!templ) return;
     engine::GameObject* copy = engine::Instantiate(templ, transform());
     model = copy;
-    // Above the pieces on the board.
-    if (auto* renderer = copy->GetComponentInChildren<engine::MeshRenderer>(true))
-        renderer->SetSortingOrder(renderer->sortingOrder() + 1);
+    // Above everything while held: the pieces, the plates and the HUD.
+    for (engine::MeshRenderer* renderer : copy->GetComponentsInChildren<engine::MeshRenderer>(true))
+        renderer->SetSortingOrder(BoardLayers::DraggedSortingOrder);
 }
 
 void PlayerController::ActiveEffectSquares(SquareView* view) {
@@ -203,7 +210,10 @@ engine::Routine PlayerController::NewPet(std::shared_ptr<Square> su, std::shared
 }
 
 void PlayerController::Reset() {
-    if (squareView) squareView->Reset();
+    if (squareView) {
+        squareView->SetLifted(false);
+        squareView->Reset();
+    }
     DisableEffectSquares();
     squareView = nullptr;
     if (engine::GameObject* copy = model.get()) {

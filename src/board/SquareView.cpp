@@ -31,6 +31,8 @@ constexpr std::uintptr_t kIdleTag = 1;
 const char* const kIdleNames[2] = {"idle", "idle_blink"};
 constexpr int kNameLines = 2;
 constexpr float kNameMinScale = 0.5f;
+// The income label's scale once it has popped up.
+constexpr float kBonusPop = 1.2f;
 
 int RunningIncomeLevel() {
     if (Game* game = Game::Instance())
@@ -44,7 +46,8 @@ SquareView::SquareView(const SquareView& other)
     : Copyable(other), name(other.name), index(other.index),
       normalBackgroundColor(other.normalBackgroundColor), pressBackgroundColor(other.pressBackgroundColor),
       hide(other.hide), mainParent(other.mainParent), background(other.background), infoBg(other.infoBg),
-      info(other.info), bonus(other.bonus), nameWidth(other.nameWidth), nameHeight(other.nameHeight) {}
+      info(other.info), bonus(other.bonus), nameWidth(other.nameWidth), nameHeight(other.nameHeight),
+      bonusWidth(other.bonusWidth) {}
 
 engine::GameObject* SquareView::MainModel() const {
     return main.get();
@@ -192,6 +195,17 @@ void SquareView::Reset() {
     SetModelRenderers(true);
 }
 
+void SquareView::SetLifted(bool lifted) {
+    engine::GameObject* plate = info.get();
+    if (!plate) return;
+    if (lifted) {
+        plate->SetActive(false);
+        return;
+    }
+    const engine::GameObject* model = main.get();
+    if (square && square->CanShowModel() && (!model || model->activeSelf())) plate->SetActive(true);
+}
+
 void SquareView::SetBackgroundPress() {
     if (background) background->SetColor(pressBackgroundColor);
 }
@@ -219,6 +233,14 @@ void SquareView::GenBonus() {
         std::string caption = "+"; // appended, not concatenated: g++ 12 warns falsely on "+" + string
         caption += amount.FormattedString();
         text->SetText(caption);
+        // Within its own column at its popped size, however long the amount.
+        if (bonusWidth > 0.0f) {
+            engine::TextStyle style = text->style();
+            style.size = text->fontSize();
+            const float width = static_cast<float>(engine::TextCache::Instance().Measure(caption, style).x) /
+                                text->pixelsPerUnit() * kBonusPop;
+            text->SetCharacterSize(width > bonusWidth ? bonusWidth / width : 1.0f);
+        }
         engine::Tween::Color(text, hide, 1.0f).SetDelay(0.2f).SetAmbient();
     }
     // The income labels are part of the board's idle motion: they do not keep the

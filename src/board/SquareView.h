@@ -46,6 +46,9 @@ class SquareView : public engine::Copyable<SquareView> {
     // down to fit the box; a width of 0 leaves the name as it is.
     float nameWidth = 0.0f;
     float nameHeight = 0.0f;
+    // The widest the income label may be (local units of the cell), so that a
+    // row of long amounts does not run together; 0 for any width.
+    float bonusWidth = 0.0f;
 
     engine::GameObject* MainModel() const;
     const std::shared_ptr<::Square>& Square() const { return square; }
@@ -58,6 +61,9 @@ class SquareView : public engine::Copyable<SquareView> {
     void SetPress();
     // Shows the piece model again, unless the cell is Disable.
     void Reset();
+    // A finger holds the piece (its plate hides) or lets it go (the plate
+    // shows again while the cell still shows its piece).
+    void SetLifted(bool lifted);
     void SetBackgroundPress();
     void ResetBackground();
     // The number plate pops.

@@ -102,6 +102,30 @@ TEST_F(ClockTest, IncomeTickAddsTheBoardsIncomeEverySecondAndShowsEachPiecesShar
     EXPECT_EQ(Labels(View(3)).size(), 3u) << "each label lives three seconds";
 }
 
+// A long amount shrinks to stay in its column; a short one keeps its size.
+TEST_F(ClockTest, IncomeLabelsStayWithinTheirColumn) {
+    Seed(Levels({{0, A(0)}, {1, A(10)}}));
+    Launch();
+    Frames(1);
+    for (int i : {0, 1})
+        View(i)->bonusWidth = 0.8f;
+    Frames(60);
+    int labels = 0;
+    for (int i : {0, 1})
+        for (engine::Transform* child : View(i)->transform()->children()) {
+            engine::GameObject* go = child->gameObject();
+            if (go == View(i)->bonus.get() || !go->activeSelf()) continue;
+            const auto* text = go->GetComponent<engine::TextMesh>();
+            if (!text) continue;
+            ++labels;
+            SCOPED_TRACE(text->text());
+            EXPECT_LE(text->size().x * 1.2f, 0.8f + 0.02f);
+            if (i == 0) EXPECT_FLOAT_EQ(text->characterSize(), 1.0f);
+            if (i == 1) EXPECT_LT(text->characterSize(), 1.0f);
+        }
+    EXPECT_EQ(labels, 2);
+}
+
 TEST_F(ClockTest, AnEmptyBoardStillAnnouncesItsCoinsEveryTick) {
     Seed(Levels({}));
     Launch();

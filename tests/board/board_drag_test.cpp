@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 
 #include "BoardFixture.h"
+#include "board/BoardLayers.h"
 #include "board/MoveCharacterCommand.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace board_test {
 namespace {
@@ -184,6 +186,51 @@ TEST_F(BoardTest, BoxAndDisableCellsCannotBePickedUp) {
         EXPECT_EQ(Cell(2)->Value(), 3);
         EXPECT_EQ(SoundsPlayed("move"), 0) << "the release does nothing";
     }
+}
+
+// A touch that begins on a free cell picks nothing, even when a spawn fills
+// that cell before the finger lifts: the piece nobody touched stays put.
+TEST_F(BoardTest, ATouchOnAFreeCellThatASpawnFillsMovesNothing) {
+    Seed(Levels({{0, A(2)}}));
+    Launch();
+    Frames(2);
+    engine::Input::InjectMouseButton(0, true, ScreenOf(5));
+    Frames(1);
+    EXPECT_EQ(controller->Picked(), nullptr);
+    Cell(5)->Set(1, Type::Active); // the spawn
+    engine::Input::InjectMouseMove(ScreenOf(0));
+    Frames(1);
+    engine::Input::InjectMouseButton(0, false, ScreenOf(0));
+    Frames(2);
+    EXPECT_EQ(Cell(0)->Value(), 2);
+    EXPECT_EQ(Cell(5)->Value(), 1);
+    EXPECT_EQ(SoundsPlayed("move"), 0);
+    EXPECT_EQ(controller->Model(), nullptr);
+}
+
+// The held copy draws over everything, the interface included, and the
+// lifted piece's plate hides until it is let go.
+TEST_F(BoardTest, TheHeldPieceDrawsAboveEverythingAndItsPlateHides) {
+    Seed(Levels({{0, A(2)}, {1, A(4)}}));
+    Launch();
+    Frames(2);
+    engine::Input::InjectMouseButton(0, true, ScreenOf(0));
+    Frames(1);
+    ASSERT_NE(controller->Model(), nullptr);
+    const auto renderers = controller->Model()->GetComponentsInChildren<engine::MeshRenderer>(true);
+    ASSERT_FALSE(renderers.empty());
+    for (const engine::MeshRenderer* r : renderers)
+        EXPECT_EQ(r->sortingOrder(), BoardLayers::DraggedSortingOrder);
+    EXPECT_FALSE(View(0)->info->activeSelf());
+    EXPECT_TRUE(View(1)->info->activeSelf());
+    // Let go on the piece itself: the plate comes back.
+    engine::Input::InjectMouseButton(0, false, ScreenOf(0));
+    Frames(1);
+    EXPECT_TRUE(View(0)->info->activeSelf());
+    // Moved to a free cell: the plate goes with the piece.
+    Drag(0, 6);
+    EXPECT_FALSE(View(0)->info->activeSelf());
+    EXPECT_TRUE(View(6)->info->activeSelf());
 }
 
 TEST_F(BoardTest, PickHighlightsEqualPiecesAndASecondFingerStartsNoPick) {

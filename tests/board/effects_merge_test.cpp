@@ -128,6 +128,36 @@ TEST_F(MergeEffectTest, TwoCopiesSlideTogetherThenThePlatePopsAndStarsHeadForThe
     EXPECT_EQ(Burst(), nullptr) << "the burst is cleared away after five seconds";
 }
 
+// In the outer columns the copies start over the board, not beyond its edge.
+TEST_F(MergeEffectTest, CopiesOnAnEdgeColumnStartInsideTheBoard) {
+    Launch();
+    AddEffect();
+    Frames(2);
+    int leftmost = 0, rightmost = 0;
+    for (int i = 0; i < 16; ++i) {
+        const float x = View(i)->transform()->position().x;
+        if (x < View(leftmost)->transform()->position().x) leftmost = i;
+        if (x > View(rightmost)->transform()->position().x) rightmost = i;
+    }
+    const float minX = View(leftmost)->transform()->position().x;
+    const float maxX = View(rightmost)->transform()->position().x;
+    for (int target : {leftmost, rightmost}) {
+        SCOPED_TRACE(target);
+        const int source = (target + 1) % 16 == leftmost || (target + 1) % 16 == rightmost ? target + 2 : target + 1;
+        for (const auto& cell : Running()->board->data)
+            cell->Set(0, Square::Type::None);
+        Cell(target)->Set(3, Square::Type::Active);
+        Cell(source % 16)->Set(3, Square::Type::Active);
+        Drag(source % 16, target);
+        Frames(1);
+        ASSERT_NE(effect->LeftCopy(), nullptr);
+        EXPECT_GE(effect->a->position().x, minX - 1e-3f);
+        EXPECT_LE(effect->b->position().x, maxX + 1e-3f);
+        EXPECT_GT(effect->b->position().x - effect->a->position().x, 0.9f) << "the two still slide together";
+        FinishCommands();
+    }
+}
+
 // The routine runs on the dispatcher, not on the effect: the merge must still
 // complete, and the copies go, when the effect object is destroyed mid-slide.
 TEST_F(MergeEffectTest, EffectDestroyedMidSlideStillLetsTheMergeComplete) {

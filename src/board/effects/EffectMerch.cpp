@@ -1,8 +1,13 @@
 #include "board/effects/EffectMerch.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "board/BoardAssets.h"
+#include "board/Game.h"
+#include "board/SubGame.h"
 #include "board/SquareView.h"
 #include "board/effects/EffectController.h"
 #include "model/GameResource.h"
@@ -22,6 +27,19 @@ engine::GameObject* Raised(engine::GameObject* copy) {
         r->SetSortingOrder(r->sortingOrder() + 1);
     return copy;
 }
+// The x of the running board's leftmost and rightmost cell centres.
+std::optional<std::pair<float, float>> BoardColumns() {
+    const Game* game = Game::Instance();
+    const SubGame* board = game ? game->SubGame() : nullptr;
+    if (!board) return std::nullopt;
+    std::optional<std::pair<float, float>> out;
+    for (const auto& view : board->SquareViews) {
+        if (!view) continue;
+        const float x = view->transform()->position().x;
+        out = out ? std::pair{std::min(out->first, x), std::max(out->second, x)} : std::pair{x, x};
+    }
+    return out;
+}
 } // namespace
 
 engine::Routine EffectMerch::Run(engine::Ref<SquareView> squareView) {
@@ -35,8 +53,15 @@ engine::Routine EffectMerch::Run(engine::Ref<SquareView> squareView) {
     // A slide cut short by an earlier run must not pull against this one.
     if (a) engine::Tween::Kill(a.get());
     if (b) engine::Tween::Kill(b.get());
-    if (a) a->SetLocalPosition({-1.0f, 0.0f, 0.0f});
-    if (b) b->SetLocalPosition({1.0f, 0.0f, 0.0f});
+    // The copies start a unit either side, but never beyond the board's
+    // outer columns: in an edge column the outer copy starts over the cell.
+    float left = -1.0f, right = 1.0f;
+    if (const auto columns = BoardColumns()) {
+        left = std::max(left, std::min(0.0f, columns->first - cell.x));
+        right = std::min(right, std::max(0.0f, columns->second - cell.x));
+    }
+    if (a) a->SetLocalPosition({left, 0.0f, 0.0f});
+    if (b) b->SetLocalPosition({right, 0.0f, 0.0f});
 
     DestroyCopies();
     const std::shared_ptr<::SquareExpression> shown = squareView->SquareExpression();

@@ -76,6 +76,7 @@ engine::GameObject* BuildSquarePrefab() {
     view->index = index;
     view->nameWidth = kNameWrap / 100.0f;
     view->nameHeight = 0.8f;
+    view->bonusWidth = 1.9f; // of the 2.4 between columns: a clear gap between neighbours
     view->normalBackgroundColor = engine::Color::white();
     view->pressBackgroundColor = engine::Color::Hex(0xFFC15A);
     view->hide = kGold.WithAlpha(0.0f);
