@@ -1,7 +1,8 @@
-# The two commands of the README, plus the benchmark and fuzz runs.
+# The two commands of the README, plus installing, packaging, the benchmark and fuzz runs.
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: run test bench fuzz deps build-release build-dev clean format
+.PHONY: run test bench fuzz deps build-release build-dev install package clean format
 
 deps:
 	@./scripts/install-deps
@@ -19,6 +20,14 @@ run: build-release
 
 test: build-dev
 	ctest --preset dev -j $(JOBS)
+
+# DESTDIR, when given, is put in front of PREFIX (a staging folder).
+install: build-release
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# A .deb in build/release/package/.
+package: build-release
+	cd build/release && cpack --config CPackConfig.cmake
 
 bench: build-release
 	./scripts/run-bench

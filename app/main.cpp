@@ -6,6 +6,7 @@
 #include "content/GameMain.h"
 #include "content/GameOptions.h"
 #include "platform/core/PrintableText.h"
+#include "presidium/Version.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,6 +19,12 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(OptionsUsage("presidium").c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        const std::string revision = PRESIDIUM_REVISION;
+        std::printf("Presidium %s%s\n", PRESIDIUM_VERSION,
+                    revision.empty() ? "" : (" (revision " + revision + ")").c_str());
         return 0;
     }
     try {

@@ -23,6 +23,7 @@
 #include "platform/core/Random.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/MessageBox.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/storage/PrefsStore.h"
@@ -112,6 +113,11 @@ int RunGame(const GameOptions& options) {
     }
     if (options.seed) engine::Random::InitState(*options.seed);
     if (!options.galleryDir.empty()) return WriteGalleryTo(options.galleryDir);
+    // Nothing is opened, the store least of all, for a window no one can see.
+    if (!options.headless && !engine::RenderDevice::CanShowWindow()) {
+        std::fputs("presidium: no display to open a window on: run it on a desktop, or use --headless\n", stderr);
+        return 2;
+    }
 
     std::unique_ptr<GameSession> session;
     try {

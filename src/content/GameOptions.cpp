@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/PrintableText.h"
+#include "platform/input/KeyCode.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ std::string OptionsUsage(const std::string& program) {
         "  --restore NAME      restore the backup NAME (the saved game as it is is backed up first)\n"
         "  --export FILE       write the whole saved game to FILE (JSON)\n"
         "  --import FILE       replace the saved game by the one in FILE, after checking it\n"
+        "  --version           print the name and version\n"
         "  --help              show this text\n",
         program);
 }
@@ -101,6 +103,9 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") {
             noValue(a);
             o.help = true;
+        } else if (a == "--version") {
+            noValue(a);
+            o.version = true;
         } else if (a == "--data-dir") {
             o.dataDir = take(a);
             if (o.dataDir.empty()) throw OptionsError("option --data-dir needs a folder");
@@ -268,6 +273,12 @@ std::vector<ScriptAction> ParseScript(const std::string& text) {
             if (argv.size() != 1 || std::find(hooks.begin(), hooks.end(), argv[0]) == hooks.end())
                 throw ScriptError(lineNo, "dev takes one of AddCoin, AddPet, AddPresident, ShowPet, AddLevel");
             a.name = argv[0];
+        } else if (action == "key") {
+            a.kind = ScriptAction::Kind::Key;
+            if (rest.empty()) throw ScriptError(lineNo, "key needs the name of a key: key Escape");
+            if (engine::KeyFromName(rest) == engine::KeyCode::None)
+                throw ScriptError(lineNo, fmt::format("key: '{0}' is not a key the game knows", rest));
+            a.name = rest;
         } else {
             throw ScriptError(lineNo, fmt::format("unknown action '{0}'", action));
         }

@@ -31,6 +31,7 @@ struct GameOptions {
     std::string exportFile;
     std::string importFile;
     bool SaveTool() const { return listBackups || !restoreName.empty() || !exportFile.empty() || !importFile.empty(); }
+    bool version = false;
 };
 
 // A bad command line: the message is one line for the user.
@@ -45,12 +46,12 @@ std::string OptionsUsage(const std::string& program);
 
 // One timed line of a play script.
 struct ScriptAction {
-    enum class Kind { Drag, Tap, FocusOut, FocusIn, Quit, Dev, Set };
+    enum class Kind { Drag, Tap, FocusOut, FocusIn, Quit, Dev, Set, Key };
     double time = 0;     // seconds of game time from the start
     Kind kind = Kind::Quit;
     int from = -1;       // drag: board cell indexes
     int to = -1;
-    std::string name;    // tap, set: scene object name; dev: hook name
+    std::string name;    // tap, set: scene object name; dev: hook name; key: the key's name
     int value = 0;       // set: the value, 0..100
     int line = 0;
 };

@@ -24,6 +24,7 @@
 #include "board/Test.h"
 #include "board/effects/EffectMerch.h"
 #include "content/ContentAssets.h"
+#include "content/DesktopWindow.h"
 #include "content/ScriptPlayer.h"
 #include "content/art/ArtLibrary.h"
 #include "content/sound/Sound.h"
@@ -64,6 +65,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "screens/BackKey.h"
 #include "screens/HudNames.h"
 #include "screens/UIManager.h"
 #include "services/GameFacebook.h"
@@ -295,6 +297,9 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     GameObject::Create("HeapTrim")->AddComponent<HeapTrim>();
     GameObject::Create("ClosedScreens")->AddComponent<ClosedScreens>();
     GameObject::Create("StatisticsTracker")->AddComponent<StatisticsTracker>();
+    GameObject* keys = GameObject::Create("DesktopKeys");
+    keys->AddComponent<BackKey>();
+    keys->AddComponent<DesktopWindow>();
 
     GameObject* soundGo = GameObject::Create("SoundController");
     auto* musicSource =

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "content/ContentAssets.h"
+#include "content/DesktopWindow.h"
 #include "content/GameScene.h"
 #include "content/templates/UiKit.h"
 #include "devtools/DevTools.h"
@@ -153,6 +154,8 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
             display.width = options.width;
             display.height = options.height;
             display.fullscreen = options.fullscreen;
+            // A size on the command line wins over the window kept from the last run.
+            if (!options.headless && !options.sizeGiven) display.restore = DesktopWindow::Stored();
             impl_->device = engine::RenderDevice::Create(display);
         }
     } catch (const std::exception& e) {

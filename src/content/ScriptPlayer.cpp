@@ -111,6 +111,13 @@ void ScriptPlayer::Run(const ScriptAction& a) {
         slider->Slide(a.value);
         break;
     }
+    case Kind::Key: {
+        // A press and its release: the input step spreads them over two frames.
+        const engine::KeyCode key = engine::KeyFromName(a.name);
+        Input::InjectKey(key, true);
+        Input::InjectKey(key, false);
+        break;
+    }
     case Kind::Dev:
         if (devHook)
             devHook(a.name);

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@
 #include "model/QuestData.h"
 #include "model/ThemeResource.h"
 #include "platform/core/Resources.h"
+#include "platform/storage/Files.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -104,10 +107,20 @@ template <class T> void RegisterLoader(const std::string& name, std::function<st
 } // namespace
 
 fs::path ModelAssets::DefaultDir() {
+#ifdef __EMSCRIPTEN__
 #ifdef PRESIDIUM_ASSETS_DIR
     return fs::path(PRESIDIUM_ASSETS_DIR);
 #else
     return fs::path("assets");
+#endif
+#else
+    const fs::path data = fs::path("share") / "presidium";
+    const std::optional<fs::path> exe = engine::ExecutableDir();
+    if (!exe) return data;
+    std::error_code ec;
+    for (const fs::path& dir : {*exe / ".." / data, *exe / data})
+        if (fs::is_regular_file(dir / kThemesFile, ec)) return dir.lexically_normal();
+    return (*exe / ".." / data).lexically_normal();
 #endif
 }
 

@@ -31,7 +31,9 @@ class ModelAssets {
     static constexpr const char* kDailyRewardsFile = "daily_rewards.json";
     static constexpr const char* kQuestsFile = "quests.json";
 
-    // The assets folder of the source tree this build was made from.
+    // The data folder beside the program: share/presidium next to the folder
+    // of the executable (an installed game: PREFIX/bin and PREFIX/share), or
+    // below it (a build folder, where it links to the source tree's assets).
     static std::filesystem::path DefaultDir();
     // Registers loaders reading from `dir` (replacing any earlier ones).
     static void RegisterLoaders(const std::filesystem::path& dir);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "content/GameOptions.h"
+#include "platform/input/KeyCode.h"
 
 TEST(OptionsTest, ParsesEveryOption) {
     GameOptions o = ParseOptions({"--data-dir", "/tmp/d", "--seed", "7", "--size", "1080x1920", "--mute", "--dev",
@@ -141,4 +142,18 @@ TEST(ScriptTest, AScriptFileIsReadUpToItsLimitAndOnlyFromAFileOrAPipe) {
     ::close(fds[0]);
     writer.join();
     std::filesystem::remove_all(dir);
+}
+
+TEST(ScriptTest, KeysGoByTheNamesSdlGivesThem) {
+    auto s = ParseScript("1 key Escape\n2 key f11\n3 key AC Back\n");
+    ASSERT_EQ(s.size(), 3u);
+    for (const auto& a : s)
+        EXPECT_EQ(a.kind, ScriptAction::Kind::Key);
+    EXPECT_EQ(s[2].name, "AC Back");
+    EXPECT_EQ(engine::KeyFromName(s[0].name), engine::KeyCode::Escape);
+    EXPECT_EQ(engine::KeyFromName(s[1].name), engine::KeyCode::F11);
+    EXPECT_EQ(engine::KeyFromName(s[2].name), engine::KeyCode::Back);
+    // No name, a name SDL does not know, one the game does not follow.
+    for (const char* bad : {"1 key", "1 key Hyper Escape", "1 key Volume Up"})
+        EXPECT_THROW(ParseScript(bad), ScriptError) << bad;
 }

@@ -48,7 +48,8 @@ AudioBackend& Audio::Init(const Options& options) {
         SetBackend(std::move(mixer));
     } else {
         SetBackend(CreateSilentAudioBackend());
-        Log::Info(fmt::format("Audio: no sound device ({}); playing silently", error));
+        Log::Warning("no audio device: playing without sound");
+        Log::Info(fmt::format("Audio: no sound device ({})", error));
     }
     return backend();
 }

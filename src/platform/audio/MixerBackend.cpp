@@ -7,6 +7,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fmt/format.h>
+#ifdef PRESIDIUM_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
@@ -14,6 +17,18 @@
 
 namespace engine {
 namespace {
+
+#ifdef PRESIDIUM_ALSA
+// ALSA prints a page of configuration errors when it finds no sound card; the
+// game says that in one line of its own.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+void QuietSoundLibrary() {
+#ifdef PRESIDIUM_ALSA
+    snd_lib_error_set_handler(&IgnoreAlsaError);
+#endif
+}
 
 constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 64;
@@ -25,6 +40,7 @@ int MixVolume(float v) {
 class MixerBackend final : public AudioBackend {
   public:
     bool Open(std::string& error) {
+        QuietSoundLibrary();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
             return false;

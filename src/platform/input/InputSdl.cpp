@@ -1,6 +1,8 @@
 // Mouse, touch and key events from SDL's queue, turned into the input step's events.
 #include <SDL2/SDL.h>
 
+#include <string>
+
 #include "platform/input/InputEvents.h"
 #include "platform/render/EventPump.h"
 #include "platform/render/Screen.h"
@@ -68,6 +70,8 @@ KeyCode MapKey(SDL_Keycode k) {
         return KeyCode::LeftAlt;
     case SDLK_RALT:
         return KeyCode::RightAlt;
+    case SDLK_AC_BACK:
+        return KeyCode::Back;
     default:
         return KeyCode::None;
     }
@@ -141,6 +145,21 @@ void OnEvent(const SDL_Event& e) {
 }
 
 } // namespace
+
+} // namespace engine::input_detail
+
+namespace engine {
+
+KeyCode KeyFromName(std::string_view name) {
+    if (name.empty()) return KeyCode::None;
+    const std::string copy(name);
+    const SDL_Keycode k = SDL_GetKeyFromName(copy.c_str());
+    return k == SDLK_UNKNOWN ? KeyCode::None : input_detail::MapKey(k);
+}
+
+} // namespace engine
+
+namespace engine::input_detail {
 
 void AttachDeviceEvents() {
     static bool attached = false;

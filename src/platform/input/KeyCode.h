@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace engine {
 
@@ -80,7 +81,13 @@ enum class KeyCode : int16_t {
     RightControl,
     LeftAlt,
     RightAlt,
+    // The phone's system Back key.
+    Back,
     Count
 };
+
+// The key SDL names `name` ("Escape", "F11", "A", "AC Back"; any case), or
+// None when SDL has no such key or the engine does not follow it.
+KeyCode KeyFromName(std::string_view name);
 
 } // namespace engine

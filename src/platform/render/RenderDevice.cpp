@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -41,6 +43,33 @@ PixelSize ParseDisplaySize(std::string_view text) {
         return v;
     };
     return {number(text.substr(0, x)), number(text.substr(x + 1))};
+}
+
+bool PlacementFits(const WindowPlacement& p, const std::vector<DisplayArea>& displays) {
+    if (p.width <= 0 || p.height <= 0) return false;
+    for (const DisplayArea& d : displays)
+        if (p.x >= d.x && p.y >= d.y &&
+            static_cast<int64_t>(p.x) + p.width <= static_cast<int64_t>(d.x) + d.width &&
+            static_cast<int64_t>(p.y) + p.height <= static_cast<int64_t>(d.y) + d.height)
+            return true;
+    return false;
+}
+
+bool RenderDevice::CanShowWindow() {
+    auto set = [](const char* v) { return v && *v; };
+    const char* forced = SDL_getenv("SDL_VIDEODRIVER");
+    if (set(forced)) {
+        const std::string driver = forced;
+        if (driver == "offscreen" || driver == "dummy") return false;
+    } else if (!set(SDL_getenv("DISPLAY")) && !set(SDL_getenv("WAYLAND_DISPLAY"))) {
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool ok = driver && std::string_view(driver) != "offscreen" &&
+                    std::string_view(driver) != "dummy" && SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok;
 }
 
 RenderDevice::RenderDevice() {
@@ -125,6 +154,8 @@ class SdlRenderDevice final : public RenderDevice {
     void Present() override;
     SDL_Window* window() const override { return window_; }
     SDL_Renderer* renderer() const override { return renderer_; }
+    std::optional<WindowPlacement> placement() const override;
+    bool SetFullscreen(bool fullscreen) override;
 
   private:
     bool OpenVideo(const char* driver);
@@ -152,11 +183,15 @@ class SdlRenderDevice final : public RenderDevice {
     std::vector<int> idx_;
     uint64_t frame_ = 0;
     void (*glFlush_)() = nullptr; // the GL renderer's, else null
+    // The window's rectangle the last time it was seen windowed.
+    mutable WindowPlacement windowed_;
 };
 
 SdlRenderDevice::SdlRenderDevice(const DisplayOptions& options) {
     backend_ = options.backend;
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // The click that brings the window to the front is a click in the game too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (options.backend == RenderBackend::Headless) {
         // Offscreen gives OpenGL through EGL; dummy gives only the software
         // renderer, on a plain surface in memory (cheaper for it than
@@ -222,16 +257,39 @@ bool SdlRenderDevice::OpenRenderer(const DisplayOptions& options, bool openGlWin
     if (!window_) {
         Uint32 flags = 0;
         int w = std::max(1, options.width), h = std::max(1, options.height);
+        int x = static_cast<int>(SDL_WINDOWPOS_CENTERED), y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
         if (options.backend == RenderBackend::Headless) {
             flags |= SDL_WINDOW_HIDDEN;
             if (openGlWindow) flags |= SDL_WINDOW_OPENGL;
         } else {
             if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
             if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-            if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            bool fullscreen = options.fullscreen;
+            bool restored = false;
+            if (options.restore) {
+                std::vector<DisplayArea> displays;
+                for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+                    SDL_Rect r;
+                    if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+                }
+                if (PlacementFits(*options.restore, displays)) {
+                    x = options.restore->x;
+                    y = options.restore->y;
+                    w = options.restore->width;
+                    h = options.restore->height;
+                    restored = true;
+                } else {
+                    Log::Info(
+                        fmt::format("The window of the last run ({}x{} at {},{}) does not fit a display",
+                                    options.restore->width, options.restore->height, options.restore->x,
+                                    options.restore->y));
+                }
+                fullscreen = fullscreen || options.restore->fullscreen;
+            }
+            if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
             // A portrait window taller than the desktop is shrunk, keeping its shape.
             SDL_Rect usable;
-            if (!options.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+            if (!restored && !fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
                 usable.w > 0) {
                 const double k = std::min({1.0, 0.95 * usable.w / w, 0.95 * usable.h / h});
                 if (k < 1.0) {
@@ -242,9 +300,15 @@ bool SdlRenderDevice::OpenRenderer(const DisplayOptions& options, bool openGlWin
                 }
             }
         }
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                   h, flags);
+        window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
         if (!window_) return false;
+        // Until it is seen windowed, a window opened fullscreen comes back to the rectangle asked for.
+        windowed_ = {x, y, w, h, false};
+        SDL_Rect first;
+        if (x == static_cast<int>(SDL_WINDOWPOS_CENTERED) && SDL_GetDisplayBounds(0, &first) == 0) {
+            windowed_.x = first.x + (first.w - w) / 2;
+            windowed_.y = first.y + (first.h - h) / 2;
+        }
     }
     Uint32 rflags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     if (options.vsync && options.backend == RenderBackend::Window) rflags |= SDL_RENDERER_PRESENTVSYNC;
@@ -279,6 +343,35 @@ void SdlRenderDevice::RefreshSize() {
     SDL_GetWindowSize(window_, &ww, &wh);
     pointScale_ = {ww > 0 ? static_cast<float>(pw) / ww : 1.0f, wh > 0 ? static_cast<float>(ph) / wh : 1.0f};
     SetSize(std::max(1, pw), std::max(1, ph));
+}
+
+std::optional<WindowPlacement> SdlRenderDevice::placement() const {
+    if (backend_ != RenderBackend::Window || !window_) return std::nullopt;
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!fullscreen) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    }
+    WindowPlacement p = windowed_;
+    p.fullscreen = fullscreen;
+    return p;
+}
+
+bool SdlRenderDevice::SetFullscreen(bool fullscreen) {
+    if (backend_ != RenderBackend::Window || !window_) return false;
+    const WindowPlacement windowed = *placement(); // the rectangle to come back to
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(fmt::format("Cannot {} fullscreen: {}", fullscreen ? "go" : "leave", SdlError()));
+        return false;
+    }
+    if (!fullscreen) {
+        // Not every window manager gives the window its old rectangle back.
+        SDL_SetWindowSize(window_, windowed.width, windowed.height);
+        SDL_SetWindowPosition(window_, windowed.x, windowed.y);
+        windowed_ = windowed;
+    }
+    RefreshSize();
+    return true;
 }
 
 void SdlRenderDevice::DropTarget() {

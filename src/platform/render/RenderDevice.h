@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -21,6 +23,27 @@ class Texture;
 // (pure logic tests; textures and text are measured but nothing is drawn).
 enum class RenderBackend { Window, Headless, Null };
 
+// Where a window sits on the desktop, in screen points, and whether it fills its display.
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;
+    constexpr bool operator==(const WindowPlacement&) const = default;
+};
+
+// A display's usable area, in screen points.
+struct DisplayArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Whether the window rectangle of `placement` lies wholly inside one of `displays`.
+bool PlacementFits(const WindowPlacement& placement, const std::vector<DisplayArea>& displays);
+
 struct DisplayOptions {
     RenderBackend backend = RenderBackend::Window;
     int width = 540; // window size in screen points (pixels when not high-DPI)
@@ -30,6 +53,9 @@ struct DisplayOptions {
     bool highDpi = true;
     bool forceSoftware = false; // skip the accelerated renderer
     bool vsync = false;         // the frame loop paces itself to the target frame rate
+    // A window kept from an earlier run: used instead of the size and the
+    // fullscreen flag above when its rectangle still fits a display.
+    std::optional<WindowPlacement> restore;
     std::string title = "Presidium";
 };
 
@@ -108,6 +134,22 @@ class RenderDevice {
 
     const RenderStats& stats() const { return stats_; }
     void ResetStats() { stats_ = {}; }
+
+    // A window's placement: its windowed rectangle (the one it had before it
+    // went fullscreen, while it is) and whether it fills its display. None
+    // for a surface without a window on the desktop.
+    virtual std::optional<WindowPlacement> placement() const { return std::nullopt; }
+    // Fills the display (the desktop's own mode) or goes back to the windowed
+    // rectangle. False when the window cannot or there is none.
+    virtual bool SetFullscreen(bool fullscreen) {
+        (void)fullscreen;
+        return false;
+    }
+
+    // Whether a window can be shown on a desktop: a display server is named
+    // in the environment (or SDL is told which video driver to use) and SDL's
+    // video opens on a driver that shows windows, not an offscreen or dummy one.
+    static bool CanShowWindow();
 
     virtual SDL_Window* window() const { return nullptr; }
     virtual SDL_Renderer* renderer() const { return nullptr; }

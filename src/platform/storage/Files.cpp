@@ -72,4 +72,11 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const fs::path& path) {
     return bytes;
 }
 
+std::optional<std::filesystem::path> ExecutableDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return std::nullopt;
+    return exe.parent_path();
+}
+
 } // namespace engine

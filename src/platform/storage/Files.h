@@ -16,4 +16,8 @@ void WriteFileAtomically(const std::filesystem::path& path, const std::vector<st
 // exists but cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path);
 
+// The folder of the running program's executable, or none when the system
+// does not say where it is.
+std::optional<std::filesystem::path> ExecutableDir();
+
 } // namespace engine

@@ -1,0 +1,38 @@
+#!/bin/sh
+# The game in a real window on an X server of its own: F11 (through a script's
+# `key F11`) fills the screen and gives the window back, the next start opens
+# the window as the last one left it, a size on the command line wins over
+# it, and a start without a sound card says so in one line of its own.
+#   window_test.sh PROGRAM
+set -eu
+program=$1
+work=$(mktemp -d "${TMPDIR:-/tmp}/presidium-window.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "window test: $*" >&2
+    exit 1
+}
+# The size the renderer draws at, from the run's log.
+drawn() {
+    sed -n 's/^\[info\] Renderer .* (\([0-9]*x[0-9]*\))$/\1/p' "$work/log" | head -n 1
+}
+run() {
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --data-dir "$work/data" --seconds 1.5 --verbose "$@" \
+        >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "the game failed ($*)"; }
+}
+printf '0.5 key F11\n' >"$work/f11.txt"
+
+run --script "$work/f11.txt"
+[ "$(drawn)" = "540x960" ] || fail "a first start drew at $(drawn), not 540x960"
+run
+[ "$(drawn)" = "1280x1024" ] || fail "a start after F11 drew at $(drawn), not the whole screen"
+run --script "$work/f11.txt"
+run
+[ "$(drawn)" = "540x960" ] || fail "F11 again did not give the window back: $(drawn)"
+run --size 400x700
+[ "$(drawn)" = "400x700" ] || fail "--size 400x700 drew at $(drawn)"
+
+# The sound library's own error lines never reach the terminal.
+SDL_AUDIODRIVER=alsa run
+if grep -q '^ALSA lib' "$work/log"; then fail "the sound library printed its errors"; fi
+echo "window test: passed"
