@@ -2,10 +2,13 @@
 # The game in a real window on an X server of its own: F11 (through a script's
 # `key F11`) fills the screen and gives the window back, the next start opens
 # the window as the last one left it, a size on the command line wins over
-# it, and a start without a sound card says so in one line of its own.
+# it, a click that brings the window back to the front is a click in the
+# game, and a start without a sound card keeps the sound library's own error
+# lines off the terminal.
 #   window_test.sh PROGRAM
 set -eu
 program=$1
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/presidium-window.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -31,6 +34,11 @@ run
 [ "$(drawn)" = "540x960" ] || fail "F11 again did not give the window back: $(drawn)"
 run --size 400x700
 [ "$(drawn)" = "400x700" ] || fail "--size 400x700 drew at $(drawn)"
+
+xvfb-run -a -s "-screen 0 1280x1024x24" sh "$here/focus_click.sh" "$program" "$work" ||
+    fail "the focus test did not run"
+[ "$(sqlite3 "$work/front/prefs.sqlite3" "select value from prefs where key = 'PrivacyStatement'")" = 1 ] ||
+    fail "the click that brought the window to the front was lost"
 
 # The sound library's own error lines never reach the terminal.
 SDL_AUDIODRIVER=alsa run

@@ -40,6 +40,8 @@ struct RawEvent {
     KeyCode key = KeyCode::None;
 };
 
+// The engine's key for an SDL key code, None for a key it does not follow.
+KeyCode KeyFromSdl(int32_t sdlKey);
 // Queues an event for the next input step.
 void Push(const RawEvent& event);
 // Registers the SDL listener with the event pump (once per process).

@@ -1,81 +1,12 @@
 // Mouse, touch and key events from SDL's queue, turned into the input step's events.
 #include <SDL2/SDL.h>
 
-#include <string>
-
 #include "platform/input/InputEvents.h"
 #include "platform/render/EventPump.h"
 #include "platform/render/Screen.h"
 
 namespace engine::input_detail {
 namespace {
-
-KeyCode MapKey(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
-    switch (k) {
-    case SDLK_BACKSPACE:
-        return KeyCode::Backspace;
-    case SDLK_TAB:
-        return KeyCode::Tab;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return KeyCode::Return;
-    case SDLK_ESCAPE:
-        return KeyCode::Escape;
-    case SDLK_SPACE:
-        return KeyCode::Space;
-    case SDLK_DELETE:
-        return KeyCode::Delete;
-    case SDLK_MINUS:
-        return KeyCode::Minus;
-    case SDLK_EQUALS:
-        return KeyCode::Equals;
-    case SDLK_COMMA:
-        return KeyCode::Comma;
-    case SDLK_PERIOD:
-        return KeyCode::Period;
-    case SDLK_SLASH:
-        return KeyCode::Slash;
-    case SDLK_BACKQUOTE:
-        return KeyCode::BackQuote;
-    case SDLK_UP:
-        return KeyCode::UpArrow;
-    case SDLK_DOWN:
-        return KeyCode::DownArrow;
-    case SDLK_LEFT:
-        return KeyCode::LeftArrow;
-    case SDLK_RIGHT:
-        return KeyCode::RightArrow;
-    case SDLK_HOME:
-        return KeyCode::Home;
-    case SDLK_END:
-        return KeyCode::End;
-    case SDLK_PAGEUP:
-        return KeyCode::PageUp;
-    case SDLK_PAGEDOWN:
-        return KeyCode::PageDown;
-    case SDLK_LSHIFT:
-        return KeyCode::LeftShift;
-    case SDLK_RSHIFT:
-        return KeyCode::RightShift;
-    case SDLK_LCTRL:
-        return KeyCode::LeftControl;
-    case SDLK_RCTRL:
-        return KeyCode::RightControl;
-    case SDLK_LALT:
-        return KeyCode::LeftAlt;
-    case SDLK_RALT:
-        return KeyCode::RightAlt;
-    case SDLK_AC_BACK:
-        return KeyCode::Back;
-    default:
-        return KeyCode::None;
-    }
-}
 
 int MapButton(Uint8 b) {
     switch (b) {
@@ -135,7 +66,7 @@ void OnEvent(const SDL_Event& e) {
     case SDL_KEYUP:
         if (e.key.repeat) return;
         r.kind = e.type == SDL_KEYDOWN ? RawEvent::Kind::KeyDown : RawEvent::Kind::KeyUp;
-        r.key = MapKey(e.key.keysym.sym);
+        r.key = KeyFromSdl(e.key.keysym.sym);
         if (r.key == KeyCode::None) return;
         break;
     default:
@@ -145,21 +76,6 @@ void OnEvent(const SDL_Event& e) {
 }
 
 } // namespace
-
-} // namespace engine::input_detail
-
-namespace engine {
-
-KeyCode KeyFromName(std::string_view name) {
-    if (name.empty()) return KeyCode::None;
-    const std::string copy(name);
-    const SDL_Keycode k = SDL_GetKeyFromName(copy.c_str());
-    return k == SDLK_UNKNOWN ? KeyCode::None : input_detail::MapKey(k);
-}
-
-} // namespace engine
-
-namespace engine::input_detail {
 
 void AttachDeviceEvents() {
     static bool attached = false;
