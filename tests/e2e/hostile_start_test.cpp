@@ -9,6 +9,7 @@
 #include "E2eFixture.h"
 #include "content/GameMain.h"
 #include "platform/render/MessageBox.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/storage/PrefsStore.h"
 
 using namespace e2e;
@@ -83,9 +84,12 @@ TEST_F(HostileStartTest, ARefusedWindowedStartAlsoShowsItsMessageInABox) {
     engine::SetErrorBoxHandler([&](const std::string& title, const std::string& message) {
         boxes.push_back(title + ": " + message);
     });
+    // As on a desktop: the start gets past the display check to the store.
+    engine::RenderDevice::SetWindowProbe([] { return true; });
     GameOptions windowed = Options();
     windowed.headless = false;
     const Run run = RunWith(windowed);
+    engine::RenderDevice::SetWindowProbe(nullptr);
     engine::SetErrorBoxHandler(nullptr);
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(boxes.size(), 1u);

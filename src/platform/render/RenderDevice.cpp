@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -55,7 +56,19 @@ bool PlacementFits(const WindowPlacement& p, const std::vector<DisplayArea>& dis
     return false;
 }
 
+namespace {
+std::function<bool()>& WindowProbe() {
+    static std::function<bool()> probe;
+    return probe;
+}
+} // namespace
+
+void RenderDevice::SetWindowProbe(std::function<bool()> probe) {
+    WindowProbe() = std::move(probe);
+}
+
 bool RenderDevice::CanShowWindow() {
+    if (WindowProbe()) return WindowProbe()();
     auto set = [](const char* v) { return v && *v; };
     const char* forced = SDL_getenv("SDL_VIDEODRIVER");
     if (set(forced)) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,6 +151,9 @@ class RenderDevice {
     // in the environment (or SDL is told which video driver to use) and SDL's
     // video opens on a driver that shows windows, not an offscreen or dummy one.
     static bool CanShowWindow();
+    // Stands in for that check (tests of what a windowed start does past it);
+    // null brings the real check back.
+    static void SetWindowProbe(std::function<bool()> probe);
 
     virtual SDL_Window* window() const { return nullptr; }
     virtual SDL_Renderer* renderer() const { return nullptr; }
