@@ -28,6 +28,14 @@ void Line(std::FILE* f, const std::string& text) {
     std::fprintf(f, "presidium: %s\n", text.c_str());
 }
 
+// A reason to go inside a line: without its own closing full stop.
+std::string Reason(const StoreError& e) {
+    std::string why = e.what();
+    while (!why.empty() && (why.back() == '.' || why.back() == ' '))
+        why.pop_back();
+    return why;
+}
+
 std::string Size(std::uintmax_t bytes) {
     if (bytes < 10 * 1024) return fmt::format("{} bytes", bytes);
     return fmt::format("{} KB", (bytes + 512) / 1024);
@@ -131,7 +139,7 @@ int Restore(const fs::path& dataDir, const std::string& name, std::FILE* out, st
         Line(out, fmt::format("restored backup {} ({} entries); {}", chosen->name, entries.size(), kept));
         return 0;
     } catch (const StoreError& e) {
-        Line(err, fmt::format("cannot restore {}: {}; nothing was changed", name, e.what()));
+        Line(err, fmt::format("cannot restore {}: {}; nothing was changed", name, Reason(e)));
         return 1;
     }
 }
@@ -160,7 +168,7 @@ int Export(const fs::path& dataDir, const fs::path& file, std::FILE* out, std::F
         Line(out, fmt::format("exported {} entries to {}", entries.size(), file.string()));
         return 0;
     } catch (const StoreError& e) {
-        Line(err, fmt::format("cannot export: {}", e.what()));
+        Line(err, fmt::format("cannot export: {}", Reason(e)));
         return 1;
     }
 }
@@ -186,7 +194,7 @@ int Import(const fs::path& dataDir, const fs::path& file, std::FILE* out, std::F
         Line(out, fmt::format("imported {} entries from {}; {}", entries.size(), file.string(), kept));
         return 0;
     } catch (const StoreError& e) {
-        Line(err, fmt::format("cannot import {}: {}; nothing was changed", file.string(), e.what()));
+        Line(err, fmt::format("cannot import {}: {}; nothing was changed", file.string(), Reason(e)));
         return 1;
     }
 }

@@ -212,3 +212,26 @@ TEST(SaveToolOptions, TheToolsTakeTheirValueAndGoOneAtATime) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SaveCommandsTest, AStoreInUseByAGameIsNeitherRestoredNorImportedNorExported) {
+    const auto b = engine::backups::Write(data_, data_ / PrefsStore::kFileName, std::chrono::system_clock::now());
+    const fs::path file = root_ / "save.json";
+    ASSERT_EQ(Capture([&](auto* o, auto* e) { return save_commands::Export(data_, file, o, e); }).code, 0);
+    auto game = PrefsStore::Open(data_); // a running game holds the store
+    const ToolRun runs[] = {
+        Capture([&](auto* o, auto* e) { return save_commands::Restore(data_, b.name, o, e); }),
+        Capture([&](auto* o, auto* e) { return save_commands::Import(data_, file, o, e); }),
+        Capture([&](auto* o, auto* e) { return save_commands::Export(data_, root_ / "other.json", o, e); }),
+    };
+    for (const ToolRun& r : runs) {
+        EXPECT_EQ(r.code, 1);
+        EXPECT_THAT(r.err, HasSubstr("Another Presidium process"));
+        EXPECT_THAT(r.err, testing::Not(HasSubstr(".;")));
+    }
+    EXPECT_EQ(engine::backups::List(data_).size(), 1u);
+    EXPECT_FALSE(fs::exists(root_ / "other.json"));
+}
+
+} // namespace
