@@ -121,7 +121,7 @@ void SwitchRow(RectTransform* parent, const std::string& switchName, const std::
         auto* slider = band->gameObject()->AddComponent<TSlider>();
         slider->fill = bar.fill;
         slider->knob = uikit::RectOf(knob->gameObject());
-        slider->fillOff = engine::Color(0.55f, 0.58f, 0.66f);
+        slider->fillOff = engine::Color(1.0f, 1.0f, 1.0f, 0.35f); // faded while switched off
         uikit::LabelStyle percent = uikit::OnPanel(38);
         percent.align = engine::TextAnchor::MiddleRight;
         percent.color = uikit::colors::Navy;
