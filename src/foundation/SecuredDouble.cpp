@@ -5,7 +5,7 @@
 #include "foundation/PlayerOptions.h"
 
 namespace {
-using Unit = SecuredDouble::Unit;
+using Unit = SecuredDoubleUnits::Unit;
 
 std::vector<Unit> FirstUnits() {
     return {{0, ""}, {3, "K"}, {6, "M"}, {9, "B"}, {12, "T"}};
@@ -34,16 +34,16 @@ std::vector<Unit> MakeUnit1() {
 }
 } // namespace
 
-const std::vector<Unit> SecuredDouble::Unit0::units = MakeUnit0();
-const Unit SecuredDouble::Unit0::Infinity{0, "(VeryBIG)"};
-const Unit SecuredDouble::Unit0::Zero{0, ""};
-const std::vector<Unit> SecuredDouble::Unit1::units = MakeUnit1();
-const Unit SecuredDouble::Unit1::Infinity{0, "(VeryBIG)"};
-const Unit SecuredDouble::Unit1::Zero{0, ""};
+const std::vector<Unit> SecuredDoubleUnits::Unit0::units = MakeUnit0();
+const Unit SecuredDoubleUnits::Unit0::Infinity{0, "(VeryBIG)"};
+const Unit SecuredDoubleUnits::Unit0::Zero{0, ""};
+const std::vector<Unit> SecuredDoubleUnits::Unit1::units = MakeUnit1();
+const Unit SecuredDoubleUnits::Unit1::Infinity{0, "(VeryBIG)"};
+const Unit SecuredDoubleUnits::Unit1::Zero{0, ""};
 
-SecuredDouble::UnitFinder SecuredDouble::unitFinder = &SecuredDouble::Unit0::Find;
+SecuredDoubleUnits::UnitFinder SecuredDoubleUnits::unitFinder = &Unit0::Find;
 
-Unit SecuredDouble::Unit0::Find(double value) {
+Unit SecuredDoubleUnits::Unit0::Find(double value) {
     // floor(log10) of 0 is -inf and of NaN is NaN; the saturating conversion
     // sends them to Zero and to the first unit.
     const int64_t e = secured_detail::SaturatingToInt64(std::floor(std::log10(std::fabs(value))));
@@ -53,7 +53,7 @@ Unit SecuredDouble::Unit0::Find(double value) {
     return units[static_cast<size_t>(q)];
 }
 
-Unit SecuredDouble::Unit1::Find(double value) {
+Unit SecuredDoubleUnits::Unit1::Find(double value) {
     const double l = std::floor(std::log10(std::fabs(value)));
     const int64_t e = l >= 15 ? secured_detail::SaturatingToInt64(l)
                               : secured_detail::SaturatingToInt64(std::trunc(l / 3) * 3);
@@ -63,28 +63,26 @@ Unit SecuredDouble::Unit1::Find(double value) {
     return units[static_cast<size_t>(e - 10)];
 }
 
-void SecuredDouble::SetUnit(int u) {
+void SecuredDoubleUnits::SetUnit(int u) {
     unitFinder = u == 0 ? &Unit0::Find : &Unit1::Find;
 }
 
-SecuredDouble SecuredDouble::Round() const {
-    const double v = Value();
+namespace secured_detail {
+
+double RoundHalfToEven(double v) {
     double r = std::round(v); // halves away from zero
     if (std::fabs(v - std::trunc(v)) == 0.5) r = 2.0 * std::round(v / 2.0);
-    return Scrambled(r);
+    return r;
 }
 
-std::string SecuredDouble::ToString(const Unit& unit, std::string_view format) const {
-    return ToString(unit, format, NumberFormatInfo::Current());
-}
-
-std::string SecuredDouble::ToString(const Unit& unit, std::string_view format,
-                                    const NumberFormatInfo& info) const {
-    const double v = Value();
+std::string UnitText(double v, const AmountUnit& unit, std::string_view format,
+                     const NumberFormatInfo& info) {
     if (!std::isfinite(v)) return "Infinity or NaN";
     return number_format::Format(v / std::pow(10.0, unit.exponent), format, info) + unit.name;
 }
 
-std::string SecuredDouble::FormattedString() const {
-    return PlayerOptions::Amount(Value());
+std::string PlayerAmountText(double value) {
+    return PlayerOptions::Amount(value);
 }
+
+} // namespace secured_detail
