@@ -30,17 +30,13 @@ struct SecuredDoubleUnits {
     static UnitFinder unitFinder;
 };
 
-struct SecuredDoubleKind {
+struct SecuredDoubleKind : secured_detail::KindDefaults {
     using Number = double;
     using Key = int64_t;
     using Extras = SecuredDoubleUnits;
-    using Narrower = void;
     static constexpr Key kDefaultKey = 0x1C7F3A9B5E2D8640LL;
-    static constexpr bool kRandomKeyPerConversion = false;
-    static constexpr bool kSerializedText = false;
     static constexpr bool kRounding = true;
     static constexpr bool kAmountText = true;
-    static constexpr bool kPlainForGeneralFormat = false;
     template <class N> static constexpr bool kOperand = secured_detail::DoubleOperand<N>;
     // The same operation scrambles and unscrambles.
     static Number Scramble(Key key, Number v) {

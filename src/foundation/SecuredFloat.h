@@ -5,16 +5,10 @@
 #include "foundation/SecuredBits.h"
 #include "foundation/SecuredNumber.h"
 
-struct SecuredFloatKind {
+struct SecuredFloatKind : secured_detail::KindDefaults {
     using Number = float;
     using Key = int64_t;
-    using Extras = secured_detail::NoExtras;
-    using Narrower = void;
     static constexpr Key kDefaultKey = 0x6B1D2E4F8A9C3B57LL;
-    static constexpr bool kRandomKeyPerConversion = false;
-    static constexpr bool kSerializedText = false;
-    static constexpr bool kRounding = false;
-    static constexpr bool kAmountText = false;
     // "", "G" and "R" give the float's own shortest text, not the double's.
     static constexpr bool kPlainForGeneralFormat = true;
     template <class N> static constexpr bool kOperand = secured_detail::FloatOperand<N>;

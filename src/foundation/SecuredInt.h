@@ -4,18 +4,13 @@
 #include "foundation/SecuredBits.h"
 #include "foundation/SecuredNumber.h"
 
-struct SecuredIntKind {
+struct SecuredIntKind : secured_detail::KindDefaults {
     using Number = int32_t;
     using Key = int32_t;
-    using Extras = secured_detail::NoExtras;
-    using Narrower = void;
     static constexpr Key kDefaultKey = 0x5A3C96E1;
     // Two values converted from the same number normally differ in memory.
     static constexpr bool kRandomKeyPerConversion = true;
     static constexpr bool kSerializedText = true;
-    static constexpr bool kRounding = false;
-    static constexpr bool kAmountText = false;
-    static constexpr bool kPlainForGeneralFormat = false;
     template <class N> static constexpr bool kOperand = secured_detail::Int32Operand<N>;
     static Number Scramble(Key key, Number v) { return v ^ key; }
     static int32_t Hash(Number v) { return v; }

@@ -35,6 +35,23 @@ struct AmountUnit {
 // The kinds that add nothing beyond the shared operations.
 struct NoExtras {};
 
+// What a kind has unless it declares otherwise.
+struct KindDefaults {
+    using Extras = NoExtras;
+    // A narrower scrambled type this one converts from by value; void for none.
+    using Narrower = void;
+    // A conversion from a plain number draws a random key instead of the default one.
+    static constexpr bool kRandomKeyPerConversion = false;
+    // "key@masked" text.
+    static constexpr bool kSerializedText = false;
+    // Floor, Ceiling, Ceil and Round.
+    static constexpr bool kRounding = false;
+    // Label text with a magnitude suffix (the unit tables are the kind's Extras).
+    static constexpr bool kAmountText = false;
+    // A floating format of "", "G" or "R" gives the number's own shortest text.
+    static constexpr bool kPlainForGeneralFormat = false;
+};
+
 // A plain number that mixes with the kind K.
 template <class N, class K>
 concept OperandOf = K::template kOperand<N>;
