@@ -19,6 +19,7 @@
 #include "content/sound/Wav.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/core/PrintableText.h"
 #include "platform/core/Random.h"
 #include "platform/render/FrameLoop.h"
@@ -128,6 +129,8 @@ int RunGame(const GameOptions& options) {
         return Fail(e.what());
     }
     engine::Application& app = session->app();
+    // After the devices are open: SDL puts handlers of its own in place.
+    engine::QuitSignals::Install();
     // Whether the screenshot was taken: a picture that could not be written fails the run (reported once).
     std::optional<bool> shot;
     const auto noteShot = [&shot](bool ok, const std::string&) { shot = ok; };

@@ -30,6 +30,7 @@
 #include <sqlite3.h>
 
 #include "E2eFixture.h"
+#include "content/GameMain.h"
 #include "foundation/Settings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -232,6 +233,46 @@ TEST(FaultChild, DISABLED_Run) {
     if (std::string(mode) == "play")
         PlayAndSaveUntilKilled(dir, std::atoi(fd),
                                static_cast<uint32_t>(std::strtoul(seed ? seed : "1", nullptr, 10)));
+    if (std::string(mode) == "run") {
+        // The game as its command line runs it, for long; its exit status is the process's.
+        GameOptions o = ChildOptions(dir);
+        o.secondsGiven = true;
+        o.seconds = 100000;
+        Report(std::atoi(fd), "ready");
+        const int status = RunGame(o);
+        std::fflush(nullptr);
+        ::_exit(status);
+    }
+}
+
+// A quit signal ends the game the normal way: the running record written, the
+// store flushed and closed (its log folded into the file), exit status 0.
+TEST_F(GameTest, AQuitSignalEndsTheGameNormallyWithItsRecordStored) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        fs::remove_all(dir_);
+        GameData seed = RecordWith({{0, 3}, {1, 3}, {2, 3}});
+        WithStore([&] {
+            PlayedBefore();
+            IPlayerPrefs::Set(firstTheme_, seed);
+        });
+        Child child = Spawn("run", dir_, 1);
+        for (int i = 0; i < 500 && child.Lines().empty(); ++i)
+            child.Drain(20);
+        ASSERT_FALSE(child.Lines().empty()) << "the child did not start";
+        // Well into play (headless runs thousands of times faster than real time).
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ::kill(child.pid, signal);
+        const int status = child.Finish(false);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_FALSE(fs::exists(dir_ / (std::string(engine::PrefsStore::kFileName) + "-wal")) &&
+                     fs::file_size(dir_ / (std::string(engine::PrefsStore::kFileName) + "-wal")) > 0)
+            << "the store was not closed the normal way";
+        auto stored = StoredRecord();
+        ASSERT_NE(stored, nullptr);
+        EXPECT_GT(stored->Coin().Value(), 1000.0) << "the coins of the run were not stored";
+    }
 }
 
 TEST_F(GameTest, KilledAtRandomMomentsTheStoreKeepsEveryCompletedSave) {

@@ -5,6 +5,7 @@
 
 #include <time.h>
 
+#include "platform/core/QuitSignals.h"
 #include "platform/core/Time.h"
 
 namespace engine {
@@ -84,6 +85,7 @@ void Application::Shutdown() {
 
 void Application::Step(float dt) {
     if (hasQuit_) return;
+    if (QuitSignals::Received()) quitRequested_ = true;
     inFrame_ = true;
     Scene& s = scene();
     double last = profiling_ ? FrameProfile::ThreadCpuMs() : 0;

@@ -46,7 +46,8 @@ class Application {
     bool paused() const { return paused_; }
 
     // Asks the application to quit: at the end of the current (or next) frame every
-    // running behaviour receives OnApplicationQuit, then isQuitting() is true.
+    // running behaviour receives OnApplicationQuit, then isQuitting() is true. A
+    // quit signal (QuitSignals) asks the same at the start of the next frame.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
     bool hasQuit() const { return hasQuit_; }

@@ -229,7 +229,10 @@ SdlRenderDevice::SdlRenderDevice(const DisplayOptions& options) {
         if (!renderer_) throw std::runtime_error("cannot open a headless renderer:" + failures);
     } else {
         if (!OpenVideo(nullptr)) throw std::runtime_error("cannot open the video system: " + SdlError());
-        const bool ok = (!options.forceSoftware && OpenRenderer(options, false, false)) ||
+        // The window is made for OpenGL from the start: SDL would otherwise rebuild it for the
+        // accelerated renderer, and the game would see it shown, hidden and shown again (a
+        // spurious pause and activation).
+        const bool ok = (!options.forceSoftware && OpenRenderer(options, true, false)) ||
                         OpenRenderer(options, false, true);
         if (!ok) {
             const std::string err = SdlError();
@@ -271,9 +274,9 @@ bool SdlRenderDevice::OpenRenderer(const DisplayOptions& options, bool openGlWin
         Uint32 flags = 0;
         int w = std::max(1, options.width), h = std::max(1, options.height);
         int x = static_cast<int>(SDL_WINDOWPOS_CENTERED), y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        if (openGlWindow) flags |= SDL_WINDOW_OPENGL;
         if (options.backend == RenderBackend::Headless) {
             flags |= SDL_WINDOW_HIDDEN;
-            if (openGlWindow) flags |= SDL_WINDOW_OPENGL;
         } else {
             if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
             if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
