@@ -3,6 +3,7 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "board/Game.h"
 #include "board/SubGame.h"
@@ -18,6 +19,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/Transitions.h"
 #include "ui/View.h"
 
 namespace {
@@ -53,9 +55,24 @@ void DailyRewardItem::UpdateUI(View* v, const std::any& data) {
 
 void DailyRewardItem::UpdateUI() {
     if (!dailyReward) return;
-    if (text) text->SetText(std::to_string(dailyReward->Index()));
-    if (image) image->SetColor(dailyReward->Active() ? engine::Color(1, 0, 0, 1) : engine::Color(1, 1, 1, 1));
+    // Days count from 1 on the card; the stored index stays as it is.
+    if (text) text->SetText(std::to_string(dailyReward->Index() + 1));
+    if (image) image->SetColor(dailyReward->Active() ? TodayColor() : normalColor);
     if (claimed) claimed->SetActive(dailyReward->GotReward());
+}
+
+engine::Color DailyRewardItem::TodayColor() const {
+    const auto themes = ThemeResource::Instance();
+    const auto theme = themes && themes->ThemeCount() > 0 ? themes->CurrentTheme() : nullptr;
+    if (!theme || theme->art.empty()) return activeColor;
+    const nlohmann::json art = nlohmann::json::parse(theme->art, nullptr, false);
+    if (!art.is_object()) return activeColor;
+    const auto accent = art.find("accent");
+    if (accent == art.end() || !accent->is_string()) return activeColor;
+    const std::string hex = accent->get<std::string>();
+    if (hex.size() != 7 || hex[0] != '#' || hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        return activeColor;
+    return engine::Color::Hex(static_cast<uint32_t>(std::stoul(hex.substr(1), nullptr, 16)));
 }
 
 void DailyRewardItem::Get() {
@@ -79,6 +96,7 @@ void DailyRewardItem::Get() {
             record->Save();
         else
             ThemeResource::Require().CurrentTheme()->SetGameData(*record);
+        screens::ShowerCoins();
     }
     UpdateUI();
 }

@@ -2,6 +2,7 @@
 #include <any>
 #include <memory>
 
+#include "platform/core/Color.h"
 #include "platform/core/Object.h"
 #include "ui/Item.h"
 #include "ui/View.h"
@@ -15,15 +16,19 @@ class Text;
 } // namespace engine
 class DailyReward;
 
-// One day of the reward calendar: its day index, tinted red while it can be
-// claimed today. Its button claims it; a claimed coin reward is paid into the
-// running game.
+// One day of the reward calendar: its day number (from 1), tinted in the
+// theme's accent colour while it can be claimed today. Its button claims it; a
+// claimed coin reward is paid into the running game with a shower of coins to
+// the counter.
 class DailyRewardItem : public engine::Copyable<DailyRewardItem, Item> {
   public:
-    // The reward's day index.
+    // The reward's day number.
     engine::Ref<engine::ui::Text> text;
-    // Red while the reward can be claimed, white otherwise.
+    // Tinted `activeColor` while the reward can be claimed, `normalColor` otherwise.
     engine::Ref<engine::ui::Image> image;
+    // Today's tint when the current theme names no accent colour of its own.
+    engine::Color activeColor = engine::Color::Hex(0xFFD45C);
+    engine::Color normalColor = engine::Color::white();
     // Optional dressing: the reward's picture, its coin amount, and a mark
     // shown once it has been claimed.
     engine::Ref<engine::ui::Image> icon;
@@ -36,6 +41,8 @@ class DailyRewardItem : public engine::Copyable<DailyRewardItem, Item> {
     void Get();
 
     const std::shared_ptr<DailyReward>& Reward() const { return dailyReward; }
+    // Today's tint: the current theme's accent colour, else `activeColor`.
+    engine::Color TodayColor() const;
 
   private:
     void UpdateUI();

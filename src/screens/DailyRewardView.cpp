@@ -35,8 +35,13 @@ std::string DailyRewardView::FormatTimeSpan(Ticks span) {
     return out;
 }
 
+Ticks DailyRewardView::WholeSeconds(Ticks span) {
+    constexpr Ticks::rep perSecond = 10'000'000;
+    return Ticks(span.count() / perSecond * perSecond);
+}
+
 void DailyRewardView::Update() {
     if (!text) return;
     if (std::shared_ptr<DailyRewards> calendar = DailyRewards::Instance())
-        text->SetText(FormatTimeSpan(calendar->TimeOffset()));
+        text->SetText(FormatTimeSpan(WholeSeconds(calendar->TimeOffset())));
 }

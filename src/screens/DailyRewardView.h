@@ -23,6 +23,8 @@ class DailyRewardView : public engine::Copyable<DailyRewardView, View> {
     // when there is at least one, the seven fraction digits only when the
     // fraction is not zero.
     static std::string FormatTimeSpan(Ticks span);
+    // The span cut to whole seconds: the countdown reads "23:59:59".
+    static Ticks WholeSeconds(Ticks span);
 
   protected:
     void Update() override;

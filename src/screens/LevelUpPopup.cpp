@@ -52,12 +52,7 @@ void LevelUpPopup::Collect() {
     if (closing() || dismissed()) return;
     if (const auto data = GameData()) {
         data->AddCoin(Bonus());
-        if (const auto resources = GameResource::Instance())
-            if (const engine::GameObject* templ = BoardAssets::Template(resources->moneyEffect)) {
-                engine::GameObject* effect = engine::Instantiate(templ);
-                screens::SteerEffect(effect, CoinTarget());
-                engine::Destroy(effect, MoneyEffectLifetime);
-            }
+        screens::ShowerCoins(CoinTarget(), MoneyEffectLifetime);
         SoundManager::Instance()->PlayBigCollect();
     }
     OnCloseButtonClicked();

@@ -67,7 +67,8 @@ void LevelView::OnLevelChanged() {
     const auto data = GameData();
     if (!data) return;
     if (levelText) levelText->SetText(std::to_string(data->level));
-    if (data->level % RatingEvery != 0 || Settings::Rated()) return;
+    // Every sixth level from the sixth: a new game at level 0 is not asked.
+    if (data->level < 1 || data->level % RatingEvery != 0 || Settings::Rated()) return;
     if (StackUI* stack = StackUI::Instance()) stack->Show<RateMePopup>(std::any{}, false, true);
 }
 

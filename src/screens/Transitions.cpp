@@ -9,8 +9,11 @@
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
 
+#include "board/BoardAssets.h"
 #include "board/effects/EffectController.h"
 #include "board/effects/TransferEffect.h"
+#include "model/GameResource.h"
+#include "screens/HudNames.h"
 
 namespace screens {
 namespace {
@@ -83,6 +86,17 @@ void RunMiniTransition(std::function<void()> onload, std::function<void()> onCom
 void SteerEffect(engine::GameObject* effect, engine::Transform* target) {
     if (!effect || !target) return;
     if (auto* controller = effect->GetComponentInChildren<EffectController>(true)) controller->Set(target);
+}
+
+void ShowerCoins(engine::Transform* target, float lifetime) {
+    const auto resources = GameResource::Instance();
+    const engine::GameObject* templ = resources ? BoardAssets::Template(resources->moneyEffect) : nullptr;
+    if (!templ) return;
+    if (!target)
+        if (engine::GameObject* hud = engine::GameObject::Find(hud_names::CoinTarget)) target = hud->transform();
+    engine::GameObject* effect = engine::Instantiate(templ);
+    SteerEffect(effect, target);
+    engine::Destroy(effect, lifetime);
 }
 
 } // namespace screens

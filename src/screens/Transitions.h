@@ -20,5 +20,8 @@ void RunTransition(std::function<void()> onload, std::function<void()> onClear =
 void RunMiniTransition(std::function<void()> onload, std::function<void()> onComplete);
 // Steers an effect copy (its EffectController) toward `target`.
 void SteerEffect(engine::GameObject* effect, engine::Transform* target);
+// The shower of coins that flies to the HUD's coin counter (`target`, or the
+// counter's point found by name when null), cleared away after `lifetime`.
+void ShowerCoins(engine::Transform* target = nullptr, float lifetime = 5.0f);
 
 } // namespace screens

@@ -54,7 +54,7 @@ class GameTest : public ::testing::Test {
     }
 
     // A device that has played before: first start done, consent given, and rated
-    // (an unrated game at level 0 opens the rating prompt over the board).
+    // (an unrated game at a sixth level opens the rating prompt over the board).
     static void PlayedBefore() {
         IPlayerPrefs::SetBool("FIRST_PLAY", true);
         IPlayerPrefs::SetInt("PrivacyStatement", 1);

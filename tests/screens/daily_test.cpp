@@ -4,7 +4,11 @@
 #include <string>
 
 #include "map_fixture.h"
+#include "board/effects/EffectController.h"
 #include "model/DailyReward.h"
+#include "model/GameResource.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
 #include "model/DateTime.h"
 #include "screens/DailyRewardItem.h"
 #include "screens/DailyRewardPopup.h"
@@ -23,15 +27,24 @@ class DailyTest : public ScreenFlowTest {
     DailyTest() {
         now = DateTime(std::chrono::duration_cast<Ticks>(hours(24 * 20000)));
         DailyRewards::SetClock([this] { return now; });
+        // The coin shower a claim sends to the counter.
+        engine::Resources::RegisterTemplateBuilder(GameResource::Instance()->moneyEffect, [] {
+            engine::GameObject* root = engine::GameObject::CreateTemplate("MoneyEffect");
+            root->AddComponent<EffectController>();
+            return root;
+        });
+    }
+    static int Showers() {
+        return static_cast<int>(engine::Scene::Active().FindObjectsOfType<EffectController>().size());
     }
     DailyRewardItem* Day(int i) { return Get<DailyRewardItem>("DailyRewardItem " + std::to_string(i)); }
-    static bool Red(DailyRewardItem* item) { return item->image->color() == engine::Color(1, 0, 0, 1); }
+    static bool Today(DailyRewardItem* item) { return item->image->color() == item->TodayColor(); }
     static bool White(DailyRewardItem* item) { return item->image->color() == engine::Color(1, 1, 1, 1); }
 
     DateTime now;
 };
 
-TEST_F(DailyTest, TodaysRewardIsRedAndItsClaimPaysTheCoinsOnce) {
+TEST_F(DailyTest, TodaysRewardTakesTheAccentColourAndItsClaimPaysTheCoinsOnceWithAShower) {
     Settings::SetFirstPlay(true);
     Seed(0, {}, 100); // an empty board earns nothing meanwhile
     Launch();
@@ -41,12 +54,13 @@ TEST_F(DailyTest, TodaysRewardIsRedAndItsClaimPaysTheCoinsOnce) {
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
         ASSERT_NE(Day(i), nullptr);
-        EXPECT_EQ(Day(i)->text->text(), std::to_string(i));
-        EXPECT_TRUE(i == 0 ? Red(Day(i)) : White(Day(i)));
+        EXPECT_EQ(Day(i)->text->text(), std::to_string(i + 1)) << "days count from 1";
+        EXPECT_TRUE(i == 0 ? Today(Day(i)) : White(Day(i)));
     }
     const int coins = dynamic_cast<const CoinDailyReward&>(*Day(0)->Reward()).coin;
 
     Tap("DailyRewardItem 0");
+    EXPECT_EQ(Showers(), 1);
     EXPECT_TRUE(White(Day(0)));
     EXPECT_TRUE(Day(0)->Reward()->GotReward());
     EXPECT_EQ(LogCount("Got ok"), 1);
@@ -56,6 +70,7 @@ TEST_F(DailyTest, TodaysRewardIsRedAndItsClaimPaysTheCoinsOnce) {
     Tap("DailyRewardItem 0"); // already claimed
     Tap("DailyRewardItem 1"); // not its day
     EXPECT_EQ(LogCount("Got ok"), 1);
+    EXPECT_EQ(Showers(), 1);
     EXPECT_DOUBLE_EQ(Running()->Coin().Value(), 100.0 + coins);
     EXPECT_TRUE(White(Day(1)));
     EXPECT_FALSE(Day(1)->Reward()->GotReward());
@@ -66,7 +81,7 @@ TEST_F(DailyTest, TodaysRewardIsRedAndItsClaimPaysTheCoinsOnce) {
     Frames(1);
     Open<DailyRewardPopup>();
     EXPECT_TRUE(White(Day(0)));
-    EXPECT_TRUE(Red(Day(1)));
+    EXPECT_TRUE(Today(Day(1)));
 }
 
 TEST_F(DailyTest, WithNothingPlayedYetTheRewardWaits) {
@@ -74,7 +89,7 @@ TEST_F(DailyTest, WithNothingPlayedYetTheRewardWaits) {
     ASSERT_EQ(Board(), nullptr);
     Open<DailyRewardPopup>();
     Tap("DailyRewardItem 0");
-    EXPECT_TRUE(Red(Day(0)));
+    EXPECT_TRUE(Today(Day(0)));
     EXPECT_FALSE(Day(0)->Reward()->GotReward());
     EXPECT_EQ(LogCount("Got ok"), 0);
 }
@@ -85,7 +100,7 @@ TEST_F(DailyTest, TheCountdownRunsToTheNextDay) {
     Open<DailyRewardPopup>(); // the calendar's first use: day 0 starts now
     now += milliseconds(1500);
     Frames(1);
-    EXPECT_EQ(TextOf("Time"), "23:59:58.5000000");
+    EXPECT_EQ(TextOf("Time"), "23:59:58"); // whole seconds
     now += hours(23) + minutes(59) + seconds(58) + milliseconds(500);
     Frames(1);
     EXPECT_EQ(TextOf("Time"), "1.00:00:00"); // day 1 has begun: a whole day to the next

@@ -152,8 +152,7 @@ TEST_F(HudTest, AMergeOfACellWithoutAViewFliesNothing) {
 TEST_F(HudTest, EverySixthLevelAsksForARatingUntilThePlayerHasRated) {
     Settings::SetRated(false);
     Start();
-    EXPECT_NE(TopFrame<RateMePopup>(), nullptr);
-    stack->DismissAllFrames();
+    EXPECT_EQ(TopFrame<RateMePopup>(), nullptr) << "a new game at level 0 is not asked";
 
     // Level 5 to 6: the level-up popup and the prompt; then rated: only the level-up popup.
     Data().level = 5;

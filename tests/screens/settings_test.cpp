@@ -49,12 +49,12 @@ TEST_F(SettingsTest, TheSwitchesMuteAndStayAsSetAfterARestart) {
     EXPECT_EQ(StateOf("SoundButton"), "ON");
 }
 
-TEST_F(SettingsTest, EverySixthLevelAsksForARatingUntilTheGameIsRated) {
+TEST_F(SettingsTest, EverySixthLevelFromTheSixthAsksForARatingUntilTheGameIsRated) {
     Settings::SetFirstPlay(true);
     const struct {
         int level;
         bool asks;
-    } cases[] = {{5, false}, {7, false}, {12, true}, {6, true}};
+    } cases[] = {{0, false}, {5, false}, {7, false}, {12, true}, {6, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         Seed(0, {{0, 1}}, 0, c.level);
@@ -69,7 +69,9 @@ TEST_F(SettingsTest, EverySixthLevelAsksForARatingUntilTheGameIsRated) {
     Restart(true);
     ASSERT_NE(Top<RateMePopup>(), nullptr);
 
-    // Rating opens the store page, remembers it and closes with the animation.
+    // Rating opens the store page once, however quick the second tap,
+    // remembers it and closes with the animation.
+    Tap("RateButton");
     Tap("RateButton");
     EXPECT_THAT(opened, ::testing::ElementsAre(Settings::RateAddress()));
     EXPECT_EQ(Settings::RateAddress(), AppSettings::storeHost + "details?id=" + AppSettings::applicationId);
