@@ -46,6 +46,13 @@ std::string MapItem::RevealedText(const Theme& theme) {
     return fmt::format("0/{0}{1}", levels, RevealedSuffix);
 }
 
+std::string MapItem::LockedText(const Theme& theme) {
+    const ThemeResource& themes = ThemeResource::Require();
+    const int index = theme.Index();
+    if (index <= 0 || index > themes.ThemeCount()) return RevealedText(theme);
+    return fmt::format("Finish {0} to unlock", themes[index - 1]->name);
+}
+
 void MapItem::UpdateUI(View* v, const std::any& data) {
     Item::UpdateUI(v, data);
     theme = std::any_cast<std::shared_ptr<Theme>>(data);
@@ -59,9 +66,9 @@ void MapItem::UpdateUI(View* v, const std::any& data) {
             avatar->SetSprite(sprite);
     }
     if (name) name->SetText(theme->name);
-    if (info) info->SetText(RevealedText(*theme));
-
     const bool unlocked = theme->Unlocked();
+    if (info) info->SetText(unlocked ? RevealedText(*theme) : LockedText(*theme));
+
     if (lockIcon) lockIcon->gameObject()->SetActive(!unlocked);
     const float alpha = unlocked ? 1.0f : LockedAlpha;
     SetAlpha(avatar.get(), alpha);

@@ -36,6 +36,8 @@ class MapItem : public engine::Copyable<MapItem, Item> {
     const std::shared_ptr<Theme>& GetTheme() const { return theme; }
     // "<revealed>/<levels> Presidents Revealed" for a theme.
     static std::string RevealedText(const Theme& theme);
+    // What a locked theme's card says instead: how to unlock it.
+    static std::string LockedText(const Theme& theme);
 
   private:
     std::shared_ptr<Theme> theme;

@@ -3,6 +3,8 @@
 #include <any>
 
 #include "board/Game.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/StackUI.h"
 
 namespace {
@@ -13,6 +15,19 @@ bool BoardRunning() {
 }
 
 } // namespace
+
+void WorldMapPopup::OnEnable() {
+    MonoFrame::OnEnable();
+    const bool firstStart = !BoardRunning();
+    if (firstStartLine) firstStartLine->SetActive(firstStart);
+    if (closeButton) closeButton->SetActive(!firstStart);
+    if (entries) {
+        glm::vec2 top = entries->offsetMax();
+        if (firstStart != insetApplied_) top.y += firstStart ? -firstStartInset : firstStartInset;
+        insetApplied_ = firstStart;
+        entries->SetOffsetMax(top);
+    }
+}
 
 void WorldMapPopup::OnCloseButtonClicked() {
     if (closing() || dismissed()) return;

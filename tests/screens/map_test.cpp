@@ -50,8 +50,13 @@ TEST_F(MapTest, FirstStartGoesFromTheMapToTheBoardAndTheDemonstration) {
         EXPECT_FLOAT_EQ(entry->info->color().a, first ? 1.0f : 0.5f);
         EXPECT_EQ(entry->name->text(), themes[i]->name);
         EXPECT_EQ(entry->info->text(),
-                  "0/" + std::to_string(themes[i]->sprites.size()) + " Presidents Revealed");
+                  first ? "0/" + std::to_string(themes[i]->sprites.size()) + " Presidents Revealed"
+                        : "Finish " + themes[i - 1]->name + " to unlock");
     }
+    // Nothing to go back to yet: the map asks for a nation and has no close button.
+    EXPECT_TRUE(Top<WorldMapPopup>()->firstStartLine->activeSelf());
+    EXPECT_EQ(TextOf("FirstStartLine"), "Choose a nation to begin");
+    EXPECT_FALSE(Top<WorldMapPopup>()->closeButton->activeSelf());
 
     Tap("MapItem 1"); // locked
     EXPECT_EQ(Board(), nullptr);
@@ -95,7 +100,7 @@ TEST_F(MapTest, TheMapClosedWithoutABoardComesBack) {
     Launch();
     auto* first = Top<WorldMapPopup>();
     ASSERT_NE(first, nullptr);
-    Tap("CloseButton");
+    first->OnCloseButtonClicked(); // its close button is hidden; any other way of closing it
     Run(0.3f);
     ASSERT_EQ(StackSize(), 2u);
     auto* again = Top<WorldMapPopup>();
@@ -114,6 +119,8 @@ TEST_F(MapTest, TheMapClosedWithoutABoardComesBack) {
     Tap("CloseButton");
     Run(0.3f);
     Open<WorldMapPopup>();
+    EXPECT_FALSE(Top<WorldMapPopup>()->firstStartLine->activeSelf());
+    EXPECT_TRUE(Top<WorldMapPopup>()->closeButton->activeSelf());
     Tap("CloseButton");
     Run(0.3f);
     EXPECT_EQ(StackSize(), 0u);

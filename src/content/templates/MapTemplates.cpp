@@ -127,7 +127,7 @@ engine::GameObject* BuildEntry() {
 
 engine::GameObject* BuildWorldMap() {
     uikit::Popup shell = uikit::PopupShell("WorldMapPopup", "WORLD MAP");
-    uikit::AddFrame<WorldMapPopup>(shell);
+    auto* popup = uikit::AddFrame<WorldMapPopup>(shell);
     shell.panel->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     shell.panel->SetOffsetMin({kSideMargin, kEndMargin});
     shell.panel->SetOffsetMax({-kSideMargin, -kEndMargin});
@@ -146,6 +146,15 @@ engine::GameObject* BuildWorldMap() {
     catcher->SetColor(engine::Color(1, 1, 1, 0));
     catcher->SetRaycastTarget(true);
     viewport->SetSiblingIndex(1);
+
+    // On a first start: the line that asks for a nation, over the sea under
+    // the ribbon, with the list moved down to make room for it.
+    engine::ui::Text* line = uikit::Label("FirstStartLine", shell.panel, WorldMapPopup::FirstStartText,
+                                          uikit::OnArt(44), {0.0f, -185.0f}, {760.0f, 70.0f}, {0.5f, 1.0f});
+    popup->firstStartLine = line->gameObject();
+    if (shell.close) popup->closeButton = shell.close->gameObject();
+    popup->entries = viewport;
+    popup->firstStartInset = 80.0f;
 
     RectTransform* content = uikit::Box("Entries", viewport, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 1.0f});
     StretchAcross(content, 0.0f, 0.0f);
