@@ -43,9 +43,14 @@ TEST_F(GameTest, BackKeysCloseTheSettingsAndThenLeaveTheBareBoardAlone) {
 }
 
 TEST_F(GameTest, EscapeLeavesTheConsentAndThePopupUnderItOpen) {
-    // Played before but neither consented nor rated: the consent lies over the rating prompt,
-    // which has a close button of its own.
-    WithStore([] { IPlayerPrefs::SetBool("FIRST_PLAY", true); });
+    // Played before to level 6 but neither consented nor rated: the consent lies over the
+    // rating prompt, which has a close button of its own.
+    WithStore([this] {
+        IPlayerPrefs::SetBool("FIRST_PLAY", true);
+        GameData played = RecordWith({{0, 0}});
+        played.level = 6;
+        IPlayerPrefs::Set(firstTheme_, played);
+    });
     Start(ParseScript("1 key Escape\n1.5 key Escape\n"));
     session_->StepSeconds(2.5);
     EXPECT_TRUE(ConsentOpen());

@@ -64,7 +64,6 @@ TEST_F(GameTest, TheMapShowsEveryNationAndTravelsToAPlayedOneAndBack) {
     const ThemeResource& themes = Themes();
     const auto& home = themes.Themes()[0];
     const auto& away = themes.Themes()[1];
-    const auto& locked = themes.Themes()[2];
     GameData homeRecord = RecordWith({{0, 3}});
     homeRecord.timeLevel = 2;
     homeRecord.level = 5;
@@ -88,7 +87,7 @@ TEST_F(GameTest, TheMapShowsEveryNationAndTravelsToAPlayedOneAndBack) {
     } expected[] = {
         {0, true, false, "4/" + std::to_string(home->sprites.size()) + " Presidents Revealed"},
         {1, false, false, "5/" + std::to_string(away->sprites.size()) + " Presidents Revealed"},
-        {2, false, true, "0/" + std::to_string(locked->sprites.size()) + " Presidents Revealed"},
+        {2, false, true, "Finish " + away->name + " to unlock"},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.index);
@@ -328,7 +327,7 @@ TEST_F(GameTest, TheDailyRewardOfTodayPaysItsCoinsOnceAndMissedDaysStayShut) {
     auto* missed = Named<DailyRewardItem>("DailyRewardItem 0");
     ASSERT_NE(today, nullptr);
     ASSERT_NE(missed, nullptr);
-    EXPECT_EQ(today->image->color(), engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(today->image->color(), today->TodayColor());
     EXPECT_EQ(missed->image->color(), engine::Color(1, 1, 1, 1));
     const auto* reward = dynamic_cast<const CoinDailyReward*>(today->Reward().get());
     ASSERT_NE(reward, nullptr);
