@@ -261,19 +261,23 @@ void DrawList::ReduceFill(const DrawList& source, const IntRect& screen, bool cu
     ReduceFillOf(source, screen, cutPictures);
 }
 
-void DrawList::ReduceFillOf(const DrawList& source, const IntRect& screen, bool cutPictures) {
-    Clear();
-    vertices_ = source.vertices_;
-    clips_ = source.clips_;
-    const std::vector<Vertex>& sv = source.vertices_;
-    const std::vector<int>& si = source.indices_;
-    const Texture* white = Texture::White().get();
+namespace {
 
-    // The source in drawing order, one piece per rectangle or triangle.
+const Texture* TextureOf(const DrawList::Command& cmd) {
+    return cmd.texture ? cmd.texture : Texture::White().get();
+}
+
+// The source in drawing order, one piece per rectangle or triangle. A command
+// that would read past the indices or the vertices is left out: the device
+// would draw nothing sound of it.
+std::vector<Piece> ReadPieces(const DrawList& source, bool cutPictures) {
+    const std::vector<Vertex>& sv = source.vertices();
+    const std::vector<int>& si = source.indices();
+    const Texture* white = Texture::White().get();
     std::vector<Piece> pieces;
     pieces.reserve(si.size() / 6 + 8);
-    for (size_t c = 0; c < source.commands_.size(); ++c) {
-        const Command& cmd = source.commands_[c];
+    for (size_t c = 0; c < source.commands().size(); ++c) {
+        const DrawList::Command& cmd = source.commands()[c];
         if (cmd.indexCount <= 0 || cmd.firstIndex < 0 ||
             cmd.firstIndex + cmd.indexCount > static_cast<int>(si.size()))
             continue;
@@ -281,8 +285,8 @@ void DrawList::ReduceFillOf(const DrawList& source, const IntRect& screen, bool 
         for (int i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount && valid; ++i)
             valid = si[static_cast<size_t>(i)] >= 0 &&
                     static_cast<size_t>(si[static_cast<size_t>(i)]) < sv.size();
-        if (!valid) continue; // the device would read past its vertices: nothing to keep
-        const Texture* tex = cmd.texture ? cmd.texture : white;
+        if (!valid) continue;
+        const Texture* tex = TextureOf(cmd);
         const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
         const int end = cmd.firstIndex + cmd.indexCount - cmd.indexCount % 3;
         for (int i = cmd.firstIndex; i < end;) {
@@ -298,7 +302,7 @@ void DrawList::ReduceFillOf(const DrawList& source, const IntRect& screen, bool 
                 p.cuttable = p.exact || cutPictures;
                 // A software renderer resamples a copy its clip cuts: such pictures stay whole.
                 if (p.cuttable && tex != white && cmd.clip >= 0 &&
-                    !b.Inside(ToBox(source.clips_[static_cast<size_t>(cmd.clip)])))
+                    !b.Inside(ToBox(source.clips()[static_cast<size_t>(cmd.clip)])))
                     p.cuttable = p.exact = false;
                 if (p.exact && tex != white) p.tw = tw, p.th = th;
                 i += 6;
@@ -308,152 +312,191 @@ void DrawList::ReduceFillOf(const DrawList& source, const IntRect& screen, bool 
             pieces.push_back(p);
         }
     }
+    return pieces;
+}
 
+// A piece's vertex alphas, a box around it and the texture coordinates it spans.
+struct Span {
+    const Vertex* corners[3] = {}; // a triangle's vertices
+    int alphaMin = 0, alphaMax = 0;
+    Box extent;
+    float umin = 0, umax = 0, vmin = 0, vmax = 0;
+};
+
+Span SpanOf(const Piece& p, const std::vector<Vertex>& sv, const std::vector<int>& si) {
+    Span s;
+    s.alphaMin = p.color.a, s.alphaMax = p.color.a;
+    s.extent = p.box;
+    s.umin = std::min(p.ul, p.ur), s.umax = std::max(p.ul, p.ur);
+    s.vmin = std::min(p.vb, p.vt), s.vmax = std::max(p.vb, p.vt);
+    if (p.rect) return s;
+    for (int k = 0; k < 3; ++k)
+        s.corners[k] = &sv[static_cast<size_t>(si[static_cast<size_t>(p.first + k)])];
+    s.alphaMin = 255, s.alphaMax = 0;
+    s.extent = {1e30f, 1e30f, -1e30f, -1e30f};
+    s.umin = s.vmin = 1e30f, s.umax = s.vmax = -1e30f;
+    for (const Vertex* q : s.corners) {
+        s.alphaMin = std::min<int>(s.alphaMin, q->color.a),
+        s.alphaMax = std::max<int>(s.alphaMax, q->color.a);
+        s.extent.x0 = std::min(s.extent.x0, q->position.x),
+        s.extent.x1 = std::max(s.extent.x1, q->position.x);
+        s.extent.y0 = std::min(s.extent.y0, q->position.y),
+        s.extent.y1 = std::max(s.extent.y1, q->position.y);
+        s.umin = std::min(s.umin, q->uv.x), s.umax = std::max(s.umax, q->uv.x);
+        s.vmin = std::min(s.vmin, q->uv.y), s.vmax = std::max(s.vmax, q->uv.y);
+    }
+    return s;
+}
+
+// What of `p` the later opaque boxes leave showing, into `work` (`next` is
+// scratch); false when they hide all of it. A triangle is hidden only whole,
+// a rectangle is cut where it may be.
+bool LeftShowing(const Piece& p, const Span& s, const std::vector<Box>& occluders, std::vector<Piece>& work,
+                 std::vector<Piece>& next) {
+    work.assign(1, p);
+    for (const Box& o : occluders) {
+        if (!s.extent.Overlaps(o)) continue;
+        if (!p.rect) {
+            if (o.Contains(s.corners[0]->position) && o.Contains(s.corners[1]->position) &&
+                o.Contains(s.corners[2]->position))
+                return false;
+            continue;
+        }
+        next.clear();
+        for (const Piece& f : work) {
+            if (f.box.Inside(o)) continue;
+            if (p.cuttable && work.size() + next.size() < kMaxFragments)
+                Subtract(f, o, next);
+            else
+                next.push_back(f);
+        }
+        work.swap(next);
+        if (work.empty()) return false;
+    }
+    return true;
+}
+
+// The showing parts of `p` into `kept`, split by which of it is opaque: all
+// of it (drawn unblended), a large enough middle (cut out and drawn
+// unblended, the rim blended) or none. Returns the opaque box, empty for none.
+Box KeepSplitByOpacity(const Piece& p, const Span& s, const Texture& tex, std::vector<Piece>& work,
+                       std::vector<Piece>& kept) {
+    const bool solidColour = s.alphaMin == 255 && p.blend == BlendMode::Blend;
+    bool allOpaque = p.blend == BlendMode::Opaque;
+    Box core;
+    if (!allOpaque && solidColour && !tex.image().empty()) {
+        const Texels r = TexelsOf(tex, s.umin, s.umax, s.vmin, s.vmax, p.rect && p.exact);
+        allOpaque = tex.RegionOpaque(r.x0, r.y0, r.x1, r.y1);
+        if (!allOpaque && p.rect && p.exact && p.box.area() >= kMinOpaqueArea) {
+            const Texels c = OpaqueCore(tex, r);
+            // Texel columns and rows back to pixels, a texel inside the core's edge.
+            const float x0 = p.box.x0 - static_cast<float>(r.x0), y1 = p.box.y1 + static_cast<float>(r.y0);
+            core = {x0 + static_cast<float>(c.x0 + 1), y1 - static_cast<float>(c.y1 - 1),
+                    x0 + static_cast<float>(c.x1 - 1), y1 - static_cast<float>(c.y0 + 1)};
+            if (core.area() < kMinOpaqueArea) core = {};
+        }
+    }
+    if (allOpaque) {
+        for (Piece& f : work) {
+            f.blend = BlendMode::Opaque;
+            kept.push_back(f);
+        }
+        if (p.rect) core = p.box;
+    } else if (!core.empty()) {
+        for (const Piece& f : work) {
+            // A small middle, or a small part of one (the rest covered by later draws), stays
+            // blended, the same pixels: on its own it would cost a draw call for a few pixels,
+            // blended it joins the picture's run.
+            const Box in = f.box.Intersect(core);
+            if (in.area() < kMinSplitArea) {
+                kept.push_back(f);
+                continue;
+            }
+            Piece o = Fragment(f, in);
+            o.blend = BlendMode::Opaque;
+            kept.push_back(o);
+            Subtract(f, in, kept);
+        }
+    } else {
+        kept.insert(kept.end(), work.begin(), work.end());
+    }
+    return core;
+}
+
+// What is kept of each source piece n: pieces[range[n].first, range[n].second).
+struct Kept {
+    std::vector<Piece> pieces;
+    std::vector<std::pair<size_t, size_t>> range;
+};
+
+// From the last piece back: what changes no pixel (transparent, off screen,
+// clipped away, hidden by later opaque draws) goes, and the rest is kept
+// split by opacity, its opaque part hiding what comes before it. A triangle's
+// piece takes its extent as its box, for the batching.
+Kept CutHidden(const DrawList& source, const IntRect& screen, std::vector<Piece>& pieces) {
+    const std::vector<Vertex>& sv = source.vertices();
+    const std::vector<int>& si = source.indices();
     const Box screenBox = ToBox(screen);
     std::vector<Box> occluders; // opaque boxes drawn later than the piece at hand
-    // What is kept of each piece: kept[range[n].first, range[n].second), filled from the last piece back.
-    std::vector<Piece> kept;
-    kept.reserve(pieces.size() + 16);
-    std::vector<std::pair<size_t, size_t>> range(pieces.size(), {0, 0});
+    Kept kept;
+    kept.pieces.reserve(pieces.size() + 16);
+    kept.range.assign(pieces.size(), {0, 0});
     std::vector<Piece> work, next;
     for (size_t n = pieces.size(); n-- > 0;) {
         Piece& p = pieces[n];
-        const Command& cmd = source.commands_[static_cast<size_t>(p.command)];
-        const Texture* tex = cmd.texture ? cmd.texture : white;
+        const DrawList::Command& cmd = source.commands()[static_cast<size_t>(p.command)];
+        const Texture* tex = TextureOf(cmd);
         Box bound = screenBox;
-        if (cmd.clip >= 0) bound = bound.Intersect(ToBox(source.clips_[static_cast<size_t>(cmd.clip)]));
+        if (cmd.clip >= 0) bound = bound.Intersect(ToBox(source.clips()[static_cast<size_t>(cmd.clip)]));
         if (bound.empty()) continue;
-
-        // Vertex colours and a box around the piece.
-        const Vertex* tv[3] = {};
-        int alphaMin = p.color.a, alphaMax = p.color.a;
-        Box extent = p.box;
-        float umin = std::min(p.ul, p.ur), umax = std::max(p.ul, p.ur);
-        float vmin = std::min(p.vb, p.vt), vmax = std::max(p.vb, p.vt);
-        if (!p.rect) {
-            for (int k = 0; k < 3; ++k)
-                tv[k] = &sv[static_cast<size_t>(si[static_cast<size_t>(p.first + k)])];
-            alphaMin = 255, alphaMax = 0;
-            extent = {1e30f, 1e30f, -1e30f, -1e30f};
-            umin = vmin = 1e30f, umax = vmax = -1e30f;
-            for (const Vertex* q : tv) {
-                alphaMin = std::min<int>(alphaMin, q->color.a),
-                alphaMax = std::max<int>(alphaMax, q->color.a);
-                extent.x0 = std::min(extent.x0, q->position.x),
-                extent.x1 = std::max(extent.x1, q->position.x);
-                extent.y0 = std::min(extent.y0, q->position.y),
-                extent.y1 = std::max(extent.y1, q->position.y);
-                umin = std::min(umin, q->uv.x), umax = std::max(umax, q->uv.x);
-                vmin = std::min(vmin, q->uv.y), vmax = std::max(vmax, q->uv.y);
-            }
-        }
+        const Span s = SpanOf(p, sv, si);
         // Blended or added, nothing transparent changes a pixel.
-        if (p.blend != BlendMode::Opaque && (alphaMax == 0 || tex->transparent())) continue;
-        if (!extent.Overlaps(bound)) continue; // off screen or clipped away
+        if (p.blend != BlendMode::Opaque && (s.alphaMax == 0 || tex->transparent())) continue;
+        if (!s.extent.Overlaps(bound)) continue;
 
-        if (!p.rect) p.box = extent; // triangles keep their box for the batching below
-        // What later opaque draws cover.
-        work.assign(1, p);
-        bool hidden = false;
-        for (const Box& o : occluders) {
-            if (!extent.Overlaps(o)) continue;
-            if (!p.rect) {
-                if (o.Contains(tv[0]->position) && o.Contains(tv[1]->position) &&
-                    o.Contains(tv[2]->position)) {
-                    hidden = true;
-                    break;
-                }
-                continue;
-            }
-            next.clear();
-            for (const Piece& f : work) {
-                if (f.box.Inside(o)) continue;
-                if (p.cuttable && work.size() + next.size() < kMaxFragments)
-                    Subtract(f, o, next);
-                else
-                    next.push_back(f);
-            }
-            work.swap(next);
-            if (work.empty()) {
-                hidden = true;
-                break;
-            }
-        }
-        if (hidden) continue;
-
-        // Which of it is opaque: all of it, an inner part, or none.
-        const bool solidColour = alphaMin == 255 && p.blend == BlendMode::Blend;
-        bool allOpaque = p.blend == BlendMode::Opaque;
-        Box core;
-        if (!allOpaque && solidColour && !tex->image().empty()) {
-            const Texels r = TexelsOf(*tex, umin, umax, vmin, vmax, p.rect && p.exact);
-            allOpaque = tex->RegionOpaque(r.x0, r.y0, r.x1, r.y1);
-            if (!allOpaque && p.rect && p.exact && p.box.area() >= kMinOpaqueArea) {
-                const Texels c = OpaqueCore(*tex, r);
-                // Texel columns and rows back to pixels, a texel inside the core's edge.
-                const float x0 = p.box.x0 - static_cast<float>(r.x0),
-                            y1 = p.box.y1 + static_cast<float>(r.y0);
-                core = {x0 + static_cast<float>(c.x0 + 1), y1 - static_cast<float>(c.y1 - 1),
-                        x0 + static_cast<float>(c.x1 - 1), y1 - static_cast<float>(c.y0 + 1)};
-                if (core.area() < kMinOpaqueArea) core = {};
-            }
-        }
-        const size_t from = kept.size();
-        if (allOpaque) {
-            for (Piece& f : work) {
-                f.blend = BlendMode::Opaque;
-                kept.push_back(f);
-            }
-            if (p.rect) core = p.box;
-        } else if (!core.empty()) {
-            for (const Piece& f : work) {
-                // A small middle, or a small part of one (the rest covered by later draws), stays
-                // blended, the same pixels: on its own it would cost a draw call for a few pixels,
-                // blended it joins the picture's run.
-                const Box in = f.box.Intersect(core);
-                if (in.area() < kMinSplitArea) {
-                    kept.push_back(f);
-                    continue;
-                }
-                Piece o = Fragment(f, in);
-                o.blend = BlendMode::Opaque;
-                kept.push_back(o);
-                Subtract(f, in, kept);
-            }
-        } else {
-            kept.insert(kept.end(), work.begin(), work.end());
-        }
-        range[n] = {from, kept.size()};
+        if (!p.rect) p.box = s.extent;
+        if (!LeftShowing(p, s, occluders, work, next)) continue;
+        const size_t from = kept.pieces.size();
+        const Box core = KeepSplitByOpacity(p, s, *tex, work, kept.pieces);
+        kept.range[n] = {from, kept.pieces.size()};
         if (!core.empty()) {
             const Box o = InnerPixels(core.Intersect(bound));
             if (o.area() >= kMinOpaqueArea) occluders.push_back(o);
         }
     }
+    return kept;
+}
 
-    // The kept pieces into runs of one texture, clip and blend. A piece joins
-    // an earlier run of its kind when nothing drawn since overlaps it (moving
-    // it before those draws changes no pixel); the search looks back a few
-    // runs only.
-    constexpr int kLookBack = 12;
-    struct Run {
-        const Texture* texture;
-        int clip;
-        BlendMode blend;
-        Box bounds;
-        int head = -1, tail = -1;
-    };
+// A run of kept pieces drawn as one command: a list threaded through `link`
+// from `head` in the order they are drawn.
+struct Run {
+    const Texture* texture;
+    int clip;
+    BlendMode blend;
+    Box bounds;
+    int head = -1, tail = -1;
+};
+struct Runs {
     std::vector<Run> runs;
     std::vector<const Piece*> order;
     std::vector<int> link;
-    for (size_t n = 0; n < pieces.size(); ++n) {
-        for (size_t k = range[n].first; k < range[n].second; ++k) {
-            const Piece& f = kept[k];
-            const Command& cmd = source.commands_[static_cast<size_t>(f.command)];
-            const Texture* tex = cmd.texture ? cmd.texture : white;
+};
+
+// The kept pieces into runs of one texture, clip and blend. A piece joins an
+// earlier run of its kind when nothing drawn since overlaps it (moving it
+// before those draws changes no pixel); the search looks back a few runs only.
+Runs BatchRuns(const DrawList& source, const Kept& kept) {
+    constexpr int kLookBack = 12;
+    Runs out;
+    for (const auto& [first, last] : kept.range) {
+        for (size_t k = first; k < last; ++k) {
+            const Piece& f = kept.pieces[k];
+            const DrawList::Command& cmd = source.commands()[static_cast<size_t>(f.command)];
+            const Texture* tex = TextureOf(cmd);
             int into = -1;
-            for (int r = static_cast<int>(runs.size()) - 1, seen = 0; r >= 0 && seen < kLookBack;
+            for (int r = static_cast<int>(out.runs.size()) - 1, seen = 0; r >= 0 && seen < kLookBack;
                  --r, ++seen) {
-                const Run& run = runs[static_cast<size_t>(r)];
+                const Run& run = out.runs[static_cast<size_t>(r)];
                 if (run.texture == tex && run.clip == cmd.clip && run.blend == f.blend) {
                     into = r;
                     break;
@@ -462,28 +505,43 @@ void DrawList::ReduceFillOf(const DrawList& source, const IntRect& screen, bool 
                 if (o.x0 <= f.box.x1 && f.box.x0 <= o.x1 && o.y0 <= f.box.y1 && f.box.y0 <= o.y1) break;
             }
             if (into < 0) {
-                runs.push_back({tex, cmd.clip, f.blend, f.box});
-                into = static_cast<int>(runs.size()) - 1;
+                out.runs.push_back({tex, cmd.clip, f.blend, f.box});
+                into = static_cast<int>(out.runs.size()) - 1;
             }
-            Run& run = runs[static_cast<size_t>(into)];
+            Run& run = out.runs[static_cast<size_t>(into)];
             run.bounds = {std::min(run.bounds.x0, f.box.x0), std::min(run.bounds.y0, f.box.y0),
                           std::max(run.bounds.x1, f.box.x1), std::max(run.bounds.y1, f.box.y1)};
-            const int id = static_cast<int>(order.size());
-            order.push_back(&f);
-            link.push_back(-1);
+            const int id = static_cast<int>(out.order.size());
+            out.order.push_back(&f);
+            out.link.push_back(-1);
             if (run.tail >= 0)
-                link[static_cast<size_t>(run.tail)] = id;
+                out.link[static_cast<size_t>(run.tail)] = id;
             else
                 run.head = id;
             run.tail = id;
         }
     }
+    return out;
+}
+
+} // namespace
+
+// In passes: read the source into pieces, cut what is hidden (back to front),
+// batch what is kept into runs, and write the runs.
+void DrawList::ReduceFillOf(const DrawList& source, const IntRect& screen, bool cutPictures) {
+    Clear();
+    vertices_ = source.vertices_;
+    clips_ = source.clips_;
+    std::vector<Piece> pieces = ReadPieces(source, cutPictures);
+    const Kept kept = CutHidden(source, screen, pieces);
+    const Runs runs = BatchRuns(source, kept);
 
     // Untouched pieces reuse the source's geometry; fragments get their own corners.
+    const std::vector<int>& si = source.indices_;
     indices_.reserve(si.size());
-    for (const Run& run : runs) {
-        for (int id = run.head; id >= 0; id = link[static_cast<size_t>(id)]) {
-            const Piece& f = *order[static_cast<size_t>(id)];
+    for (const Run& run : runs.runs) {
+        for (int id = run.head; id >= 0; id = runs.link[static_cast<size_t>(id)]) {
+            const Piece& f = *runs.order[static_cast<size_t>(id)];
             if (!f.cut) {
                 const int count = f.rect ? 6 : 3;
                 indices_.insert(indices_.end(), si.begin() + f.first, si.begin() + f.first + count);
