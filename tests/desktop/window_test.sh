@@ -19,23 +19,31 @@ fail() {
 drawn() {
     sed -n 's/^\[info\] Renderer .* (\([0-9]*x[0-9]*\))$/\1/p' "$work/log" | head -n 1
 }
+# xvfb-run -a races other servers started at the same moment for the first
+# free display number: each test starts its search at a number of its own,
+# and notes the size of the screen it got.
+display=$((200 + $$ % 700))
 run() {
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --data-dir "$work/data" --seconds 1.5 --verbose "$@" \
+    xvfb-run -a -n "$display" -s "-screen 0 1280x1024x24" sh -c 'xdotool getdisplaygeometry >"$0"; exec "$@"' \
+        "$work/screen" "$program" --data-dir "$work/data" --seconds 1.5 --verbose "$@" \
         >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "the game failed ($*)"; }
+}
+screen() {
+    tr ' ' x <"$work/screen"
 }
 printf '0.5 key F11\n' >"$work/f11.txt"
 
 run --script "$work/f11.txt"
 [ "$(drawn)" = "540x960" ] || fail "a first start drew at $(drawn), not 540x960"
 run
-[ "$(drawn)" = "1280x1024" ] || fail "a start after F11 drew at $(drawn), not the whole screen"
+[ "$(drawn)" = "$(screen)" ] || fail "a start after F11 drew at $(drawn), not the whole screen ($(screen))"
 run --script "$work/f11.txt"
 run
 [ "$(drawn)" = "540x960" ] || fail "F11 again did not give the window back: $(drawn)"
 run --size 400x700
 [ "$(drawn)" = "400x700" ] || fail "--size 400x700 drew at $(drawn)"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" sh "$here/focus_click.sh" "$program" "$work" ||
+xvfb-run -a -n "$display" -s "-screen 0 1280x1024x24" sh "$here/focus_click.sh" "$program" "$work" ||
     fail "the focus test did not run"
 [ "$(sqlite3 "$work/front/prefs.sqlite3" "select value from prefs where key = 'PrivacyStatement'")" = 1 ] ||
     fail "the click that brought the window to the front was lost"
