@@ -13,6 +13,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/presidium-window.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() {
     echo "window test: $*" >&2
+    echo "window test: the screen was $(tr ' ' x <"$work/screen" 2>/dev/null), the window kept:" \
+        "$(sqlite3 "$work/data/prefs.sqlite3" "select value from prefs where key = 'WINDOW'" 2>&1)" >&2
+    grep -i 'window\|renderer\|display' "$work/log" >&2 || :
     exit 1
 }
 # The size the renderer draws at, from the run's log.
