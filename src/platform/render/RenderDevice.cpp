@@ -61,6 +61,15 @@ std::function<bool()>& WindowProbe() {
     static std::function<bool()> probe;
     return probe;
 }
+// The video driver the last check found windows on: a window opens on that one
+// only, never on a fallback that shows nothing.
+std::string& ShownDriver() {
+    static std::string driver;
+    return driver;
+}
+bool ShowsNothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
 } // namespace
 
 void RenderDevice::SetWindowProbe(std::function<bool()> probe) {
@@ -72,15 +81,14 @@ bool RenderDevice::CanShowWindow() {
     auto set = [](const char* v) { return v && *v; };
     const char* forced = SDL_getenv("SDL_VIDEODRIVER");
     if (set(forced)) {
-        const std::string driver = forced;
-        if (driver == "offscreen" || driver == "dummy") return false;
+        if (ShowsNothing(forced)) return false;
     } else if (!set(SDL_getenv("DISPLAY")) && !set(SDL_getenv("WAYLAND_DISPLAY"))) {
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool ok = driver && std::string_view(driver) != "offscreen" &&
-                    std::string_view(driver) != "dummy" && SDL_GetNumVideoDisplays() > 0;
+    const bool ok = driver && !ShowsNothing(driver) && SDL_GetNumVideoDisplays() > 0;
+    ShownDriver() = ok ? driver : "";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;
 }
@@ -228,7 +236,14 @@ SdlRenderDevice::SdlRenderDevice(const DisplayOptions& options) {
         }
         if (!renderer_) throw std::runtime_error("cannot open a headless renderer:" + failures);
     } else {
-        if (!OpenVideo(nullptr)) throw std::runtime_error("cannot open the video system: " + SdlError());
+        const std::string shown = ShownDriver();
+        if (!OpenVideo(shown.empty() ? nullptr : shown.c_str()))
+            throw std::runtime_error(fmt::format("cannot open the video system{}: {}",
+                                                 shown.empty() ? "" : " (" + shown + ")", SdlError()));
+        if (const char* driver = SDL_GetCurrentVideoDriver(); !driver || ShowsNothing(driver)) {
+            Close();
+            throw std::runtime_error("no display to open a window on: run it on a desktop, or use --headless");
+        }
         // The window is made for OpenGL from the start: SDL would otherwise rebuild it for the
         // accelerated renderer, and the game would see it shown, hidden and shown again (a
         // spurious pause and activation).
