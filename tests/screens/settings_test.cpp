@@ -84,6 +84,15 @@ TEST_F(SettingsTest, EverySixthLevelFromTheSixthAsksForARatingUntilTheGameIsRate
     EXPECT_EQ(Top<RateMePopup>(), nullptr);
 }
 
+TEST_F(SettingsTest, ThePrivacyPolicyCanBeReadAgainFromTheSettings) {
+    Settings::SetFirstPlay(true);
+    Launch();
+    Open<SettingsPopup>();
+    Tap("PrivacyLink");
+    EXPECT_THAT(opened, ::testing::ElementsAre(PrivacyStatement().link));
+    EXPECT_NE(Top<SettingsPopup>(), nullptr) << "the settings stay open";
+}
+
 TEST_F(SettingsTest, TheConsentShowsUntilAcceptedAndThenNeverAgain) {
     IPlayerPrefs::DeleteKey(PrivacyStatement::KEY);
     Settings::SetFirstPlay(true);

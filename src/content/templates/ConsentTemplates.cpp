@@ -63,17 +63,9 @@ PrivacyStatement* BuildConsentPanel(engine::Transform* canvas) {
     statement->contentUI->GetComponent<RectTransform>()->SetPivot({0.5f, 1.0f});
 
     // The policy link reads as a link: blue, on a strip that catches the tap.
-    RectTransform* link = uikit::Box("PolicyLink", panel, {0.0f, 305.0f}, {620.0f, 100.0f}, {0.5f, 0.0f});
-    Image* strip = link->gameObject()->AddComponent<Image>();
-    strip->SetColor(engine::Color(1, 1, 1, 0));
-    strip->SetRaycastTarget(true);
-    auto* linkButton = link->gameObject()->AddComponent<RippleButton>();
-    linkButton->activeScale = 1.05f;
-    uikit::LabelStyle linkStyle = uikit::OnPanel(42);
-    linkStyle.color = engine::Color::Hex(0x2A6FD6);
-    uikit::Label("Text", link, "Read our Privacy Policy", linkStyle, {0.0f, 0.0f}, {600.0f, 70.0f});
-    uikit::Tint("Underline", uikit::Box("Rule", link, {0.0f, -32.0f}, {440.0f, 4.0f}),
-                engine::Color::Hex(0x2A6FD6));
+    RippleButton* linkButton = uikit::LinkButton("PolicyLink", panel, "Read our Privacy Policy", {0.0f, 305.0f},
+                                                 {620.0f, 100.0f}, {0.5f, 0.0f})
+                                   .ripple;
     uikit::OnClick(linkButton, statement, &PrivacyStatement::OpenLink);
 
     uikit::Button accept = uikit::BigButton("AcceptButton", panel, uikit::Tone::Green, "ACCEPT",

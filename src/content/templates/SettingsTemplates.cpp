@@ -161,8 +161,11 @@ engine::GameObject* BuildSettings() {
     ChoiceRow<MotionButton>(shell.body, "MotionButton", "time", "MOTION", -195.0f, uikit::Tone::Blue);
     uikit::Button stats = uikit::BigButton("StatisticsButton", shell.body, uikit::Tone::Purple, "STATISTICS",
                                            {0.0f, -390.0f}, {560.0f, 140.0f});
-    // Room below the button, above the footer, for a line of links.
     uikit::OnClick(stats.ripple, frame, &SettingsPopup::OpenStatistics);
+    // Below the button, above the footer: the line of links.
+    uikit::Button privacy =
+        uikit::LinkButton("PrivacyLink", shell.body, "Privacy policy", {0.0f, 130.0f}, {520.0f, 90.0f}, {0.5f, 0.0f}, 38);
+    uikit::OnClick(privacy.ripple, frame, &SettingsPopup::OpenPrivacyPolicy);
     uikit::LabelStyle foot = uikit::OnPanel(30);
     foot.color = uikit::colors::PanelText.WithAlpha(0.7f);
     uikit::Label("Footer", shell.body, "Presidium", foot, {0.0f, 40.0f}, {600.0f, 44.0f}, {0.5f, 0.0f});

@@ -190,6 +190,26 @@ Text* Label(const std::string& name, engine::Transform* parent, const std::strin
     return label;
 }
 
+Button LinkButton(const std::string& name, engine::Transform* parent, const std::string& caption,
+                  glm::vec2 position, glm::vec2 size, glm::vec2 anchor, int fontSize) {
+    const engine::Color blue = engine::Color::Hex(0x2A6FD6);
+    Button b;
+    RectTransform* rt = Box(name, parent, position, size, anchor);
+    b.root = rt->gameObject();
+    b.face = b.root->AddComponent<Image>();
+    b.face->SetColor(engine::Color(1, 1, 1, 0));
+    b.face->SetRaycastTarget(true);
+    b.ripple = b.root->AddComponent<RippleButton>();
+    b.ripple->activeScale = 1.05f;
+    LabelStyle style = OnPanel(fontSize);
+    style.color = blue;
+    b.caption = Label("Text", rt, caption, style, {0.0f, 0.0f}, {size.x - 20.0f, fontSize * 1.7f});
+    // Under the words, about as wide as they are.
+    const float rule = std::min(size.x - 60.0f, b.caption->preferredWidth() + 20.0f);
+    Tint("Underline", Box("Rule", rt, {0.0f, -fontSize * 0.76f}, {rule, 4.0f}), blue);
+    return b;
+}
+
 Button BigButton(const std::string& name, engine::Transform* parent, Tone tone, const std::string& caption,
                  glm::vec2 position, glm::vec2 size, glm::vec2 anchor) {
     Button b;

@@ -133,6 +133,9 @@ Button BigButton(const std::string& name, engine::Transform* parent, Tone tone, 
 // A round 140 x 148 button with an icon (art "ui/icon/<icon>") in it.
 Button RoundButton(const std::string& name, engine::Transform* parent, Tone tone, const std::string& icon,
                    glm::vec2 position, glm::vec2 anchor = {0.5f, 0.5f});
+// A text link: blue and underlined, on a clear strip of `size` that catches the tap.
+Button LinkButton(const std::string& name, engine::Transform* parent, const std::string& caption,
+                  glm::vec2 position, glm::vec2 size, glm::vec2 anchor = {0.5f, 0.5f}, int fontSize = 42);
 // The red round close button, named "CloseButton".
 Button CloseButton(engine::Transform* parent, glm::vec2 position, glm::vec2 anchor = {1.0f, 1.0f});
 
