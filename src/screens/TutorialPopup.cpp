@@ -86,5 +86,8 @@ engine::Routine TutorialPopup::Demonstration() {
     co_await step;
 
     if (ok) ok->SetActive(true);
-    if (tutorial) tutorial->SetActive(true);
+    if (tutorial) {
+        tutorial->SetActive(true);
+        if (caption) caption->SetActive(false);
+    }
 }

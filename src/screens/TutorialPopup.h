@@ -33,6 +33,8 @@ class TutorialPopup : public engine::Copyable<TutorialPopup, MonoFrame> {
     engine::Ref<engine::ui::Image> s21;
     // The piece the second pair makes.
     engine::Ref<engine::GameObject> s22;
+    // The line under the demonstration while it plays; `tutorial` takes its place at the end.
+    engine::Ref<engine::GameObject> caption;
     // Shown at the end.
     engine::Ref<engine::GameObject> ok;
     engine::Ref<engine::GameObject> tutorial;

@@ -80,9 +80,12 @@ TEST_F(MapTest, FirstStartGoesFromTheMapToTheBoardAndTheDemonstration) {
     Run(4.8f);
     EXPECT_FALSE(tutorial->ok->activeSelf());
     EXPECT_FALSE(tutorial->tutorial->activeSelf());
+    EXPECT_TRUE(tutorial->caption->activeSelf()) << "one line says what the demonstration shows";
+    EXPECT_EQ(TextOf("Caption"), "Drag two equal presidents together to merge them");
     Run(0.3f);
     EXPECT_TRUE(tutorial->ok->activeSelf());
     EXPECT_TRUE(tutorial->tutorial->activeSelf());
+    EXPECT_FALSE(tutorial->caption->activeSelf());
     // By then the second pair has merged into the last piece.
     EXPECT_NEAR(ScaleOf(tutorial->s22->transform()), 1.0f, 0.05f);
     EXPECT_EQ(ScaleOf(tutorial->s12->transform()), 0.0f);

@@ -87,6 +87,10 @@ engine::GameObject* BuildTutorial() {
         {0.0f, -285.0f}, {800.0f, 150.0f});
     popup->tutorial = text->gameObject();
     popup->tutorial->SetActive(false);
+    // While the demonstration plays, one line says what it shows.
+    popup->caption = uikit::Label("Caption", shell.body, "Drag two equal presidents together to merge them", hint,
+                                  {0.0f, -285.0f}, {800.0f, 150.0f})
+                         ->gameObject();
 
     uikit::Button ok = uikit::BigButton("CloseButton", shell.body, uikit::Tone::Green, "GOT IT!",
                                         {0.0f, -435.0f}, {460.0f, 150.0f});

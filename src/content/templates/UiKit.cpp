@@ -319,7 +319,9 @@ Popup PopupShell(const std::string& typeName, const std::string& title, const Po
     p.body = Fill("Body", p.panel, 50.0f, 50.0f, 50.0f, 110.0f);
 
     if (options.withClose) {
-        Button close = CloseButton(p.panel, {-14.0f, -14.0f});
+        // On the ribbon's end, inside the panel's right edge: a tall narrow
+        // screen leaves no margin beside a wide panel for it to stick out into.
+        Button close = CloseButton(p.panel, {-56.0f, -14.0f});
         p.close = close.ripple;
     }
     return p;
