@@ -38,7 +38,11 @@ printf '0.5 key F11\n' >"$work/f11.txt"
 
 run --script "$work/f11.txt"
 [ "$(drawn)" = "540x960" ] || fail "a first start drew at $(drawn), not 540x960"
-run
+run --screenshot "$work/full.png"
+# The frame is the drawable's own size, pixel for pixel: nothing drawn smaller and scaled up.
+shot=$(python3 -c 'import struct, sys
+print("%dx%d" % struct.unpack(">II", open(sys.argv[1], "rb").read(24)[16:24]))' "$work/full.png")
+[ "$shot" = "$(drawn)" ] || fail "the frame is $shot, the drawable $(drawn)"
 [ "$(drawn)" = "$(screen)" ] || fail "a start after F11 drew at $(drawn), not the whole screen ($(screen))"
 run --script "$work/f11.txt"
 run
