@@ -4,7 +4,10 @@
 #include <optional>
 
 #include "platform/core/Log.h"
+#include "foundation/IPlayerPrefs.h"
+#include "screens/AwayPopup.h"
 #include "screens/NewCharacterPopup.h"
+#include "screens/PrivacyStatement.h"
 #include "screens/TutorialPopup.h"
 #include "screens/WinPopup.h"
 #include "screens/WorldMapPopup.h"
@@ -63,4 +66,15 @@ void BoardPopups::ShowFirstStart() {
     Show<TutorialPopup>(false, true);
     Report("WorldMapPopup");
     Show<WorldMapPopup>(false, true);
+}
+
+void BoardPopups::ShowAway() {
+    Report("AwayPopup");
+    Show<AwayPopup>(false, true);
+}
+
+bool BoardPopups::FreeForAway() {
+    StackUI* stack = StackUI::Instance();
+    if (!stack || !stack->GetFrames().empty()) return false;
+    return IPlayerPrefs::IsOpen() && IPlayerPrefs::GetInt(PrivacyStatement::KEY, 0) == 1;
 }

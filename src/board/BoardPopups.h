@@ -17,8 +17,14 @@ void ShowNewCharacter();
 // Nothing played yet: the tutorial, and the world map on top of it.
 void ShowFirstStart();
 
+// What the board earned while the game was not running, to collect.
+void ShowAway();
+// Nothing holds the screen that the earnings while away must wait behind: the
+// consent panel (not yet accepted), the first start, another popup.
+bool FreeForAway();
+
 // Receives the frame type name of every request ("WinPopup", "YesNoPopup",
-// "NewCharacterPopup", "TutorialPopup", "WorldMapPopup"); empty to stop.
+// "NewCharacterPopup", "TutorialPopup", "WorldMapPopup", "AwayPopup"); empty to stop.
 void SetObserver(std::function<void(const std::string&)> observer);
 
 } // namespace BoardPopups

@@ -10,6 +10,7 @@
 #include "foundation/GameManager.h"
 #include "foundation/IPlayerPrefs.h"
 #include "foundation/Settings.h"
+#include "model/AwayEarnings.h"
 #include "model/GameData.h"
 #include "model/Theme.h"
 #include "model/ThemeResource.h"
@@ -90,6 +91,10 @@ void Game::LoadGame(std::shared_ptr<::GameData> record) {
         gameData->CreateRandom();
         gameData->Save();
     }
+    // What the board earned while the game was not running (a rebuild in play
+    // finds the moment just stored, and credits nothing).
+    AwayEarnings::CreditSinceLastMoment(*gameData);
+    if (AwayEarnings::Waiting()) ShowAwayWhenFree();
     EventDispatcher::Instance().Dispatch(EventKey::LOAD_LEVEL);
 }
 
@@ -137,6 +142,7 @@ void Game::OnDisable() {
 void Game::WriteRunningRecord() {
     sinceRecordWritten = 0.0f;
     if (!gameData || !gameTheme || !IPlayerPrefs::IsOpen()) return;
+    AwayEarnings::StoreMoment();
     // Under the key of the theme the record was loaded for: the current theme
     // may already be another one while a transition plays. An unchanged record
     // is not written again (nothing to commit).
@@ -147,9 +153,33 @@ void Game::WriteRunningRecord() {
 }
 
 void Game::Update() {
+    // A frame that took far longer on the wall clock than the game time it
+    // stepped: the process was stopped or the machine slept, and the board
+    // earned nothing meanwhile.
+    const auto now = engine::Time::WallNow();
+    if (lastFrameWall && gameData && subGame) {
+        const double gap = std::chrono::duration<double>(now - *lastFrameWall).count() -
+                           static_cast<double>(engine::Time::unscaledDeltaTime());
+        if (gap > AwayEarnings::kMinimumSeconds && AwayEarnings::CreditGap(*gameData, gap) > 0)
+            ShowAwayWhenFree();
+    }
+    lastFrameWall = now;
     // Real frame time: coins collected from a popup that stops the game clock are kept too.
     sinceRecordWritten += engine::Time::unscaledDeltaTime();
     if (sinceRecordWritten >= kRecordInterval) WriteRunningRecord();
+}
+
+void Game::ShowAwayWhenFree() {
+    if (awayWaiting) return;
+    awayWaiting = true;
+    StartRoutine(AwayWhenFree());
+}
+
+engine::Routine Game::AwayWhenFree() {
+    // Behind the consent panel, the first start and any popup already open.
+    co_await engine::WaitUntil{[] { return BoardPopups::FreeForAway(); }};
+    awayWaiting = false;
+    if (AwayEarnings::Waiting()) BoardPopups::ShowAway();
 }
 
 void Game::OnApplicationFocus(bool hasFocus) {

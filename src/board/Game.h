@@ -1,8 +1,11 @@
 #pragma once
+#include <chrono>
 #include <memory>
+#include <optional>
 
 #include "foundation/Manager.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace engine {
 class GameObject;
@@ -71,6 +74,11 @@ class Game : public engine::Copyable<Game, Manager> {
     void WriteRunningRecord();
     static constexpr float kRecordInterval = 0.5f;
     float sinceRecordWritten = 0.0f;
+    // The earnings while away are shown once nothing else holds the screen.
+    void ShowAwayWhenFree();
+    engine::Routine AwayWhenFree();
+    bool awayWaiting = false;
+    std::optional<std::chrono::system_clock::time_point> lastFrameWall;
 
     static inline engine::Ref<Game> instance;
 

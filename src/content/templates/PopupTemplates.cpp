@@ -6,6 +6,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/AwayPopup.h"
 #include "screens/LevelUpPopup.h"
 #include "screens/NewAreaPopup.h"
 #include "screens/NewCharacterPopup.h"
@@ -68,6 +69,35 @@ engine::GameObject* BuildLevelUp() {
                                              {0.0f, -380.0f}, {480.0f, 156.0f});
     collect.ripple->invokeOnce = true;
     uikit::OnClick(collect.ripple, popup, &LevelUpPopup::Collect);
+    return p.root;
+}
+
+engine::GameObject* BuildAway() {
+    uikit::PopupOptions o;
+    o.panelSize = {900.0f, 1080.0f};
+    uikit::Popup p = uikit::PopupShell("AwayPopup", "WELCOME BACK!", o);
+    auto* popup = uikit::AddFrame<AwayPopup>(p);
+
+    Burst(p.panel, {0.0f, 250.0f}, 620.0f);
+    uikit::Picture("Coins", p.panel, "ui/coin", {0.0f, 254.0f}, {240.0f, 240.0f});
+
+    uikit::Label("AwayCaption", p.panel, "YOU WERE AWAY", uikit::OnPanel(38), {0.0f, 70.0f}, {760.0f, 56.0f});
+    uikit::LabelStyle big = uikit::OnArt(80);
+    big.color = uikit::colors::Gold;
+    big.outline = 8.0f;
+    popup->away = uikit::Label("Away", p.panel, "1 min", big, {0.0f, -10.0f}, {760.0f, 110.0f});
+
+    Image* field = uikit::Picture("Earned", p.panel, "ui/panel_inset", {0.0f, -185.0f}, {620.0f, 150.0f});
+    uikit::Label("EarnedCaption", field->transform(), "YOUR PRESIDENTS EARNED", uikit::OnPanel(30),
+                 {0.0f, 46.0f}, {560.0f, 44.0f});
+    uikit::Price price =
+        uikit::PriceRow("Amount", field->transform(), "0", {0.0f, -18.0f}, {560.0f, 90.0f}, 68);
+    popup->amount = price.amount;
+
+    uikit::Button collect = uikit::BigButton("CollectButton", p.panel, uikit::Tone::Green, "COLLECT",
+                                             {0.0f, -380.0f}, {480.0f, 156.0f});
+    collect.ripple->invokeOnce = true;
+    uikit::OnClick(collect.ripple, popup, &AwayPopup::Collect);
     return p.root;
 }
 
@@ -198,6 +228,7 @@ engine::GameObject* BuildNotification() {
 
 void RegisterPopupTemplates() {
     uikit::RegisterFrameTemplate("LevelUpPopup", BuildLevelUp, uikit::FrameKeep::WhileRunning);
+    uikit::RegisterFrameTemplate("AwayPopup", BuildAway);
     uikit::RegisterFrameTemplate("NewCharacterPopup", BuildNewCharacter, uikit::FrameKeep::WhileRunning);
     uikit::RegisterFrameTemplate("NewAreaPopup", BuildNewArea, uikit::FrameKeep::WhileRunning);
     uikit::RegisterFrameTemplate("WinPopup", BuildWin, uikit::FrameKeep::WhileRunning);

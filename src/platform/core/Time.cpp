@@ -20,4 +20,20 @@ void Time::Reset() {
 
 TimeState Time::s_{};
 
+namespace {
+std::function<Time::WallClock::time_point()>& WallSource() {
+    static std::function<Time::WallClock::time_point()> source;
+    return source;
+}
+} // namespace
+
+Time::WallClock::time_point Time::WallNow() {
+    if (const auto& source = WallSource()) return source();
+    return WallClock::now();
+}
+
+void Time::SetWallClock(std::function<WallClock::time_point()> clock) {
+    WallSource() = std::move(clock);
+}
+
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 
@@ -40,6 +42,12 @@ class Time {
     static double idleSeconds() { return s_.idleSeconds; }
     // This frame moves something that wants every frame drawn.
     static void MarkBusy() { s_.idleSeconds = 0; }
+
+    // The wall clock (UTC), which frames do not step: the system's, or the one
+    // a test or tool puts in its place (an empty function restores the system's).
+    using WallClock = std::chrono::system_clock;
+    static WallClock::time_point WallNow();
+    static void SetWallClock(std::function<WallClock::time_point()> clock);
 
     // Used by Application only.
     static void BeginFrame(float unscaledDt);
