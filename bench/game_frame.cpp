@@ -23,8 +23,8 @@
 // pixels a frame fills and blends (bare, on average). The game also gives its
 // thread's CPU per frame (cpu_ms: llvmpipe rasterises on threads of its own)
 // and the costliest frame of the popup cycle (worst_ms, the mean of that frame
-// over the run's cycles; worst_at, its place in the cycle). The bare loop
-// gives the CPU of all the process's threads per frame (all_cpu_ms), the
+// over the run's cycles; worst_at, its place in the cycle). Both sides give
+// the CPU of all the process's threads per frame (all_cpu_ms), the
 // rasteriser's included. backdrops and bakes: how many times the game drew its
 // retained backdrop picture, and a baked picture, during the run.
 // PRESIDIUM_FRAME_PHASES=1 prints, for every frame of the cycle, the mean wall
@@ -43,6 +43,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/BoardPopups.h"
@@ -228,6 +229,7 @@ void GameFrame(benchmark::State& state) {
     const int builds0 = game->session->pass().backdropBuilds();
     const int bakes0 = game->session->pass().bakeBuilds();
     std::vector<double> driveMs(kCaptureFrames);
+    const double all0 = bench_game::ProcessCpuSeconds() * 1e3;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const double c0 = FrameProfile::ThreadCpuMs();
@@ -245,6 +247,8 @@ void GameFrame(benchmark::State& state) {
         }
     }
     app.SetProfiling(false);
+    state.counters["all_cpu_ms"] = (bench_game::ProcessCpuSeconds() * 1e3 - all0) /
+                                   static_cast<double>(std::max<std::size_t>(1, ms.size()));
     state.counters["backdrops"] = game->session->pass().backdropBuilds() - builds0;
     state.counters["bakes"] = game->session->pass().bakeBuilds() - bakes0;
     state.counters["p50_ms"] = Percentile(ms, 0.50);
@@ -459,12 +463,21 @@ void BareGameFrame(benchmark::State& state) {
     const SDL_Color clear{static_cast<Uint8>(rec.clear.r * 255), static_cast<Uint8>(rec.clear.g * 255),
                           static_cast<Uint8>(rec.clear.b * 255), 255};
 
+    // The same early flush the game does, open to any SDL program: the first draw
+    // of a frame handed to the GL driver at once (SDL_RenderFlush, then glFlush).
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    void (*glFlush)() = nullptr;
+    if (info.name && std::string_view(info.name).starts_with("opengl"))
+        glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+
     std::size_t next = 0;
     auto draw = [&] {
         const BareFrame& f = frames[next++ % frames.size()];
         SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, 255);
         SDL_RenderClear(r);
         int clip = -2;
+        bool flushed = false;
         for (const Op& op : f.ops) {
             if (op.clip != clip) {
                 clip = op.clip;
@@ -490,6 +503,11 @@ void BareGameFrame(benchmark::State& state) {
                 SDL_RenderGeometry(r, t, f.vertices.data(), static_cast<int>(f.vertices.size()),
                                    f.indices.data() + op.firstIndex, op.indexCount);
             }
+            if (glFlush && !flushed) {
+                SDL_RenderFlush(r);
+                glFlush();
+                flushed = true;
+            }
         }
         SDL_RenderSetClipRect(r, nullptr);
         SDL_RenderPresent(r);
@@ -514,8 +532,6 @@ void BareGameFrame(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(quads) / static_cast<double>(frames.size());
     state.counters["fill_screens"] = rec.filled;
     state.counters["blend_screens"] = rec.blended;
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(r, &info);
     state.SetLabel(info.name ? info.name : "?");
     for (SDL_Texture* t : tex)
         SDL_DestroyTexture(t);

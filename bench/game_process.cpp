@@ -1,7 +1,10 @@
 // The game as a process: start-up to the first frame, and the peak resident
 // memory of a ten-minute headless run of scripted play. Each run is the real
 // executable (PRESIDIUM_BIN, else ../presidium beside this benchmark's folder)
-// on a data folder holding a game in play.
+// on a data folder holding a game in play. Both are set against a trivial SDL
+// program (trivial_sdl, beside this benchmark) opening the same kind of window
+// and renderer: its start-up in the same iterations, in a random order, and its
+// peak at the same size, so what is left is the game's own share.
 //
 // Start-up is timed from the fork to the exit of a run of a single frame, so
 // it includes loading, the first frame and the way out: an upper bound of the
@@ -12,10 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,14 +35,18 @@ fs::path GameBinary() {
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "presidium";
 }
 
+fs::path AnchorBinary() {
+    return fs::read_symlink("/proc/self/exe").parent_path() / "trivial_sdl";
+}
+
 struct RunResult {
     int status = -1;
     double seconds = 0;
     double peakMb = 0;
 };
 
-RunResult RunGame(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{GameBinary().string()};
+RunResult Run(const fs::path& binary, const std::vector<std::string>& args) {
+    std::vector<std::string> argv{binary.string()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv)
@@ -57,48 +66,100 @@ RunResult RunGame(const std::vector<std::string>& args) {
     return r;
 }
 
+RunResult RunGame(const std::vector<std::string>& args) {
+    return Run(GameBinary(), args);
+}
+
+bool Clean(const RunResult& r) {
+    return WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 void StartupToFirstFrame(benchmark::State& state) {
-    if (!fs::exists(GameBinary())) {
-        state.SkipWithError(("no game binary at " + GameBinary().string()).c_str());
+    if (!fs::exists(GameBinary()) || !fs::exists(AnchorBinary())) {
+        state.SkipWithError(("no game binary at " + GameBinary().string() + " or no " + AnchorBinary().string())
+                                .c_str());
         return;
     }
     bench_game::DataDir dir;
     bench_game::SeedPlayedGame(dir.path());
+    std::mt19937 order(5);
+    std::vector<double> game, anchor;
+    bool first = true;
+    double cold = 0;
     for (auto _ : state) {
-        const RunResult r =
-            RunGame({"--headless", "--mute", "--seconds", "0.0167", "--data-dir", dir.path().string()});
-        if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0) {
-            state.SkipWithError("the game did not exit cleanly");
+        // The two in a random order each time, so neither always follows the other.
+        const bool gameFirst = order() % 2 == 0;
+        RunResult g, a;
+        for (int k = 0; k < 2; ++k) {
+            if ((k == 0) == gameFirst)
+                g = RunGame({"--headless", "--mute", "--seconds", "0.0167", "--data-dir", dir.path().string()});
+            else
+                a = Run(AnchorBinary(), {"540", "960", "1"});
+        }
+        if (!Clean(g) || !Clean(a)) {
+            state.SkipWithError("the game or the trivial program did not exit cleanly");
             return;
         }
-        state.SetIterationTime(r.seconds);
+        // The first start of the run (the data folder new to the game), then warm ones.
+        if (first)
+            cold = g.seconds * 1e3;
+        else {
+            game.push_back(g.seconds * 1e3);
+            anchor.push_back(a.seconds * 1e3);
+        }
+        first = false;
+        state.SetIterationTime(g.seconds);
     }
+    state.counters["cold_ms"] = cold;
+    state.counters["warm_ms"] = Median(game);
+    state.counters["trivial_ms"] = Median(anchor);
+    if (!anchor.empty() && Median(anchor) > 0) state.counters["warm_ratio"] = Median(game) / Median(anchor);
 }
-BENCHMARK(StartupToFirstFrame)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(StartupToFirstFrame)->Iterations(11)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// Argument: the window's width (portrait, 16:9).
 void PeakMemoryTenMinutes(benchmark::State& state) {
-    if (!fs::exists(GameBinary())) {
-        state.SkipWithError(("no game binary at " + GameBinary().string()).c_str());
+    if (!fs::exists(GameBinary()) || !fs::exists(AnchorBinary())) {
+        state.SkipWithError(("no game binary at " + GameBinary().string() + " or no " + AnchorBinary().string())
+                                .c_str());
         return;
     }
+    const int width = static_cast<int>(state.range(0)), height = width * 16 / 9;
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
     bench_game::DataDir dir;
     bench_game::SeedPlayedGame(dir.path(), 8);
     const fs::path script = dir.path() / "play.txt";
     std::ofstream(script) << bench_game::RandomScript(600, 11);
-    double peak = 0;
+    double peak = 0, anchor = 0;
     for (auto _ : state) {
-        const RunResult r = RunGame({"--headless", "--mute", "--seconds", "600", "--script", script.string(),
-                                     "--data-dir", dir.path().string()});
-        if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0) {
-            state.SkipWithError("the game did not exit cleanly");
+        const RunResult r = RunGame({"--headless", "--mute", "--size", size, "--seconds", "600", "--script",
+                                     script.string(), "--data-dir", dir.path().string()});
+        const RunResult a = Run(AnchorBinary(), {std::to_string(width), std::to_string(height), "600"});
+        if (!Clean(r) || !Clean(a)) {
+            state.SkipWithError("the game or the trivial program did not exit cleanly");
             return;
         }
         peak = std::max(peak, r.peakMb);
+        anchor = std::max(anchor, a.peakMb);
         state.SetIterationTime(r.seconds);
     }
     state.counters["peak_rss_mb"] = peak;
+    state.counters["trivial_rss_mb"] = anchor;
+    state.counters["own_mb"] = peak - anchor;
 }
-BENCHMARK(PeakMemoryTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(PeakMemoryTenMinutes)
+    ->ArgName("width")
+    ->Arg(540)
+    ->Arg(1080)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 } // namespace
 

@@ -1,0 +1,149 @@
+// A popup's first opening in a new run: the busiest board at 1080x1920 on
+// OpenGL (offscreen driver), where each of the game's popups is opened once,
+// one after the other, as a player would meet them (each shown for a second,
+// then closed, the board running between). Every frame of the run is timed to
+// the end of its drawing; nothing is opened beforehand.
+//
+// Counters: worst_ms, the slowest single frame of the run (openings
+// included); first_ms, the median over the popups of the slowest of each
+// one's first ten frames; board_p50_ms, the median frame of the board in the
+// same run, the anchor; worst_popup, the index in the list below of the popup
+// whose opening held the slowest frame (-1: the board's own).
+// PRESIDIUM_FIRST_OPEN_PHASES=1 prints every frame over 16.7 ms: the popup, the
+// frame's place after the opening, its wall ms and its thread CPU per step.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BoardPopups.h"
+#include "game_fixture.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderPass.h"
+#include "screens/DailyRewardPopup.h"
+#include "screens/LevelUpPopup.h"
+#include "screens/PresidentsPopup.h"
+#include "screens/SettingsPopup.h"
+#include "screens/WorldMapPopup.h"
+#include "ui/StackUI.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class T> void ShowPaused() {
+    if (StackUI* stack = StackUI::Instance()) stack->Show<T>(std::any{}, false, true);
+}
+
+const std::vector<std::function<void()>>& Openings() {
+    static const std::vector<std::function<void()>> list{
+        BoardPopups::ShowNewCharacter, ShowPaused<LevelUpPopup>,   ShowPaused<PresidentsPopup>,
+        ShowPaused<WorldMapPopup>,     ShowPaused<SettingsPopup>,  ShowPaused<DailyRewardPopup>,
+        BoardPopups::ShowWin,          BoardPopups::ShowPresidentMax,
+    };
+    return list;
+}
+
+void Finish(SDL_Renderer* r) {
+    uint32_t px = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+    benchmark::DoNotOptimize(px);
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void FirstOpenings(benchmark::State& state) {
+    std::vector<double> worst, first, board;
+    std::vector<int> worstAt;
+    for (auto _ : state) {
+        bench_game::DataDir dir;
+        bench_game::SeedPlayedGame(dir.path());
+        bench_game::Renderer gl(false);
+        engine::Log::SetQuiet(true);
+        std::unique_ptr<GameSession> session;
+        try {
+            session = std::make_unique<GameSession>(bench_game::Options(dir.path(), 1080, 1920), GameSession::Extra{});
+        } catch (const std::exception& e) {
+            engine::Log::SetQuiet(false);
+            state.SkipWithError(e.what());
+            return;
+        }
+        session->pass().SetDrawOnlyWhenCapturing(false);
+        SDL_Renderer* r = session->device().renderer();
+        double runWorst = 0;
+        int runWorstAt = -1;
+        std::vector<double> firsts, boardFrames;
+        const bool phases = std::getenv("PRESIDIUM_FIRST_OPEN_PHASES") != nullptr;
+        session->app().SetProfiling(phases);
+        int sinceOpening = 0;
+        auto frame = [&](int popup, bool opening) {
+            const auto t0 = Clock::now();
+            session->Step(1.0f / 60.0f);
+            Finish(r);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            if (phases && ms > 16.7) {
+                const engine::FrameProfile& p = session->app().lastProfile();
+                std::fprintf(stderr, "popup %d frame %d: %.1f ms;", popup, sinceOpening, ms);
+                for (int k = 0; k < engine::FrameProfile::kSteps; ++k)
+                    if (p.ms[k] >= 0.5) std::fprintf(stderr, " %s %.1f", engine::FrameProfile::Name(k), p.ms[k]);
+                std::fprintf(stderr, "\n");
+            }
+            ++sinceOpening;
+            if (ms > runWorst) {
+                runWorst = ms;
+                runWorstAt = popup;
+            }
+            if (!opening) boardFrames.push_back(ms);
+            return ms;
+        };
+        // Start-up's own frames (the first pictures drawn) are not the board's.
+        for (int i = 0; i < 180; ++i)
+            session->Step(1.0f / 60.0f);
+        Finish(r);
+        for (int i = 0; i < 60; ++i)
+            frame(-1, false);
+        for (size_t p = 0; p < Openings().size(); ++p) {
+            Openings()[p]();
+            sinceOpening = 0;
+            double slowest = 0;
+            for (int i = 0; i < 60; ++i) {
+                const double ms = frame(static_cast<int>(p), true);
+                if (i < 10) slowest = std::max(slowest, ms);
+            }
+            firsts.push_back(slowest);
+            if (StackUI* stack = StackUI::Instance()) stack->DismissAllFrames();
+            for (int i = 0; i < 60; ++i)
+                frame(static_cast<int>(p), false);
+        }
+        worst.push_back(runWorst);
+        worstAt.push_back(runWorstAt);
+        first.push_back(Median(firsts));
+        board.push_back(Median(boardFrames));
+        state.SetIterationTime(runWorst * 1e-3);
+        session.reset();
+        engine::Log::SetQuiet(false);
+    }
+    const auto at = std::max_element(worst.begin(), worst.end()) - worst.begin();
+    state.counters["worst_ms"] = worst[static_cast<size_t>(at)];
+    state.counters["worst_popup"] = worstAt[static_cast<size_t>(at)];
+    state.counters["first_ms"] = Median(first);
+    state.counters["board_p50_ms"] = Median(board);
+}
+BENCHMARK(FirstOpenings)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
