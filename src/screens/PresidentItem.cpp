@@ -75,10 +75,17 @@ bool PresidentItem::NearView() {
     engine::ui::RectTransform* self = rect_.get();
     if (!scroll || !self) return true;
     const glm::vec4 v = scroll->ViewWorldRect();
+    // Neither the view nor the card has moved since the last test: the same answer.
+    const glm::vec3 at = self->position();
+    if (tested_ && v == testedView_ && at == testedAt_) return near_;
     glm::vec3 c[4];
     self->GetWorldCorners(c);
     const float margin = c[2].y - c[0].y;
-    return c[2].y >= v.y - margin && c[0].y <= v.w + margin && c[2].x >= v.x - margin && c[0].x <= v.z + margin;
+    tested_ = true;
+    testedView_ = v;
+    testedAt_ = at;
+    near_ = c[2].y >= v.y - margin && c[0].y <= v.w + margin && c[2].x >= v.x - margin && c[0].x <= v.z + margin;
+    return near_;
 }
 
 void PresidentItem::LateUpdate() {

@@ -2,6 +2,9 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -73,6 +76,11 @@ class PresidentItem : public engine::Copyable<PresidentItem> {
     engine::Ref<engine::ui::ScrollRect> scroll_;
     engine::Ref<engine::ui::RectTransform> rect_;
     bool scrollLooked_ = false;
+    // The last test: the view's rectangle and the card's place then, and its answer.
+    bool tested_ = false;
+    glm::vec4 testedView_{0.0f};
+    glm::vec3 testedAt_{0.0f};
+    bool near_ = true;
 
     std::shared_ptr<::SquareExpression> squareExpression;
     std::shared_ptr<::Theme> theme;
