@@ -16,6 +16,9 @@
 // The game draws its lists with their fill reduced (DrawList::ReduceFill), and
 // the bare loop replays the reduced lists, blend modes included, so both fill
 // the same pixels. PRESIDIUM_REDUCE_FILL=0 turns the reduction off in both.
+// A second baseline (BareGameFrame with as_built 1) replays the lists as the
+// game builds them, before any reduction, retained backdrop or baked picture:
+// a plain SDL loop drawing every sprite of the scene.
 //
 // Counters: p50_ms and p99_ms of single frames, the draw calls and triangles
 // of the last frame (engine) or the quads drawn per frame (bare), the time the
@@ -106,8 +109,9 @@ struct Recorded {
     double filled = 0, blended = 0; // per frame, in screens
 };
 
-std::map<bool, Recorded>& Recordings() {
-    static std::map<bool, Recorded> r;
+// By renderer (software) and whether the lists are the reduced ones drawn or the ones built.
+std::map<std::pair<bool, bool>, Recorded>& Recordings() {
+    static std::map<std::pair<bool, bool>, Recorded> r;
     return r;
 }
 
@@ -296,7 +300,7 @@ void GameFrame(benchmark::State& state) {
     state.counters["draw_calls"] = game->session->pass().lastFrameStats().drawCalls;
     state.counters["triangles"] = game->session->pass().lastFrameStats().triangles;
     state.SetLabel(game->session->device().rendererName());
-    if (!Recordings().count(software)) Recordings()[software] = game->Record();
+    if (!Recordings().count({software, false})) Recordings()[{software, false}] = game->Record();
 }
 
 // ---- The bare loop.
@@ -376,16 +380,18 @@ bool AsCopy(const Recorded::Frame& f, const int* idx, const Image* img, Op& op, 
 
 void BareGameFrame(benchmark::State& state) {
     const bool software = state.range(0) != 0;
-    if (!Recordings().count(software)) {
+    const bool asBuilt = state.range(1) != 0;
+    if (!Recordings().count({software, asBuilt})) {
         try {
             Game game(software);
-            Recordings()[software] = game.Record();
+            if (asBuilt) game.session->pass().SetReduceFill(false);
+            Recordings()[{software, asBuilt}] = game.Record();
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
         }
     }
-    const Recorded& rec = Recordings()[software];
+    const Recorded& rec = Recordings()[{software, asBuilt}];
 
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, software ? "dummy" : "offscreen", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -549,9 +555,10 @@ BENCHMARK(GameFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BareGameFrame)
-    ->ArgName("software")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"software", "as_built"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
     ->Iterations(kFramesPerRun)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
