@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: run test bench fuzz deps build-release build-dev install package clean format
+.PHONY: run test bench fuzz deps build-release build-dev install package clean format web web-deps web-serve test-web
 
 deps:
 	@./scripts/install-deps
@@ -40,3 +40,17 @@ format:
 
 clean:
 	rm -rf build
+
+# The browser build (build/web): the toolchain and libraries first, then the game.
+web-deps:
+	@./scripts/install-web-deps
+
+web: web-deps build-dev
+	JOBS=$(JOBS) ./scripts/build-web
+
+web-serve: web
+	node web/serve.mjs build/web
+
+test-web: web
+	node web/test/play.mjs build/web
+

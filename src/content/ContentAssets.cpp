@@ -20,6 +20,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Threads.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 
@@ -133,7 +134,7 @@ struct Redraw {
 // Workers drawing again at once: a screen's pictures in a frame or two, and
 // the game's own thread left alone.
 unsigned RedrawWorkers() {
-    return std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
+    return std::clamp(engine::UsableThreads(), 2u, 5u) - 1;
 }
 
 struct State {
@@ -191,9 +192,9 @@ void StartRedraws(State& s) {
         if (r.image.valid() || r.sprite.expired()) continue;
         if (auto composer = s.composers.find(r.id); composer != s.composers.end())
             // A copy: the worker must not share the map's entry with the main thread.
-            r.image = std::async(std::launch::async, RecomposedImage, std::cref(*s.art), composer->second);
+            r.image = std::async(engine::BackgroundLaunch(), RecomposedImage, std::cref(*s.art), composer->second);
         else
-            r.image = std::async(std::launch::async, RedrawnImage, std::cref(*s.art), r.id);
+            r.image = std::async(engine::BackgroundLaunch(), RedrawnImage, std::cref(*s.art), r.id);
         ++running;
     }
 }
@@ -213,8 +214,8 @@ void ContentAssets::Initialize(const Options& options) {
     s->art->SetBudget(
         static_cast<std::size_t>(std::llround(static_cast<double>(kArtBudgetAtReference) * area)));
     if (options.sound) {
-        s->effects = std::async(std::launch::async, [] { return Synthesize(false); }).share();
-        if (options.music) s->music = std::async(std::launch::async, [] { return Synthesize(true); }).share();
+        s->effects = std::async(engine::BackgroundLaunch(), [] { return Synthesize(false); }).share();
+        if (options.music) s->music = std::async(engine::BackgroundLaunch(), [] { return Synthesize(true); }).share();
     }
     g_state = s.release();
 }
@@ -228,7 +229,7 @@ void ContentAssets::DeliverRedrawn() {
             it = it->sprite.expired() ? s.redraws.erase(it) : std::next(it);
             continue;
         }
-        if (it->image.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (it->image.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
             ++it;
             continue;
         }
@@ -380,7 +381,7 @@ std::shared_ptr<engine::AudioClip> ContentAssets::MusicIfReady(const std::string
     State& s = Get();
     if (!s.music.valid()) return nullptr;
     if (s.musicClips.empty()) {
-        if (s.music.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+        if (s.music.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
         s.musicClips = s.music.get();
     }
     auto it = s.musicClips.find(name);

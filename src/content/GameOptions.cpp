@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Chars.h"
 #include "platform/core/PrintableText.h"
 #include "platform/input/KeyCode.h"
 
@@ -22,8 +23,8 @@ bool ParseDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
     const char* b = s.data();
     const char* e = b + s.size();
-    auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+    const auto r = engine::ParseDouble(std::string_view(b, static_cast<std::size_t>(e - b)), out);
+    return r.ec == std::errc() && b + r.used == e && std::isfinite(out);
 }
 
 template <class T>

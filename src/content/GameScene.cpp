@@ -1,6 +1,5 @@
 #include "content/GameScene.h"
 
-#include <malloc.h>
 
 #include <algorithm>
 #include <climits>
@@ -54,6 +53,7 @@
 #include "model/ThemeResource.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Heap.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
@@ -128,7 +128,7 @@ class HeapTrim : public engine::Copyable<HeapTrim> {
     }
 
     static void TrimIfWorthIt(std::size_t freeBytes) {
-        if (mallinfo2().fordblks >= freeBytes) malloc_trim(0);
+        engine::ReturnFreeHeap(freeBytes);
     }
 
   private:

@@ -1,6 +1,5 @@
 #include "content/GameSession.h"
 
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "model/ModelAssets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
+#include "platform/core/Heap.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/input/Input.h"
@@ -111,7 +111,7 @@ struct GameSession::Impl {
         if (audioOpen) engine::Audio::Shutdown();
         // A run's pictures and scene were the bulk of the heap: give the freed pages back
         // (the worker threads' arenas keep theirs otherwise), as a new process would start.
-        malloc_trim(0);
+        engine::ReturnFreeHeap();
         if (storeOpen && IPlayerPrefs::IsOpen()) {
             try {
                 IPlayerPrefs::Close();
@@ -167,7 +167,7 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
     // threshold with every large block freed (up to 32 MB) until they all sit in
     // the heap, whose holes resident memory keeps. Not lower: a frame's
     // short-lived mid-sized buffers would then fault their pages in every frame.
-    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kOwnMappingFrom));
+    engine::MapBlocksFrom(kOwnMappingFrom);
     const std::filesystem::path assets = GameAssetsDir();
     try {
         content::ContentAssets::Options content;

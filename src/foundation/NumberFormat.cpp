@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Chars.h"
+
 const NumberFormatInfo& NumberFormatInfo::Invariant() {
     static const NumberFormatInfo info;
     return info;
@@ -165,9 +167,7 @@ std::string NonFinite(double value, const NumberFormatInfo& info) {
 
 template <class F> std::string PlainImpl(F value, const NumberFormatInfo& info) {
     if (!std::isfinite(value)) return NonFinite(static_cast<double>(value), info);
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    std::string s(buf, res.ptr);
+    std::string s = engine::ShortestChars(value);
     if (s == "-0") s = "0";
     std::string out;
     for (char c : s) {

@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the scrambled number types: exact bit reinterpretation,
 // wrap-around integer arithmetic and the random key draw.
-#include <bit>
+#include "platform/core/BitCast.h"
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -63,14 +63,14 @@ inline int32_t FoldHash(uint64_t bits) {
 // Hash of a double by value: both zeros hash alike, and so does every NaN.
 inline int32_t HashDouble(double v) {
     if (v == 0.0) return 0;
-    if (std::isnan(v)) return FoldHash(std::bit_cast<uint64_t>(std::numeric_limits<double>::quiet_NaN()));
-    return FoldHash(std::bit_cast<uint64_t>(v));
+    if (std::isnan(v)) return FoldHash(engine::BitCast<uint64_t>(std::numeric_limits<double>::quiet_NaN()));
+    return FoldHash(engine::BitCast<uint64_t>(v));
 }
 
 inline int32_t HashFloat(float v) {
     if (v == 0.0f) return 0;
-    if (std::isnan(v)) return std::bit_cast<int32_t>(std::numeric_limits<float>::quiet_NaN());
-    return std::bit_cast<int32_t>(v);
+    if (std::isnan(v)) return engine::BitCast<int32_t>(std::numeric_limits<float>::quiet_NaN());
+    return engine::BitCast<int32_t>(v);
 }
 
 // Integers whose every value a 32-bit / 64-bit signed integer holds, so that

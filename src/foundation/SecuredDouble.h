@@ -1,5 +1,5 @@
 #pragma once
-#include <bit>
+#include "platform/core/BitCast.h"
 #include <cstdint>
 #include <vector>
 
@@ -40,7 +40,7 @@ struct SecuredDoubleKind : secured_detail::KindDefaults {
     template <class N> static constexpr bool kOperand = secured_detail::DoubleOperand<N>;
     // The same operation scrambles and unscrambles.
     static Number Scramble(Key key, Number v) {
-        return std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ static_cast<uint64_t>(key));
+        return engine::BitCast<double>(engine::BitCast<uint64_t>(v) ^ static_cast<uint64_t>(key));
     }
     static int32_t Hash(Number v) { return secured_detail::HashDouble(v); }
 };

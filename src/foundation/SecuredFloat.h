@@ -1,5 +1,5 @@
 #pragma once
-#include <bit>
+#include "platform/core/BitCast.h"
 #include <cstdint>
 
 #include "foundation/SecuredBits.h"
@@ -14,7 +14,7 @@ struct SecuredFloatKind : secured_detail::KindDefaults {
     template <class N> static constexpr bool kOperand = secured_detail::FloatOperand<N>;
     // The same operation scrambles and unscrambles.
     static Number Scramble(Key key, Number v) {
-        return std::bit_cast<float>(std::bit_cast<uint32_t>(v) ^ static_cast<uint32_t>(key));
+        return engine::BitCast<float>(engine::BitCast<uint32_t>(v) ^ static_cast<uint32_t>(key));
     }
     static int32_t Hash(Number v) { return secured_detail::HashFloat(v); }
 };

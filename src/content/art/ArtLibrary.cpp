@@ -12,6 +12,7 @@
 #include "content/art/Families.h"
 #include "content/art/President.h"
 #include "content/art/Style.h"
+#include "platform/core/Threads.h"
 
 namespace content::art {
 
@@ -404,7 +405,7 @@ void ArtLibrary::Prefetch(const std::vector<std::string>& ids, unsigned threads)
             }
         }
     };
-    unsigned n = threads ? threads : std::max(1u, std::thread::hardware_concurrency());
+    unsigned n = threads && engine::kThreadsAvailable ? threads : engine::UsableThreads();
     n = static_cast<unsigned>(std::min<size_t>(n, jobs));
     std::vector<std::thread> pool;
     for (unsigned i = 1; i < n; ++i)

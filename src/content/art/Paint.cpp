@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/FontFile.h"
+
 namespace content::art {
 
 namespace {
@@ -512,6 +514,20 @@ void ReleaseFontCaches() {
 
 } // namespace
 
+namespace {
+
+// The default font opened from its file, where cairo cannot find fonts by
+// name (its named faces are then a built-in stroke font); null elsewhere.
+cairo_font_face_t* FileFontFace() {
+    static cairo_font_face_t* face = [] {
+        FT_Face ft = engine::DefaultFontFace();
+        return ft ? cairo_ft_font_face_create_for_ft_face(ft, 0) : nullptr;
+    }();
+    return face;
+}
+
+} // namespace
+
 const char* FontFamily() {
     static const std::string family = [] {
 #if defined(__SANITIZE_ADDRESS__)
@@ -536,7 +552,10 @@ const char* FontFamily() {
 }
 
 void SelectFont(cairo_t* cr, double size) {
-    cairo_select_font_face(cr, FontFamily(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    if (cairo_font_face_t* face = FileFontFace())
+        cairo_set_font_face(cr, face);
+    else
+        cairo_select_font_face(cr, FontFamily(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
 }
 

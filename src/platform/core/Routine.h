@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -52,13 +52,13 @@ class RoutineHandle {
 class Routine {
   public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct Awaiter {
         RoutineState* state;
         bool ready;
         bool await_ready() const noexcept { return ready; }
-        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        void await_suspend(coro::coroutine_handle<>) const noexcept {}
         void await_resume() const noexcept {}
     };
 
@@ -66,8 +66,8 @@ class Routine {
         std::shared_ptr<RoutineState> state;
 
         Routine get_return_object();
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
 
@@ -111,7 +111,7 @@ struct RoutineState {
     std::function<bool()> condition;
     std::shared_ptr<RoutineState> awaited;
     std::weak_ptr<RoutineState> waiter; // the routine waiting for this one
-    std::coroutine_handle<> handle;
+    coro::coroutine_handle<> handle;
     Behaviour* host = nullptr;
     RoutineScheduler* scheduler = nullptr;
     std::exception_ptr error;

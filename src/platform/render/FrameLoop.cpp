@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
+
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 
@@ -61,7 +65,51 @@ void FramePacer::EndFrame(int fps) {
     }
 }
 
+#if defined(__EMSCRIPTEN__)
+namespace {
+
+// A page does not own its thread: the browser calls for each frame it is about
+// to paint (and calls for none while the page is hidden). The application and
+// its pacer live until the page goes.
+struct PageLoop {
+    Application* app = nullptr;
+    FramePacer pacer;
+    int64_t frames = 0;
+};
+PageLoop* g_page = nullptr;
+
+void PageFrame(void* arg) {
+    auto* loop = static_cast<PageLoop*>(arg);
+    if (loop->app->hasQuit()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    loop->app->Step(loop->pacer.BeginFrame());
+    ++loop->frames;
+}
+
+} // namespace
+
+// The page calls these when it is hidden or left (no frame may follow, and
+// none comes while it stays hidden) and when it is shown again: the pause is
+// delivered in a frame of its own at once, so what it saves is saved now.
+extern "C" EMSCRIPTEN_KEEPALIVE void presidium_page_hidden() {
+    if (!g_page || g_page->app->hasQuit() || g_page->app->paused()) return;
+    g_page->app->SetPaused(true);
+    g_page->app->Step(0.0f);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void presidium_page_shown() {
+    if (g_page && g_page->app->paused()) g_page->app->SetPaused(false);
+}
+#endif
+
 int64_t FrameLoop::RunRealTime(Application& app) {
+#if defined(__EMSCRIPTEN__)
+    // Never returns: the browser drives the frames from here on.
+    g_page = new PageLoop{&app, FramePacer{}, 0};
+    emscripten_set_main_loop_arg(PageFrame, g_page, 0, 1);
+#endif
     FramePacer pacer;
     int64_t frames = 0;
     while (!app.hasQuit()) {

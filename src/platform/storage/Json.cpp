@@ -1,6 +1,6 @@
 #include "platform/storage/Json.h"
 
-#include <bit>
+#include "platform/core/BitCast.h"
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -17,12 +17,12 @@ namespace jsontext {
 
 std::string NonFiniteText(double d) {
     if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
-    return fmt::format("{}{:016x}", kNaNPrefix, std::bit_cast<std::uint64_t>(d));
+    return fmt::format("{}{:016x}", kNaNPrefix, engine::BitCast<std::uint64_t>(d));
 }
 
 std::string NonFiniteText(float f) {
     if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
-    return fmt::format("{}{:08x}", kNaNPrefix, std::bit_cast<std::uint32_t>(f));
+    return fmt::format("{}{:08x}", kNaNPrefix, engine::BitCast<std::uint32_t>(f));
 }
 
 namespace {
@@ -53,7 +53,7 @@ std::optional<double> SpecialDouble(std::string_view text) {
     if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
     std::uint64_t bits = 0;
     if (text.starts_with(kNaNPrefix) && ParseHexBits(text.substr(kNaNPrefix.size()), 16, bits)) {
-        double d = std::bit_cast<double>(bits);
+        double d = engine::BitCast<double>(bits);
         if (std::isnan(d)) return d;
     }
     return std::nullopt;
@@ -65,7 +65,7 @@ std::optional<float> SpecialFloat(std::string_view text) {
     if (text == "NaN") return std::numeric_limits<float>::quiet_NaN();
     std::uint64_t bits = 0;
     if (text.starts_with(kNaNPrefix) && ParseHexBits(text.substr(kNaNPrefix.size()), 8, bits)) {
-        float f = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        float f = engine::BitCast<float>(static_cast<std::uint32_t>(bits));
         if (std::isnan(f)) return f;
     }
     return std::nullopt;

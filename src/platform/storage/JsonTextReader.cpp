@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Chars.h"
 #include "platform/storage/JsonText.h"
 
 namespace engine::jsontext {
@@ -355,11 +356,11 @@ class Tokenizer {
         const char* first = text_.data() + start;
         const char* last = text_.data() + pos_;
         double value = 0;
-        const auto result = std::from_chars(first, last, value);
+        const auto result = ParseDouble(std::string_view(first, static_cast<std::size_t>(last - first)), value);
         if (result.ec == std::errc::result_out_of_range) {
             if (DecimalMagnitude(intStart, intEnd) > 0) return false; // beyond the finite doubles
             value = negative ? -0.0 : 0.0;
-        } else if (result.ec != std::errc() || result.ptr != last) {
+        } else if (result.ec != std::errc() || first + result.used != last) {
             return false;
         }
         node.d = value;

@@ -20,6 +20,8 @@
 #include <fmt/std.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
+#include "platform/storage/SavedFiles.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -239,6 +241,13 @@ void PrefsStore::OpenFile() {
     // meeting that waits for it instead of failing with "database is locked".
     // Nothing else shares the file (the folder lock keeps other processes out).
     sqlite3_busy_timeout(db_, kBusyWaitMs);
+#if defined(__EMSCRIPTEN__)
+    // A page's file system shares no memory between connections, and a page
+    // has one connection: the log's index is kept in that connection's memory
+    // (set before the first read, which would otherwise map the index file).
+    rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
+#endif
     if (sqlite3_db_readonly(db_, "main") == 1)
         throw StoreError(fmt::format("The preference store {} cannot be written (read-only file or folder); "
                                      "progress could not be saved",
@@ -376,7 +385,8 @@ int PrefsStore::OnWalCommit(void* self, sqlite3* db, const char*, int pages) {
 
 void PrefsStore::StartCheckpointer() {
     wantCheckpointer_ = false;
-    checkpointer_ = WalCheckpointer::Start(FilePath());
+    // Without threads the connection checkpoints by itself (below).
+    if (kThreadsAvailable) checkpointer_ = WalCheckpointer::Start(FilePath());
     if (checkpointer_)
         checkpointer_->Request();
     else
@@ -473,6 +483,7 @@ int PrefsStore::Commit() {
     dirty_.clear();
     clearAll_ = false;
     if (wantCheckpointer_) StartCheckpointer();
+    KeepSavedFiles();
     if (commitListener_) commitListener_();
     return SQLITE_OK;
 }

@@ -1,0 +1,57 @@
+# The browser build's libraries: static archives built by scripts/build-web-deps
+# into PRESIDIUM_WEB_DEPS, and the header-only libraries of the machine's own
+# packages, reached through links so that no other system header is seen.
+if(NOT PRESIDIUM_WEB_DEPS OR NOT EXISTS "${PRESIDIUM_WEB_DEPS}/.done")
+  message(FATAL_ERROR "PRESIDIUM_WEB_DEPS must name the folder scripts/build-web-deps made")
+endif()
+set(deps "${PRESIDIUM_WEB_DEPS}")
+
+set(host_headers "${CMAKE_BINARY_DIR}/host-headers")
+file(MAKE_DIRECTORY "${host_headers}")
+foreach(h nlohmann glm tweeny)
+  if(NOT EXISTS "${host_headers}/${h}")
+    file(CREATE_LINK "/usr/include/${h}" "${host_headers}/${h}" SYMBOLIC)
+  endif()
+endforeach()
+
+function(web_library target archive)
+  add_library(${target} STATIC IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${deps}/lib/${archive}")
+  set(includes "")
+  set(links "")
+  set(mode includes)
+  foreach(a ${ARGN})
+    if(a STREQUAL "LINKS")
+      set(mode links)
+    elseif(mode STREQUAL "includes")
+      list(APPEND includes "${deps}/include/${a}")
+    else()
+      list(APPEND links ${a})
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${includes}"
+                                             INTERFACE_LINK_LIBRARIES "${links}")
+endfunction()
+
+web_library(web_z libz.a .)
+web_library(web_png libpng16.a . LINKS web_z)
+web_library(web_freetype libfreetype.a freetype2)
+web_library(web_pixman libpixman-1.a pixman-1)
+web_library(SDL2::SDL2 libSDL2.a . SDL2)
+web_library(SDL2_image::SDL2_image libSDL2_image.a SDL2 LINKS SDL2::SDL2 web_png)
+web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a SDL2 LINKS SDL2::SDL2 web_freetype)
+web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a SDL2 LINKS SDL2::SDL2)
+web_library(SQLite::SQLite3 libsqlite3.a .)
+web_library(fmt::fmt libfmt.a .)
+web_library(PkgConfig::CAIRO libcairo.a cairo LINKS web_pixman web_freetype web_png)
+
+foreach(t nlohmann_json::nlohmann_json glm::glm)
+  add_library(${t} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(${t} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${host_headers}")
+endforeach()
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+set(TWEENY_INCLUDE_DIR "${host_headers}")
+
+# Exceptions are part of the game's error handling: caught, not aborted on.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

@@ -1,0 +1,74 @@
+// Runs inside the game's script, before the program: the saved data folder in
+// the browser's storage, its writing back, and sound that starts on the first
+// touch (browsers keep audio silent until the player does something).
+
+// The data folder /save is kept in IndexedDB. It is read in before the
+// program starts; if it cannot be read, nothing is written back to it either,
+// so a passing failure never replaces the saved game with a fresh one.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/save');
+  FS.mount(IDBFS, {}, '/save');
+  addRunDependency('presidium-saved-data');
+  FS.syncfs(true, function (err) {
+    if (err) {
+      Module.presidiumSaveBroken = true;
+      console.error('Presidium: the saved game could not be read from this browser\'s storage (' + err +
+                    '); this visit plays without saving.');
+    }
+    removeRunDependency('presidium-saved-data');
+  });
+});
+
+// Writes the folder back: one write at a time, and requests made while one
+// runs are joined into a single write after it.
+Module.presidiumKeepSaved = (function () {
+  var running = false;
+  var again = false;
+  function keep() {
+    if (Module.presidiumSaveBroken) return;
+    if (running) {
+      again = true;
+      return;
+    }
+    running = true;
+    FS.syncfs(false, function (err) {
+      running = false;
+      if (err) console.error('Presidium: the game could not be saved in this browser\'s storage: ' + err);
+      if (again) {
+        again = false;
+        keep();
+      }
+    });
+  }
+  return keep;
+})();
+
+// Hidden or left: the game saves at once (no frame may follow), then the folder goes back.
+(function () {
+  function hidden() {
+    if (Module.calledRun && Module._presidium_page_hidden) Module._presidium_page_hidden();
+    Module.presidiumKeepSaved();
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') {
+      hidden();
+    } else if (Module.calledRun && Module._presidium_page_shown) {
+      Module._presidium_page_shown();
+    }
+  });
+  window.addEventListener('pagehide', hidden);
+})();
+
+// SDL asks for this when it opens audio: the context is resumed on the first
+// touch, click or key, as browsers allow.
+function autoResumeAudioContext(ctx) {
+  var events = ['touchstart', 'touchend', 'mousedown', 'pointerdown', 'keydown'];
+  function resume() {
+    if (ctx.state === 'suspended') ctx.resume();
+    if (ctx.state === 'running' || ctx.state === 'closed') {
+      events.forEach(function (e) { document.removeEventListener(e, resume, true); });
+    }
+  }
+  events.forEach(function (e) { document.addEventListener(e, resume, true); });
+}
