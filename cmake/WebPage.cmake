@@ -8,20 +8,24 @@ set(preload "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets")
 foreach(f ${fonts})
   list(APPEND preload "--preload-file=${f}@${f}")
 endforeach()
+# Lists of names go through a response file, out of the shell's reach. SDL's
+# audio callback is called through dynCall, which must be kept.
+file(WRITE "${CMAKE_BINARY_DIR}/exports.rsp"
+  "-sEXPORTED_FUNCTIONS=['_main','_presidium_page_hidden','_presidium_page_shown','_presidium_probe']\n"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','ccall']\n"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$dynCall']\n")
 set_target_properties(presidium PROPERTIES OUTPUT_NAME presidium SUFFIX ".js")
 target_link_options(presidium PRIVATE
   ${preload}
   --exclude-file=*.md
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  -sSTACK_SIZE=1048576
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
   -sEXIT_RUNTIME=0
   -sMIN_WEBGL_VERSION=1
   -sENVIRONMENT=web
-  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$dynCall']"
+  "@${CMAKE_BINARY_DIR}/exports.rsp"
   "--pre-js=${CMAKE_SOURCE_DIR}/web/page/pre.js")
 set_property(TARGET presidium APPEND PROPERTY LINK_DEPENDS
   "${CMAKE_SOURCE_DIR}/web/page/pre.js" ${fonts})

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "audio/SoundController.h"
 #include "audio/SoundManager.h"
 #include "board/BoardLayers.h"
@@ -59,6 +61,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Text.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/ui/Canvas.h"
@@ -373,4 +376,32 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     list.emplace_back(board.playerManager);
     list.emplace_back(managers->AddComponent<UIManager>());
     managers->SetActive(true);
+}
+
+// What is on the screen, as JSON, for a driver outside the program (the
+// browser build's test calls it through the page): the frame count, the screen's size, each
+// board cell's centre in pixels from the bottom-left with its piece level
+// (-1: free) and state, the coins, and the centre of the UI element named
+// `ui` (null when none is shown). The browser build exports it.
+extern "C" const char* presidium_probe(const char* ui) {
+    static std::string out;
+    out = fmt::format("{{\"frame\":{},\"width\":{},\"height\":{},\"cells\":[", engine::Time::frameCount(),
+                      engine::Screen::width(), engine::Screen::height());
+    Game* game = Game::Instance();
+    if (game && game->SubGame()) {
+        const auto& views = game->SubGame()->SquareViews;
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            const std::optional<glm::vec2> at = CellScreenPoint(static_cast<int>(i));
+            const ::Square* square = views[i] ? views[i]->Square().get() : nullptr;
+            const bool piece = square && square->CanShowModel();
+            out += fmt::format("{}{{\"x\":{},\"y\":{},\"level\":{},\"type\":{}}}", i ? "," : "", at ? at->x : -1.0f,
+                               at ? at->y : -1.0f, piece ? square->Value() : -1,
+                               square ? static_cast<int>(square->SquareType()) : 0);
+        }
+    }
+    out += "],\"coins\":";
+    out += game && game->GameData() ? fmt::format("{}", game->GameData()->Coin().Value()) : "null";
+    const std::optional<glm::vec2> point = ui ? ScriptPlayer::FindUiPoint(ui) : std::nullopt;
+    out += point ? fmt::format(",\"ui\":[{},{}]}}", point->x, point->y) : ",\"ui\":null}";
+    return out.c_str();
 }

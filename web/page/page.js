@@ -25,6 +25,10 @@
     },
     onRuntimeInitialized: function () {
       window.presidiumStarted = true;
+      progress.style.width = '100%';
+    },
+    onFirstFrame: function () {
+      window.presidiumFirstFrameMs = performance.now();
       status.style.display = 'none';
     },
     onAbort: function (what) { fail('The game stopped: ' + what + '. Reload the page to play on.'); },

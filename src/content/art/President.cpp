@@ -598,11 +598,11 @@ void DrawBody(cairo_t* cr, const Looks& l) {
         InkOutline(cr, {stole}, 3.5);
         Fill(cr, stole, Rgba::Hex(0xFFFDF8));
         ShadeInside(cr, stole, Rgba::Hex(0xDCD6E6), -6, -6);
-        for (auto [x, y] : std::array<std::pair<double, double>, 6>{
+        for (const auto& [px, py] : std::array<std::pair<double, double>, 6>{
                  {{-80, -52}, {-60, -76}, {-20, -83}, {22, -83}, {60, -76}, {80, -52}}}) {
             Fill(
                 cr,
-                [x, y](cairo_t* c) {
+                [x = px, y = py](cairo_t* c) {
                     cairo_new_sub_path(c);
                     cairo_move_to(c, x, y - 4);
                     cairo_curve_to(c, x + 3, y, x + 2, y + 4, x, y + 6);

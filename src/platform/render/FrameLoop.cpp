@@ -85,7 +85,11 @@ void PageFrame(void* arg) {
         return;
     }
     loop->app->Step(loop->pacer.BeginFrame());
-    ++loop->frames;
+    if (++loop->frames == 1) {
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
+    }
 }
 
 } // namespace

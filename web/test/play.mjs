@@ -1,0 +1,240 @@
+// Plays the browser build in headless Chromium as a player on a phone would:
+// a 390 x 844 screen at a device pixel ratio of 3, touch events only. It
+// accepts the consent, picks the first nation, drags one of the two first
+// presidents onto the other, reloads the page and checks that the merged
+// president and the coins are still there. Screenshots go into the build
+// folder (test-first-start.png, test-map.png, test-board.png,
+// test-after-reload.png); the figures into web-figures.json.
+//
+//   node web/test/play.mjs build/web
+//
+// CHROMIUM names the browser (default /usr/bin/chromium). Any error of the
+// page fails the run.
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { startServer } from '../serve.mjs';
+
+const site = resolve(process.argv[2] || 'build/web');
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const failures = [];
+let passed = 0;
+
+function check(ok, what) {
+  if (ok) {
+    passed += 1;
+    console.log(`  ok: ${what}`);
+  } else {
+    failures.push(what);
+    console.log(`  FAILED: ${what}`);
+  }
+  return ok;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The game's own description of the screen (see presidium_probe).
+async function probe(page, ui = '') {
+  return page.evaluate((name) => JSON.parse(Module.ccall('presidium_probe', 'string', ['string'], [name])), ui);
+}
+
+// Game pixels (from the bottom-left of the canvas) to page coordinates.
+async function toPage(page, x, y) {
+  return page.evaluate((gx, gy) => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { x: r.left + (gx / c.width) * r.width, y: r.top + ((c.height - gy) / c.height) * r.height };
+  }, x, y);
+}
+
+// One session per page: the browser keeps a touch's state in its session.
+const sessions = new WeakMap();
+async function touch(page, type, points) {
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  await sessions.get(page).send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+async function tap(page, at) {
+  await touch(page, 'touchStart', [at]);
+  await sleep(80);
+  await touch(page, 'touchEnd', []);
+}
+
+async function drag(page, from, to) {
+  // At a finger's pace: a software-rendered page may draw only a few frames a second.
+  await touch(page, 'touchStart', [from]);
+  await sleep(300);
+  const steps = 12;
+  for (let i = 1; i <= steps; i += 1) {
+    const t = i / steps;
+    await touch(page, 'touchMove', [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }]);
+    await sleep(60);
+  }
+  await sleep(300);
+  await touch(page, 'touchEnd', []);
+}
+
+// Waits until `test(probe)` holds, probing every 100 ms; the last probe.
+async function waitFor(page, what, test, ui = '', timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  let last = null;
+  while (Date.now() < end) {
+    last = await probe(page, ui).catch(() => null);
+    if (last && test(last)) return last;
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last probe: ${JSON.stringify(last)}`);
+}
+
+async function tapUi(page, name, timeoutMs = 20000) {
+  const p = await waitFor(page, `the element ${name}`, (s) => s.ui !== null, name, timeoutMs);
+  await tap(page, await toPage(page, p.ui[0], p.ui[1]));
+}
+
+// Taps a button once it has settled, again if it is still there a while
+// later (a tap that lands while the button is still coming in is not a click).
+async function tapUntilGone(page, name) {
+  for (let i = 0; i < 3; i += 1) {
+    await sleep(600);
+    await tapUi(page, name);
+    try {
+      await waitFor(page, `${name} to go`, (s) => s.ui === null, name, 4000);
+      return;
+    } catch {
+      console.log(`  (${name} still there, tapping again)`);
+    }
+  }
+  throw new Error(`${name} does not answer taps`);
+}
+
+async function openGame(page) {
+  const started = Date.now();
+  await page.goto(`${base}/`, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.presidiumFirstFrameMs !== undefined, { timeout: 60000 });
+  return { wallMs: Date.now() - started, firstFrameMs: await page.evaluate(() => window.presidiumFirstFrameMs) };
+}
+
+const server = await startServer(site, { port: 0 });
+const base = `http://127.0.0.1:${server.address().port}`;
+const profile = await mkdtemp(join(tmpdir(), 'presidium-web-test-'));
+const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+  '--autoplay-policy=user-gesture-required', '--no-first-run', '--no-default-browser-check'];
+// Chromium's sandbox cannot run as root; as any other user it stays on.
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
+const pageErrors = [];
+const figures = {};
+
+let page = null;
+try {
+  page = await browser.newPage();
+  await page.emulate({
+    viewport: phone,
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+      'Chrome/120.0 Mobile Safari/537.36',
+  });
+  page.on('pageerror', (e) => pageErrors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') pageErrors.push(m.text());
+    if (process.env.PRESIDIUM_WEB_VERBOSE) console.log(`  page: ${m.text()}`);
+  });
+
+  console.log(`web test: ${base}/ in ${chromium}, ${phone.width}x${phone.height} at ${phone.deviceScaleFactor}x`);
+  const first = await openGame(page);
+  figures.first_frame_ms = Math.round(first.firstFrameMs);
+  check(true, `first frame ${figures.first_frame_ms} ms after navigation`);
+
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, scrollH: document.documentElement.scrollHeight };
+  });
+  check(canvas.cssW === phone.width && canvas.cssH === phone.height && canvas.scrollH <= phone.height,
+    `the canvas fills the screen without scrolling (${canvas.cssW}x${canvas.cssH} CSS px)`);
+  check(canvas.w === phone.width * 3 && canvas.h === phone.height * 3,
+    `the canvas draws at the device pixel ratio (${canvas.w}x${canvas.h} pixels)`);
+
+  // First start: the consent over the map.
+  await waitFor(page, 'the consent', (s) => s.ui !== null, 'AcceptButton');
+  await sleep(1200); // the panel's entrance
+  await page.screenshot({ path: join(site, 'test-first-start.png') });
+  await tapUntilGone(page, 'AcceptButton');
+  await sleep(800);
+  await page.screenshot({ path: join(site, 'test-map.png') });
+  await tapUi(page, 'MapItem 0');
+
+  // The board with its two first presidents, both of the first level.
+  const board = await waitFor(page, 'two presidents on the board',
+    (s) => s.cells.length === 16 && s.cells.filter((c) => c.level >= 0).length >= 2);
+  const pieces = board.cells.map((c, i) => ({ ...c, i })).filter((c) => c.level >= 0);
+  const a = pieces[0];
+  const b = pieces.find((c) => c.i !== a.i && c.level === a.level);
+  if (!check(b !== undefined, `two equal presidents to merge (levels ${pieces.map((c) => c.level)})`)) {
+    throw new Error('nothing to merge');
+  }
+  // The first board opens with the tutorial's demonstration, closed by its button.
+  await waitFor(page, 'the tutorial\'s button', (s) => s.ui !== null, 'CloseButton', 40000);
+  await tapUntilGone(page, 'CloseButton');
+  await sleep(800);
+  if (process.env.PRESIDIUM_WEB_DEBUG) {
+    await page.screenshot({ path: join(site, 'debug-before-drag.png') });
+    console.log(JSON.stringify({ a, b, from: await toPage(page, a.x, a.y), to: await toPage(page, b.x, b.y) }));
+  }
+  await drag(page, await toPage(page, a.x, a.y), await toPage(page, b.x, b.y));
+  if (process.env.PRESIDIUM_WEB_DEBUG) await page.screenshot({ path: join(site, 'debug-after-drag.png') });
+  // (a new president may spawn on the cell left free at any moment)
+  const merged = await waitFor(page, 'the merge', (s) => s.cells[b.i].level === a.level + 1);
+  check(true, `dragging cell ${a.i} onto cell ${b.i} merged them into level ${merged.cells[b.i].level}`);
+
+  // Let some coins come in, then leave the page as a player would.
+  const earning = await waitFor(page, 'coins', (s) => s.coins > 0, '', 15000);
+  await sleep(2500);
+  await page.screenshot({ path: join(site, 'test-board.png') });
+  const before = await probe(page);
+  check(before.coins >= earning.coins, `coins earned before the reload: ${before.coins}`);
+
+  if (process.env.PRESIDIUM_WEB_DEBUG) {
+    console.log(await page.evaluate(() => JSON.stringify(FS.readdir('/save'))));
+  }
+  const again = await openGame(page);
+  figures.first_frame_second_visit_ms = Math.round(again.firstFrameMs);
+  const after = await waitFor(page, 'the board after the reload', (s) => s.cells.length === 16);
+  check(after.cells[b.i].level === a.level + 1, `the merged president is still on cell ${b.i} after the reload`);
+  const kept = before.cells.every((c, i) => c.level <= after.cells[i].level);
+  check(kept, 'every president on the board before the reload is there after it');
+  check(after.coins >= before.coins, `the coins are kept (${before.coins} before, ${after.coins} after)`);
+  const consent = await probe(page, 'AcceptButton');
+  check(consent.ui === null, 'the consent is not asked again');
+  await sleep(1500);
+  await page.screenshot({ path: join(site, 'test-after-reload.png') });
+
+  const offline = await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    const keys = await caches.keys();
+    let kept = 0;
+    for (const k of keys) kept += (await (await caches.open(k)).keys()).length;
+    return { active: !!reg.active, kept };
+  });
+  check(offline.active && offline.kept >= 8, `the service worker keeps the build for offline visits (${offline.kept} files)`);
+} catch (e) {
+  failures.push(String(e && e.stack ? e.stack : e));
+  console.log(`  FAILED: ${e}`);
+  if (page) await page.screenshot({ path: join(site, 'test-failure.png') }).catch(() => {});
+} finally {
+  await browser.close();
+  server.close();
+  await rm(profile, { recursive: true, force: true });
+}
+
+for (const e of pageErrors) {
+  failures.push(`page error: ${e}`);
+  console.log(`  FAILED: page error: ${e}`);
+}
+await writeFile(join(site, 'web-figures.json'), `${JSON.stringify(figures, null, 2)}\n`);
+console.log(`web-test: ${passed} passed, ${failures.length} failed`);
+process.exit(failures.length ? 1 : 0);
