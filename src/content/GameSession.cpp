@@ -21,6 +21,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Heap.h"
+#include "platform/core/Threads.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/input/Input.h"
@@ -68,7 +69,7 @@ struct GameSession::Impl {
         if (file.empty()) return;
         const std::filesystem::path dir = IPlayerPrefs::Store().DataDir();
         try {
-            backup = std::async(std::launch::async, [dir, file]() -> std::string {
+            backup = std::async(engine::BackgroundLaunch(), [dir, file]() -> std::string {
                 try {
                     // A backup must never take the room the next save needs.
                     std::error_code ec;
@@ -87,9 +88,10 @@ struct GameSession::Impl {
         }
     }
 
-    // Logs how the last backup went once it is done; starts the next when due.
+    // Logs how the last backup went once it is done (where no thread can be
+    // had, it is made here); starts the next when due.
     void PollBackup(bool wait) {
-        if (backup.valid() && (wait || backup.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+        if (backup.valid() && (wait || backup.wait_for(std::chrono::seconds(0)) != std::future_status::timeout)) {
             const std::string problem = backup.get();
             if (!problem.empty()) engine::Log::Warning(problem);
         }

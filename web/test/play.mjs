@@ -74,6 +74,7 @@ async function drag(page, from, to) {
     const t = i / steps;
     await touch(page, 'touchMove', [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }]);
     await sleep(60);
+    if (process.env.PRESIDIUM_WEB_DEBUG && i === steps / 2) await page.screenshot({ path: join(site, 'debug-mid-drag.png') });
   }
   await sleep(300);
   await touch(page, 'touchEnd', []);
@@ -169,18 +170,21 @@ try {
   await tapUi(page, 'MapItem 0');
 
   // The board with its two first presidents, both of the first level.
-  const board = await waitFor(page, 'two presidents on the board',
+  await waitFor(page, 'two presidents on the board',
     (s) => s.cells.length === 16 && s.cells.filter((c) => c.level >= 0).length >= 2);
-  const pieces = board.cells.map((c, i) => ({ ...c, i })).filter((c) => c.level >= 0);
-  const a = pieces[0];
-  const b = pieces.find((c) => c.i !== a.i && c.level === a.level);
-  if (!check(b !== undefined, `two equal presidents to merge (levels ${pieces.map((c) => c.level)})`)) {
-    throw new Error('nothing to merge');
-  }
   // The first board opens with the tutorial's demonstration, closed by its button.
   await waitFor(page, 'the tutorial\'s button', (s) => s.ui !== null, 'CloseButton', 40000);
   await tapUntilGone(page, 'CloseButton');
   await sleep(800);
+  // Where the cells are now that the board has settled.
+  const board = await probe(page);
+  const pieces = board.cells.map((c, i) => ({ ...c, i })).filter((c) => c.level >= 0);
+  const a = pieces[0];
+  const b = pieces.find((c) => c.i !== a.i && c.level === a.level);
+  if (!check(b !== undefined && (a.x !== b.x || a.y !== b.y),
+    `two equal presidents to merge (levels ${pieces.map((c) => c.level)})`)) {
+    throw new Error('nothing to merge');
+  }
   if (process.env.PRESIDIUM_WEB_DEBUG) {
     await page.screenshot({ path: join(site, 'debug-before-drag.png') });
     console.log(JSON.stringify({ a, b, from: await toPage(page, a.x, a.y), to: await toPage(page, b.x, b.y) }));
