@@ -23,7 +23,6 @@ struct GameOptions {
     std::string screenshotFile;
     std::string screenshotsDir;     // developer screenshot series
     std::string galleryDir;
-    std::string appIconsDir;
     bool verbose = false;
     bool help = false;
     // The saved-game tools, run instead of the game (at most one a run).
