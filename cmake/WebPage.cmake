@@ -29,3 +29,14 @@ target_link_options(presidium PRIVATE
   "--pre-js=${CMAKE_SOURCE_DIR}/web/page/pre.js")
 set_property(TARGET presidium APPEND PROPERTY LINK_DEPENDS
   "${CMAKE_SOURCE_DIR}/web/page/pre.js" ${fonts})
+
+# --version, as the desktop program has it.
+set(PRESIDIUM_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+add_custom_target(presidium_version
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DVERSION=${PROJECT_VERSION}
+          -DOUTPUT=${PRESIDIUM_GENERATED_DIR}/presidium/Version.h -P ${CMAKE_SOURCE_DIR}/cmake/WriteVersion.cmake
+  BYPRODUCTS ${PRESIDIUM_GENERATED_DIR}/presidium/Version.h
+  VERBATIM)
+file(MAKE_DIRECTORY ${PRESIDIUM_GENERATED_DIR}/presidium)
+add_dependencies(presidium presidium_version)
+target_include_directories(presidium PRIVATE ${PRESIDIUM_GENERATED_DIR})

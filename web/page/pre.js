@@ -44,11 +44,35 @@ Module.presidiumKeepSaved = (function () {
   return keep;
 })();
 
-// Hidden or left: the game saves at once (no frame may follow), then the folder goes back.
+// The files of the folder's top level (the store and its log among them),
+// put into the browser's storage in one transaction issued at once: a page
+// being left gets no second turn of its event loop, which the full write
+// above needs before it writes anything.
+Module.presidiumWriteNow = function () {
+  var db = IDBFS.dbs && IDBFS.dbs['/save'];
+  if (Module.presidiumSaveBroken || !db) return false;
+  try {
+    var store = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite').objectStore(IDBFS.DB_STORE_NAME);
+    FS.readdir('/save').forEach(function (name) {
+      var path = '/save/' + name;
+      var stat = FS.stat(path);
+      if (!FS.isFile(stat.mode)) return;
+      var node = FS.lookupPath(path).node;
+      store.put({ 'timestamp': stat.mtime, 'mode': stat.mode, 'contents': MEMFS.getFileDataAsTypedArray(node) }, path);
+    });
+    return true;
+  } catch (e) {
+    console.error('Presidium: the game could not be saved in this browser\'s storage: ' + e);
+    return false;
+  }
+};
+
+// Hidden or left: the game saves at once (no frame may follow), and the
+// folder goes back at once too.
 (function () {
   function hidden() {
     if (Module.calledRun && Module._presidium_page_hidden) Module._presidium_page_hidden();
-    Module.presidiumKeepSaved();
+    if (!Module.presidiumWriteNow()) Module.presidiumKeepSaved();
   }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') {

@@ -78,6 +78,9 @@ void RenderDevice::SetWindowProbe(std::function<bool()> probe) {
 
 bool RenderDevice::CanShowWindow() {
     if (WindowProbe()) return WindowProbe()();
+#if defined(__EMSCRIPTEN__)
+    return true; // a page always has its canvas
+#endif
     auto set = [](const char* v) { return v && *v; };
     const char* forced = SDL_getenv("SDL_VIDEODRIVER");
     if (set(forced)) {
