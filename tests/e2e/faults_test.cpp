@@ -31,6 +31,7 @@
 
 #include "E2eFixture.h"
 #include "content/GameMain.h"
+#include "screens/SaveNotice.h"
 #include "foundation/Settings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -606,7 +607,7 @@ TEST_F(HostileStoreTest, AFullDiskFailsSavesLoudlyWhileTheGameRunsAndKeepsTheLas
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
 
-    int refused = 0, saved = 0, lastSeq = 1;
+    int refused = 0, saved = 0, lastSeq = 1, noticeFrames = 0;
     std::string refusal, atEnd;
     bool pendingAtEnd = true;
     {
@@ -614,6 +615,10 @@ TEST_F(HostileStoreTest, AFullDiskFailsSavesLoudlyWhileTheGameRunsAndKeepsTheLas
         engine::Log::SetQuiet(true);
         for (int seq = 2; seq < 200; ++seq) {
             session_->StepSeconds(0.25);
+            if (const SaveNotice* notice = Find<SaveNotice>(); notice && notice->banner->activeSelf()) {
+                ++noticeFrames;
+                EXPECT_EQ(TextOf(notice->text), "Progress can't be saved: the disk is full");
+            }
             IPlayerPrefs::SetInt(kSeqKey, seq);
             try {
                 IPlayerPrefs::Save();
@@ -627,6 +632,15 @@ TEST_F(HostileStoreTest, AFullDiskFailsSavesLoudlyWhileTheGameRunsAndKeepsTheLas
         }
         EXPECT_FALSE(session_->hasQuit()) << "the game keeps running";
         EXPECT_TRUE(LogHas(log, "Could not save", engine::LogLevel::Error));
+        EXPECT_GT(noticeFrames, 0) << "the player was never told";
+        // With room again, the next commit lands and the notice goes.
+        if (tmpfs)
+            fs::remove(dir_ / "filler");
+        else
+            ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+        session_->StepSeconds(1);
+        EXPECT_FALSE(Find<SaveNotice>()->banner->activeSelf()) << "the notice outlived the problem";
+        EXPECT_TRUE(IPlayerPrefs::SaveProblem().empty());
         // The flush on the way out either lands or says that it did not; the
         // game's own commits in between may have landed too.
         bool finalSaved = true;

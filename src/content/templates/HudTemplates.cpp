@@ -5,6 +5,7 @@
 #include "content/ContentAssets.h"
 #include "content/templates/PopupTemplates.h"
 #include "content/templates/UiKit.h"
+#include "screens/SaveNotice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/render/ParticleSystem.h"
@@ -205,6 +206,18 @@ void BuildUpgrades(engine::Transform* hud) {
     uikit::Picture("Icon", income->transform(), "ui/icon/income", {0.0f, 58.0f}, {132.0f, 132.0f});
 }
 
+// The line that says progress cannot be saved, above the upgrade buttons; hidden until needed.
+void BuildSaveNotice(engine::Transform* hud) {
+    Image* pill = uikit::Picture("SaveNotice", hud, "ui/coin_pill", {0.0f, 345.0f}, {960.0f, 84.0f}, {0.5f, 0.0f});
+    uikit::LabelStyle style = uikit::OnArt(34);
+    style.minSize = 22;
+    Text* line = uikit::Label("SaveNoticeText", pill->transform(), "", style, {0.0f, 0.0f}, {900.0f, 70.0f});
+    auto* notice = hud->gameObject()->AddComponent<SaveNotice>();
+    notice->banner = pill->gameObject();
+    notice->text = line;
+    pill->gameObject()->SetActive(false);
+}
+
 } // namespace
 
 void RegisterHudTemplates() {
@@ -235,5 +248,6 @@ engine::GameObject* BuildHud(engine::Transform* hud) {
     BuildLevel(panelRect, panel);
     BuildNavigation(panelRect, panel);
     BuildUpgrades(panelRect);
+    BuildSaveNotice(panelRect);
     return panelRect->gameObject();
 }
