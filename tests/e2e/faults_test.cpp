@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
@@ -35,6 +36,7 @@
 #include "foundation/Settings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/storage/Json.h"
 #include "platform/storage/PrefsStore.h"
 #include "soak_play.h"
@@ -222,6 +224,41 @@ void PlayAndSaveUntilKilled(const fs::path& dir, int fd, uint32_t seed) {
     }
 }
 
+// The child's side of the freshness kill test: plays as a player would, with
+// nothing but the game's own saving, and reports after every frame its game
+// time and, when it changed, the running record's text (as a hash) and key.
+void PlayFocusedUntilKilled(const fs::path& dir, int fd, uint32_t seed) {
+    engine::Log::SetQuiet(true);
+    GameSession::Extra extra;
+    extra.nullDevice = true;
+    GameSession session(ChildOptions(dir), std::move(extra));
+    soak::RandomPlay play(seed);
+    play.changeFocus = false; // focused play: no flush on a focus change helps
+    std::string lastKey;
+    std::size_t lastHash = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+        play.BeforeFrame(session.app());
+        session.Step();
+        const std::string t = fmt::format("{:.4f}", engine::Time::time());
+        Game* game = Game::Instance();
+        const auto running = game && game->SubGame() ? game->SubGame()->GameData() : nullptr;
+        if (!running) {
+            Report(fd, t);
+            continue;
+        }
+        const std::string key = ThemeResource::Require().CurrentTheme()->dataName;
+        const std::size_t hash = std::hash<std::string>{}(engine::ToJsonText(*running));
+        if (key == lastKey && hash == lastHash) {
+            Report(fd, t);
+            continue;
+        }
+        lastKey = key;
+        lastHash = hash;
+        Report(fd, t + " " + key + " " + Hex(hash));
+    }
+}
+
 } // namespace
 
 // Only ever run by the tests below, as a child process.
@@ -234,6 +271,9 @@ TEST(FaultChild, DISABLED_Run) {
     if (std::string(mode) == "play")
         PlayAndSaveUntilKilled(dir, std::atoi(fd),
                                static_cast<uint32_t>(std::strtoul(seed ? seed : "1", nullptr, 10)));
+    if (std::string(mode) == "focused")
+        PlayFocusedUntilKilled(dir, std::atoi(fd),
+                               static_cast<uint32_t>(std::strtoul(seed ? seed : "1", nullptr, 10)));
     if (std::string(mode) == "run") {
         // The game as its command line runs it, for long; its exit status is the process's.
         GameOptions o = ChildOptions(dir);
@@ -244,6 +284,76 @@ TEST(FaultChild, DISABLED_Run) {
         std::fflush(nullptr);
         ::_exit(status);
     }
+}
+
+// Killed at random moments of focused play (drags, merges, upgrades, taps on any
+// button, the world map's travel included), the store holds each nation's
+// running record as it was at most a second of game time before the kill.
+TEST_F(GameTest, KilledInPlayTheStoredRecordIsNeverMoreThanASecondOld) {
+    const char* env = std::getenv("PRESIDIUM_KILLS");
+    const int kills = env && std::atoi(env) > 0 ? std::atoi(env) : 20;
+    WithStore([] {
+        PlayedBefore();
+        Settings::SetFirstPlay(true);
+    });
+    std::mt19937 rng(20270102);
+    double worst = 0, played = 0;
+    int reports = 0;
+    for (int round = 1; round <= kills; ++round) {
+        Child child = Spawn("focused", dir_, static_cast<uint32_t>(1000 + round));
+        for (int i = 0; i < 1000 && child.Lines().empty(); ++i)
+            child.Drain(20);
+        // Anywhere in the first seconds of play (minutes of game time).
+        const auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(100 + rng() % 1400);
+        while (std::chrono::steady_clock::now() < killAt)
+            child.Drain(10);
+        const int status = child.Finish(true);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "round " << round << ": the child ended by itself (status " << status << ")";
+        // Each state of the running record: its key, hash and the game time it was first seen.
+        struct State {
+            double since;
+            std::string key, hash;
+        };
+        std::vector<State> states;
+        double last = 0;
+        for (const std::string& line : child.Lines()) {
+            std::istringstream in(line);
+            State s{};
+            in >> s.since >> s.key >> s.hash;
+            last = s.since;
+            if (!s.key.empty()) states.push_back(s);
+        }
+        std::map<std::string, engine::PrefValue> entries;
+        const std::string fault = CheckStore(dir_, &entries);
+        ASSERT_TRUE(fault.empty()) << "round " << round << ": " << fault;
+        played += last;
+        if (states.empty()) continue;
+        reports += static_cast<int>(states.size());
+        const std::string key = states.back().key;
+        const auto* text = std::get_if<std::string>(&entries[key]);
+        ASSERT_TRUE(text) << "round " << round << ": no record under " << key;
+        const std::string stored = Hex(std::hash<std::string>{}(*text));
+        // The stored record was the running one until the next state of that key replaced it.
+        double age = last;
+        for (std::size_t i = states.size(); i-- > 0;) {
+            if (states[i].key != key || states[i].hash != stored) continue;
+            age = 0;
+            for (std::size_t j = i + 1; j < states.size(); ++j)
+                if (states[j].key == key) {
+                    age = last - states[j].since;
+                    break;
+                }
+            break;
+        }
+        worst = std::max(worst, age);
+        // A second, and the frame the kill may have cut short.
+        ASSERT_LE(age, 1.0 + 2.0 / 60.0) << "round " << round << ": the stored record is " << age
+                                         << " s of game time old";
+    }
+    std::printf("kills in play: %d, %d states of the running record seen over %.0f s of game time, the stored "
+                "record at most %.3f s of game time old\n",
+                kills, reports, played, worst);
 }
 
 // A quit signal ends the game the normal way: the running record written, the
