@@ -109,9 +109,18 @@ std::string Write(const backups::Entries& entries, std::string_view exportedAt) 
 
 backups::Entries Read(std::string_view text) {
     if (text.size() > kMaxBytes) Refuse("it is far too large to be a saved game");
+    // A saved game is three levels deep (document, entries, entry); a value nested far deeper is
+    // refused while it is read, before the checksum's walk over the entries could exhaust the stack.
+    constexpr int kDeepest = 8;
+    const json::parser_callback_t depthLimit = [](int depth, json::parse_event_t event, json&) {
+        if (depth > kDeepest &&
+            (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start))
+            Refuse("it is not a Presidium saved game (nested far deeper than one)");
+        return true;
+    };
     json doc;
     try {
-        doc = json::parse(text.begin(), text.end());
+        doc = json::parse(text.begin(), text.end(), depthLimit);
     } catch (const json::exception&) {
         Refuse("it is not a Presidium saved game (not JSON text, or cut short)");
     }

@@ -214,6 +214,11 @@ TEST(SaveDocument, DamagedOrForeignDocumentsAreRefusedWithAReason) {
         {"an entry taken out", edited([](auto& j) { j["entries"].erase(1); }), "checksum"},
         {"no checksum", edited([](auto& j) { j.erase("checksum"); }), "no checksum"},
         {"no entries", edited([](auto& j) { j.erase("entries"); }), "no list of entries"},
+        // Deep enough to exhaust the stack of a recursive walk over the entries.
+        {"nested without end",
+         R"({"format":"presidium-save","version":1,"checksum":"crc32:0","entries":[{"key":"a","value":)" +
+             std::string(1000000, '[') + std::string(1000000, ']') + "}]}",
+         "nested"},
     };
     for (const Case& c : cases) {
         try {
