@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/PrintableText.h"
 #include "platform/storage/PrefsStore.h"
 #include "platform/storage/StoreBackup.h"
 #include "platform/storage/StoreExport.h"
@@ -24,8 +25,9 @@ namespace backups = engine::backups;
 
 namespace {
 
+// Keys, names and reasons inside a line can come from the files the tools read.
 void Line(std::FILE* f, const std::string& text) {
-    std::fprintf(f, "presidium: %s\n", text.c_str());
+    std::fprintf(f, "presidium: %s\n", engine::PrintableText(text).c_str());
 }
 
 // A reason to go inside a line: without its own closing full stop.
@@ -176,7 +178,10 @@ int Export(const fs::path& dataDir, const fs::path& file, std::FILE* out, std::F
 int Import(const fs::path& dataDir, const fs::path& file, std::FILE* out, std::FILE* err) {
     try {
         std::error_code ec;
-        if (!fs::is_regular_file(file, ec)) throw StoreError("there is no such file");
+        const fs::file_status status = fs::status(file, ec);
+        if (!fs::exists(status)) throw StoreError("there is no such file");
+        if (fs::is_directory(status)) throw StoreError("it is a folder");
+        if (!fs::is_regular_file(status)) throw StoreError("it is not a plain file");
         const std::uintmax_t bytes = fs::file_size(file, ec);
         if (ec) throw StoreError(ec.message());
         if (bytes > engine::save_document::kMaxBytes) throw StoreError("it is far too large to be a saved game");

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,6 +180,41 @@ TEST_F(SaveCommandsTest, ABadImportFileIsRefusedBeforeTheStoreIsTouched) {
     }
     EXPECT_EQ(Bytes(data_ / PrefsStore::kFileName), before);
     EXPECT_TRUE(engine::backups::List(data_).empty());
+}
+
+TEST_F(SaveCommandsTest, AnImportRefusalSaysWhatTheFileIsAndShowsItsBytesEscaped) {
+    using json = nlohmann::ordered_json;
+    // A key twice, named with bytes that would drive a terminal, under a checksum that matches.
+    const std::string key = "\x1b]0;owned\x07\x1b[2J";
+    const json entries = json::array({{{"key", key}, {"type", "integer"}, {"value", 1}},
+                                      {{"key", key}, {"type", "integer"}, {"value", 2}}});
+    json d = {{"format", "presidium-save"}, {"version", 1}, {"exported", "now"}};
+    d["checksum"] = fmt::format("crc32:{:08x}", engine::save_document::Crc32(entries.dump()));
+    d["entries"] = entries;
+    const fs::path twice = root_ / "twice.json";
+    std::ofstream(twice, std::ios::binary) << d.dump();
+    const fs::path pipe = root_ / "pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string before = Bytes(data_ / PrefsStore::kFileName);
+
+    struct Case {
+        fs::path file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {twice, "\\x1b]0;owned\\x07\\x1b[2J\" is there twice"},
+        {root_, "is a folder"},
+        {pipe, "not a plain file"},
+        {"/dev/zero", "not a plain file"},
+        {root_ / "absent.json", "there is no such file"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = Capture([&](auto* o, auto* e) { return save_commands::Import(data_, c.file, o, e); });
+        EXPECT_EQ(r.code, 1) << c.file;
+        EXPECT_THAT(r.err, HasSubstr(c.says)) << c.file;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.file;
+    }
+    EXPECT_EQ(Bytes(data_ / PrefsStore::kFileName), before);
 }
 
 TEST_F(SaveCommandsTest, AnExportNeverWritesOverTheStoreOrIntoTheBackups) {
