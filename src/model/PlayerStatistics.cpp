@@ -7,27 +7,52 @@
 #include <fmt/format.h>
 
 #include "model/GameData.h"
+#include "model/RecordCheck.h"
 #include "model/Theme.h"
 #include "model/ThemeResource.h"
 
 namespace {
 
+// Coins as counted: not a number or negative reads as 0, more than the largest
+// finite amount (counting held there) as that amount.
 double Amount(double v) {
-    return std::isfinite(v) && v > 0 ? v : 0.0;
+    if (std::isnan(v) || v <= 0) return 0.0;
+    return std::min(v, std::numeric_limits<double>::max());
+}
+
+template <class N> N Held(N v, N most) {
+    return std::clamp<N>(v, 0, most);
 }
 
 } // namespace
 
-void PlayerStatistics::Sanitize() {
-    if (!std::isfinite(playSeconds) || playSeconds < 0) playSeconds = 0;
-    merges = std::max<std::int64_t>(merges, 0);
-    for (int& r : revealed)
-        r = std::max(r, 0);
-    highestLevel = std::max(highestLevel, 0);
+void PlayerStatistics::Sanitize(const ThemeResource* themes) {
+    if (std::isnan(playSeconds) || playSeconds < 0) playSeconds = 0;
+    playSeconds = std::min(playSeconds, kMostSeconds);
+    merges = Held(merges, kMostCounted);
+    for (std::size_t i = 0; i < revealed.size(); ++i) {
+        int most = std::numeric_limits<int>::max();
+        if (themes && i < themes->Themes().size() && themes->Themes()[i])
+            most = static_cast<int>(themes->Themes()[i]->sprites.size());
+        revealed[i] = Held(revealed[i], most);
+    }
+    highestLevel = Held(highestLevel, MaxPlayerLevel());
     coinsEarned = SecuredDouble(Amount(coinsEarned.Value()));
     coinsEarnedAway = SecuredDouble(Amount(coinsEarnedAway.Value()));
-    upgradesBought = std::max<std::int64_t>(upgradesBought, 0);
-    daysPlayed = std::max(daysPlayed, 0);
+    upgradesBought = Held(upgradesBought, kMostCounted);
+    daysPlayed = Held(daysPlayed, static_cast<int>(std::min<std::int64_t>(kMostCounted, std::numeric_limits<int>::max())));
+}
+
+void PlayerStatistics::CountOne(std::int64_t& count) {
+    if (count < kMostCounted) ++count;
+}
+
+void PlayerStatistics::CountOne(int& count) {
+    if (count < std::numeric_limits<int>::max() && count < kMostCounted) ++count;
+}
+
+SecuredDouble PlayerStatistics::Added(const SecuredDouble& sum, double amount) {
+    return SecuredDouble(Amount(sum.Value() + amount));
 }
 
 PlayerStatistics PlayerStatistics::FromSavedProgress(const ThemeResource& themes) {
@@ -53,7 +78,7 @@ void PlayerStatistics::Reveal(int theme, int count) {
 void PlayerStatistics::PlayOn(const std::string& day) {
     if (day.empty() || day == lastDay) return;
     lastDay = day;
-    ++daysPlayed;
+    CountOne(daysPlayed);
 }
 
 int PlayerStatistics::PresidentsRevealed() const {
@@ -79,8 +104,8 @@ int PlayerStatistics::PresidentsInAll(const ThemeResource& themes) {
 }
 
 std::string PlayTimeText(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    const auto total = static_cast<long long>(seconds);
+    if (std::isnan(seconds) || seconds < 0) seconds = 0;
+    const auto total = static_cast<long long>(std::min(seconds, PlayerStatistics::kMostSeconds));
     const long long h = total / 3600, m = (total % 3600) / 60, s = total % 60;
     if (h > 0) return fmt::format("{} h {:02} min", h, m);
     if (m > 0) return fmt::format("{} min", m);

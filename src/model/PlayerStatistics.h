@@ -41,9 +41,22 @@ class PlayerStatistics {
         v("lastDay", lastDay);
     }
 
-    // Holds every figure of a record read back to what play can give:
-    // nothing negative or not a number.
-    void Sanitize();
+    // Holds every figure of a record read back to what play can give: nothing
+    // negative or not a number, counts and time within kMostCounted and
+    // kMostSeconds, coins finite, the highest level within the player levels
+    // and, given the nations, no more revealed than a nation has.
+    void Sanitize(const ThemeResource* themes = nullptr);
+
+    // Where the counts and the play time stop: far beyond any play, and every
+    // one of them can still be counted on from there without overflowing.
+    static constexpr std::int64_t kMostCounted = 999'999'999'999;
+    static constexpr double kMostSeconds = 1e12;
+
+    // One more of a count, held at kMostCounted.
+    static void CountOne(std::int64_t& count);
+    static void CountOne(int& count);
+    // `amount` (coins) added to `sum`, held at the largest finite amount.
+    static SecuredDouble Added(const SecuredDouble& sum, double amount);
 
     // A first record for a game played before statistics were kept: what the
     // nations' saved progress shows (presidents revealed, the highest level).

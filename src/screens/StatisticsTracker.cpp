@@ -1,5 +1,6 @@
 #include "screens/StatisticsTracker.h"
 
+#include <algorithm>
 #include <any>
 #include <chrono>
 #include <cmath>
@@ -35,7 +36,7 @@ std::string Today() {
 PlayerStatistics Saved() {
     if (!IPlayerPrefs::IsOpen()) return {};
     if (auto saved = ReadSavedRecord<PlayerStatistics>(PlayerStatistics::STATISTICS_KEY)) {
-        saved->Sanitize();
+        saved->Sanitize(ThemeResource::Instance().get());
         return *saved;
     }
     if (const auto themes = ThemeResource::Instance()) return PlayerStatistics::FromSavedProgress(*themes);
@@ -99,7 +100,7 @@ void StatisticsTracker::OnDisable() {
 void StatisticsTracker::Update() {
     const float dt = engine::Time::unscaledDeltaTime();
     if (focused_ && std::isfinite(dt) && dt > 0) {
-        stats_.playSeconds += dt;
+        stats_.playSeconds = std::min(stats_.playSeconds + dt, PlayerStatistics::kMostSeconds);
         Changed();
     }
     sinceDayCheck_ += dt;
@@ -128,7 +129,7 @@ void StatisticsTracker::OnApplicationQuit() {
 }
 
 void StatisticsTracker::OnMerge() {
-    ++stats_.merges;
+    PlayerStatistics::CountOne(stats_.merges);
     TakeBoard();
     Changed();
 }
@@ -169,7 +170,7 @@ void StatisticsTracker::OnCoins(const std::any& payload) {
     if (data && coinsOf_.lock() == data) {
         const double gain = now - lastCoins_;
         if (std::isfinite(gain) && gain > 0) {
-            stats_.coinsEarned = SecuredDouble(stats_.coinsEarned.Value() + gain);
+            stats_.coinsEarned = PlayerStatistics::Added(stats_.coinsEarned, gain);
             Changed();
         }
     }
@@ -180,11 +181,11 @@ void StatisticsTracker::OnCoins(const std::any& payload) {
 void StatisticsTracker::OnAway(const std::any& payload) {
     const auto* amount = std::any_cast<SecuredDouble>(&payload);
     if (!amount || !std::isfinite(amount->Value()) || amount->Value() <= 0) return;
-    stats_.coinsEarnedAway = SecuredDouble(stats_.coinsEarnedAway.Value() + amount->Value());
+    stats_.coinsEarnedAway = PlayerStatistics::Added(stats_.coinsEarnedAway, amount->Value());
     Changed();
 }
 
 void StatisticsTracker::OnUpgrade() {
-    ++stats_.upgradesBought;
+    PlayerStatistics::CountOne(stats_.upgradesBought);
     Changed();
 }

@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "E2eFixture.h"
@@ -5,6 +8,8 @@
 #include "foundation/EventDispatcher.h"
 #include "foundation/PlayerOptions.h"
 #include "model/PlayerStatistics.h"
+#include "model/RecordCheck.h"
+#include "model/ThemeResource.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/CanvasGroup.h"
 #include "screens/CoinView.h"
@@ -177,6 +182,44 @@ TEST_F(GameTest, AStatisticsRecordOfAnOlderGameStartsFromItsSavedProgress) {
     Start();
     session_->StepSeconds(0.5);
     EXPECT_EQ(StatisticsTracker::Current().PresidentsRevealed(), 6);
+}
+
+TEST_F(GameTest, AStatisticsRecordAtTheEndsOfItsNumbersShowsAndCountsOnWithoutWrapping) {
+    WithStore([this] {
+        PlayedBefore();
+        GameData d = RecordWith({{0, 0}, {1, 0}, {2, 3}});
+        d.SetCoin(SecuredDouble(100000.0));
+        IPlayerPrefs::Set(firstTheme_, d);
+        // Each figure at the end of what its number holds, and a day played long ago.
+        IPlayerPrefs::SetString(PlayerStatistics::STATISTICS_KEY,
+                                R"({"playSeconds":1e308,"merges":9223372036854775807,"revealed":[99999,2147483647],)"
+                                R"("highestLevel":2147483647,"coinsEarned":{"key":0,"masked":1.7e308},)"
+                                R"("upgradesBought":9223372036854775807,"daysPlayed":2147483647,"lastDay":"2001-01-01"})");
+    });
+    Start(ParseScript("0.5 drag 0 1\n1 tap CharacterUpgradeButton\n2 tap SettingsButton\n3 tap StatisticsButton\n"));
+    session_->StepSeconds(4);
+    const PlayerStatistics s = StatisticsTracker::Current();
+    const auto themes = ThemeResource::Instance();
+    ASSERT_TRUE(themes);
+    EXPECT_GT(s.merges, 0);
+    EXPECT_GT(s.upgradesBought, 0);
+    EXPECT_GT(s.daysPlayed, 0);
+    EXPECT_TRUE(std::isfinite(s.playSeconds) && s.playSeconds > 0);
+    EXPECT_TRUE(std::isfinite(s.coinsEarned.Value()) && s.coinsEarned.Value() > 0);
+    EXPECT_LE(s.PresidentsRevealed(), PlayerStatistics::PresidentsInAll(*themes));
+    auto* popup = Top<StatisticsPopup>();
+    ASSERT_TRUE(popup);
+    std::vector<std::string> shown;
+    for (const auto& v : popup->values)
+        shown.push_back(TextOf(v));
+    ASSERT_EQ(shown.size(), StatisticsPopup::Captions().size());
+    for (const std::string& text : shown)
+        EXPECT_EQ(text.find('-'), std::string::npos) << text;
+    const int all = PlayerStatistics::PresidentsInAll(*themes);
+    EXPECT_EQ(shown[2], fmt::format("{} of {}", s.PresidentsRevealed(), all));
+    EXPECT_EQ(shown[4], fmt::format("Level {}", s.highestLevel + 1));
+    EXPECT_LE(s.highestLevel, MaxPlayerLevel());
+    Stop();
 }
 
 TEST_F(GameTest, AFingerSlidesTheVolumeToWhereItIsAndPastTheEndsHoldsAtThem) {
