@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
@@ -75,6 +76,8 @@ struct PageLoop {
     Application* app = nullptr;
     FramePacer pacer;
     int64_t frames = 0;
+    // What the last frames took, for the page to read (Module.presidiumFrameMs).
+    std::array<double, 120> ms{};
 };
 PageLoop* g_page = nullptr;
 
@@ -84,11 +87,20 @@ void PageFrame(void* arg) {
         emscripten_cancel_main_loop();
         return;
     }
+    const double start = emscripten_get_now();
     loop->app->Step(loop->pacer.BeginFrame());
+    loop->ms[static_cast<std::size_t>(loop->frames) % loop->ms.size()] = emscripten_get_now() - start;
     if (++loop->frames == 1) {
         EM_ASM({
             if (Module.onFirstFrame) Module.onFirstFrame();
         });
+    }
+    if (loop->frames % static_cast<int64_t>(loop->ms.size()) == 0) {
+        std::array<double, 120> sorted = loop->ms;
+        std::sort(sorted.begin(), sorted.end());
+        // (the object in parentheses: its commas are not the macro's)
+        EM_ASM({ Module.presidiumFrameMs = ({p50 : $0, p99 : $1, frames : $2}); }, sorted[sorted.size() / 2],
+               sorted[sorted.size() * 99 / 100], static_cast<double>(loop->frames));
     }
 }
 
