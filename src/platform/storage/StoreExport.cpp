@@ -21,6 +21,31 @@ std::string ChecksumText(const json& entries) {
     throw StoreError(why);
 }
 
+// Follows the parser's events without building anything, as far as the
+// nesting stays within kDeepest.
+struct DepthCheck {
+    static constexpr int kDeepest = 8;
+    int depth = 0;
+    bool tooDeep = false;
+    bool Open() {
+        tooDeep = ++depth > kDeepest;
+        return !tooDeep;
+    }
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(json::number_integer_t) { return true; }
+    bool number_unsigned(json::number_unsigned_t) { return true; }
+    bool number_float(json::number_float_t, const json::string_t&) { return true; }
+    bool string(json::string_t&) { return true; }
+    bool binary(json::binary_t&) { return true; }
+    bool start_object(std::size_t) { return Open(); }
+    bool key(json::string_t&) { return true; }
+    bool end_object() { return --depth, true; }
+    bool start_array(std::size_t) { return Open(); }
+    bool end_array() { return --depth, true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+};
+
 PrefValue ReadValue(const json& entry, const std::string& key) {
     const auto type = entry.find("type");
     const auto value = entry.find("value");
@@ -110,17 +135,16 @@ std::string Write(const backups::Entries& entries, std::string_view exportedAt) 
 backups::Entries Read(std::string_view text) {
     if (text.size() > kMaxBytes) Refuse("it is far too large to be a saved game");
     // A saved game is three levels deep (document, entries, entry); a value nested far deeper is
-    // refused while it is read, before the checksum's walk over the entries could exhaust the stack.
-    constexpr int kDeepest = 8;
-    const json::parser_callback_t depthLimit = [](int depth, json::parse_event_t event, json&) {
-        if (depth > kDeepest &&
-            (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start))
-            Refuse("it is not a Presidium saved game (nested far deeper than one)");
-        return true;
-    };
+    // refused before the document is built, as the checksum's walk over the entries would exhaust
+    // the stack on it.
+    DepthCheck depth;
+    if (!json::sax_parse(text.begin(), text.end(), &depth)) {
+        if (depth.tooDeep) Refuse("it is not a Presidium saved game (nested far deeper than one)");
+        Refuse("it is not a Presidium saved game (not JSON text, or cut short)");
+    }
     json doc;
     try {
-        doc = json::parse(text.begin(), text.end(), depthLimit);
+        doc = json::parse(text.begin(), text.end());
     } catch (const json::exception&) {
         Refuse("it is not a Presidium saved game (not JSON text, or cut short)");
     }
