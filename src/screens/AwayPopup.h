@@ -25,7 +25,7 @@ class AwayPopup : public engine::Copyable<AwayPopup, MonoFrame> {
     // "2 h 14 min".
     engine::Ref<engine::ui::Text> away;
     engine::Ref<engine::ui::Text> amount;
-    // Where the coins fly to; the HUD's coin target when not set.
+    // Where the coins fly to; the HUD's coin counter when not set.
     engine::Ref<engine::Transform> targetCoin;
 
     // Pays what waits, sends the coins flying and closes. Once per popup.
@@ -33,7 +33,4 @@ class AwayPopup : public engine::Copyable<AwayPopup, MonoFrame> {
 
   protected:
     void Start() override;
-
-  private:
-    engine::Transform* CoinTarget();
 };

@@ -198,11 +198,17 @@ void Report(int fd, const std::string& line) {
 // The child's side of the kill test: plays, every frame with a new sequence
 // number that the frame's own commit takes to the file at its end, reporting
 // each commit once its frame has returned.
-void PlayAndSaveUntilKilled(const fs::path& dir, int fd, uint32_t seed) {
+// A quiet game without drawing in `dir`, for a child to play.
+std::unique_ptr<GameSession> ChildSession(const fs::path& dir) {
     engine::Log::SetQuiet(true);
     GameSession::Extra extra;
     extra.nullDevice = true;
-    GameSession session(ChildOptions(dir), std::move(extra));
+    return std::make_unique<GameSession>(ChildOptions(dir), std::move(extra));
+}
+
+void PlayAndSaveUntilKilled(const fs::path& dir, int fd, uint32_t seed) {
+    auto game = ChildSession(dir);
+    GameSession& session = *game;
     soak::RandomPlay play(seed);
     // Focus changes would commit the store behind the reports' back.
     play.changeFocus = false;
@@ -228,10 +234,8 @@ void PlayAndSaveUntilKilled(const fs::path& dir, int fd, uint32_t seed) {
 // nothing but the game's own saving, and reports after every frame its game
 // time and, when it changed, the running record's text (as a hash) and key.
 void PlayFocusedUntilKilled(const fs::path& dir, int fd, uint32_t seed) {
-    engine::Log::SetQuiet(true);
-    GameSession::Extra extra;
-    extra.nullDevice = true;
-    GameSession session(ChildOptions(dir), std::move(extra));
+    auto game = ChildSession(dir);
+    GameSession& session = *game;
     soak::RandomPlay play(seed);
     play.changeFocus = false; // focused play: no flush on a focus change helps
     std::string lastKey;

@@ -49,6 +49,31 @@ std::string Query(const std::filesystem::path& file, const char* sql) {
     return out;
 }
 
+// Another connection that takes the store's write lock at once and lets it go
+// after `ms` milliseconds.
+class BriefWriteLock {
+  public:
+    BriefWriteLock(const std::filesystem::path& file, int ms) {
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        release_ = std::thread([db = db_, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        });
+    }
+    ~BriefWriteLock() { Release(); }
+    // Waits until the lock is let go.
+    void Release() {
+        if (release_.joinable()) release_.join();
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+    std::thread release_;
+};
+
 TEST(PrefsStore, EntriesSurviveReopenWithTheirKinds) {
     TempDir dir;
     {
@@ -349,18 +374,10 @@ TEST(PrefsStore, ASaveWaitsForAWriteLockHeldForAMoment) {
     store->Set("record", std::string("first"));
     store->Save();
 
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread release([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    });
+    BriefWriteLock other(dir / "prefs.sqlite3", 100);
     store->Set("record", std::string("second"));
     EXPECT_NO_THROW(store->Save());
-    release.join();
-    sqlite3_close(other);
+    other.Release();
     store.reset();
     EXPECT_EQ(*PrefsStore::Open(dir.path())->Find("record"), PrefValue(std::string("second")));
 }
@@ -377,20 +394,12 @@ TEST(PrefsStore, ACommitThatDoesNotWaitKeepsItsChangesForTheNextTry) {
     EXPECT_EQ(store->TrySave(), engine::SaveOutcome::Saved);
     EXPECT_EQ(commits, 1);
 
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread release([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    });
+    BriefWriteLock other(dir / "prefs.sqlite3", 100);
     store->Set("record", std::string("second"));
     EXPECT_EQ(store->TrySave(), engine::SaveOutcome::Busy);
     EXPECT_TRUE(store->HasPendingChanges());
     EXPECT_EQ(commits, 1);
-    release.join();
-    sqlite3_close(other);
+    other.Release();
     EXPECT_EQ(store->TrySave(), engine::SaveOutcome::Saved);
     EXPECT_FALSE(store->HasPendingChanges());
     EXPECT_EQ(commits, 2);
