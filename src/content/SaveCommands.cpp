@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -73,11 +74,18 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 }
 
 // Writes `text` to `file` through a file beside it renamed over it at the end,
-// so that a failure leaves no half-written document under the name.
+// so that a failure leaves no half-written document under the name. The file
+// beside it gets a name of its own and is made new (never opened through a
+// link or over a file already there), as the folder may be shared.
 void WriteWhole(const fs::path& file, const std::string& text) {
-    const fs::path partial = file.string() + ".partial";
-    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string name = file.string() + ".partial-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) throw StoreError(fmt::format("cannot write {}: {}", file.string(), std::strerror(errno)));
+    const fs::path partial = name;
+    // As a file the player makes (mkostemp makes it 0600).
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0644 & ~mask);
     const char* p = text.data();
     std::size_t left = text.size();
     int err = 0;

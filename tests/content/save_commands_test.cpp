@@ -236,6 +236,21 @@ TEST_F(SaveCommandsTest, AnExportNeverWritesOverTheStoreOrIntoTheBackups) {
     EXPECT_FALSE(fs::exists(root_ / "no"));
 }
 
+TEST_F(SaveCommandsTest, AnExportWritesThroughNoLinkPlantedBesideItsFile) {
+    // Someone who can write where the document goes (a shared folder) links the
+    // names a writer might work under to a file of the player's.
+    const fs::path victim = root_ / "victim.txt";
+    std::ofstream(victim, std::ios::binary) << "keep me";
+    const fs::path file = root_ / "save.json";
+    for (const char* beside : {".partial", ".tmp", "~"})
+        fs::create_symlink(victim, file.string() + beside);
+    const ToolRun r = Capture([&](auto* o, auto* e) { return save_commands::Export(data_, file, o, e); });
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Bytes(victim), "keep me");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_THAT(Bytes(file), HasSubstr("presidium-save"));
+}
+
 TEST(SaveToolOptions, TheToolsTakeTheirValueAndGoOneAtATime) {
     EXPECT_TRUE(ParseOptions({"--backups"}).listBackups);
     EXPECT_EQ(ParseOptions({"--restore", "prefs-20270102-080000.sqlite3"}).restoreName,
