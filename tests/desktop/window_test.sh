@@ -10,7 +10,7 @@ set -eu
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/presidium-window.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap 'kill "${xvfb:-}" 2>/dev/null || :; rm -rf "$work"' EXIT
 fail() {
     echo "window test: $*" >&2
     echo "window test: the screen was $(tr ' ' x <"$work/screen" 2>/dev/null), the window kept:" \
@@ -22,12 +22,33 @@ fail() {
 drawn() {
     sed -n 's/^\[info\] Renderer .* (\([0-9]*x[0-9]*\))$/\1/p' "$work/log" | head -n 1
 }
-# xvfb-run -a races other servers started at the same moment for the first
-# free display number: each test starts its search at a number of its own,
-# and notes the size of the screen it got.
-display=$((200 + $$ % 700))
+# An X server of the run's own. Xvfb picks a free display number itself and
+# writes it once it listens (-displayfd), so tests started at the same moment,
+# here or in another checkout, never race for one as `xvfb-run -a` does. It
+# does not reset when its last client leaves (-noreset): a server in reset
+# refuses connections, and the game's display check and xdotool both leave
+# just before the game connects.
+with_x() {
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    waited=0
+    until [ -s "$work/display" ]; do
+        if ! kill -0 "$xvfb" 2>/dev/null || [ "$waited" -ge 200 ]; then
+            cat "$work/xvfb.log" >&2
+            fail "no X server started"
+        fi
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    status=0
+    DISPLAY=":$(tr -d '\n' <"$work/display")" "$@" || status=$?
+    kill "$xvfb" 2>/dev/null || :
+    wait "$xvfb" 2>/dev/null || :
+    return "$status"
+}
 run() {
-    xvfb-run -a -n "$display" -s "-screen 0 1280x1024x24" sh -c 'xdotool getdisplaygeometry >"$0"; exec "$@"' \
+    with_x sh -c 'xdotool getdisplaygeometry >"$0"; exec "$@"' \
         "$work/screen" "$program" --data-dir "$work/data" --seconds 1.5 --verbose "$@" \
         >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "the game failed ($*)"; }
 }
@@ -50,7 +71,7 @@ run
 run --size 400x700
 [ "$(drawn)" = "400x700" ] || fail "--size 400x700 drew at $(drawn)"
 
-xvfb-run -a -n "$display" -s "-screen 0 1280x1024x24" sh "$here/focus_click.sh" "$program" "$work" ||
+with_x sh "$here/focus_click.sh" "$program" "$work" ||
     fail "the focus test did not run"
 [ "$(sqlite3 "$work/front/prefs.sqlite3" "select value from prefs where key = 'PrivacyStatement'")" = 1 ] ||
     fail "the click that brought the window to the front was lost"
