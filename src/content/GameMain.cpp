@@ -45,6 +45,11 @@ std::string ScreenshotProblem(const std::string& file) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         return fmt::format("--screenshot: '{}' is a folder, not a file", file);
+    // The picture is renamed into place: what stands there is replaced, not written through.
+    const std::filesystem::file_status there = std::filesystem::symlink_status(path, ec);
+    if (std::filesystem::exists(there) && !std::filesystem::is_regular_file(there))
+        return fmt::format("--screenshot: '{}' is not a plain file (a device, a pipe or a link is not replaced)",
+                           file);
     if (!std::filesystem::is_directory(dir, ec))
         return fmt::format("--screenshot: the folder '{}' does not exist", dir.string());
     if (::access(dir.c_str(), W_OK | X_OK) != 0)

@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+
+#include <sys/stat.h>
 
 #include "E2eFixture.h"
 #include "content/GameMain.h"
@@ -59,7 +62,15 @@ TEST_F(HostileStartTest, OddScriptsAndScreenshotsAreRefusedBeforeTheRunWithOneLi
          [&](GameOptions& o) { o.screenshotFile = (dir_ / "missing" / "shot.png").string(); }, 2, "does not exist"},
         {"a screenshot onto a folder", [&](GameOptions& o) { o.screenshotFile = dir_.string(); }, 2,
          "is a folder"},
+        // The picture is renamed into place at the end: a device, a pipe or a link there would be replaced.
+        {"a screenshot onto a pipe", [&](GameOptions& o) { o.screenshotFile = (dir_ / "pipe").string(); }, 2,
+         "not a plain file"},
+        {"a screenshot onto a link", [&](GameOptions& o) { o.screenshotFile = (dir_ / "link.png").string(); }, 2,
+         "not a plain file"},
     };
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    std::ofstream(dir_ / "kept.txt") << "kept";
+    fs::create_symlink(dir_ / "kept.txt", dir_ / "link.png");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameOptions o = Headless();
@@ -71,6 +82,8 @@ TEST_F(HostileStartTest, OddScriptsAndScreenshotsAreRefusedBeforeTheRunWithOneLi
         EXPECT_THAT(run.err, HasSubstr(c.says));
         EXPECT_FALSE(fs::exists(dir_ / "data")) << "the game did not start";
     }
+    EXPECT_TRUE(fs::is_fifo(dir_ / "pipe"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
     // With --dev the same script runs.
     GameOptions o = Headless();
     o.dev = true;
