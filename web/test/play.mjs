@@ -10,8 +10,6 @@
 //
 // CHROMIUM names the browser (default /usr/bin/chromium). Any error of the
 // page fails the run.
-import { spawnSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -122,48 +120,18 @@ async function openGame(page) {
   return { wallMs: Date.now() - started, firstFrameMs: await page.evaluate(() => window.presidiumFirstFrameMs) };
 }
 
-// The frame time on the fullest board the test reaches (every cell taken, or
-// what a minute of spawning gives), against the desktop program drawing the
-// same saved game at the same size headless (OpenGL on both: Mesa's llvmpipe
-// there, SwiftShader's WebGL here, both on the CPU), in turns: page, desktop,
-// page, desktop. The desktop program is PRESIDIUM_DESKTOP (default
-// build/release/presidium); without it only the page's figures are written.
+// The page's frame time (the CPU time of the game's step; WebGL finishes the
+// drawing in the browser's GPU process after it) on the fullest board the test
+// reaches: every cell taken, or what a minute of spawning gives.
 async function measureFrames(page) {
   const full = await waitFor(page, 'a full board', (s) => s.cells.filter((c) => c.level >= 0).length >= 16, '', 60000)
     .catch(() => probe(page));
   figures.board_pieces = full.cells.filter((c) => c.level >= 0).length;
-  const data = await mkdtemp(join(tmpdir(), 'presidium-web-store-'));
-  const files = await page.evaluate(() => FS.readdir('/save').filter((n) => /^prefs\.sqlite3(-wal)?$/.test(n))
-    .map((n) => [n, Array.from(FS.readFile('/save/' + n))]));
-  for (const [name, bytes] of files) await writeFile(join(data, name), Buffer.from(bytes));
-  const desktop = resolve(process.env.PRESIDIUM_DESKTOP || join(site, '..', 'release', 'presidium'));
-  const size = `${phone.width * phone.deviceScaleFactor}x${phone.height * phone.deviceScaleFactor}`;
-  const pageRuns = [];
-  const desktopRuns = [];
-  const runDesktop = (seconds) => {
-    const started = process.hrtime.bigint();
-    const r = spawnSync(desktop, ['--headless', '--data-dir', data, '--size', size, '--seconds', String(seconds)],
-      { env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
-    if (r.status !== 0) throw new Error(`${desktop} exited with ${r.status}`);
-    return Number(process.hrtime.bigint() - started) / 1e6;
-  };
-  for (let rep = 0; rep < 2; rep += 1) {
-    await sleep(2500);
-    pageRuns.push(await page.evaluate(() => Module.presidiumFrameMs));
-    if (existsSync(desktop)) {
-      // 600 frames of 1/60 s: the difference of two runs leaves the start-up out.
-      desktopRuns.push((runDesktop(12) - runDesktop(2)) / 600);
-    }
-  }
-  const median = (xs) => [...xs].sort((x, y) => x - y)[Math.floor(xs.length / 2)];
-  figures.frame_size = size;
-  figures.web_frame_p50_ms = Number(median(pageRuns.map((r) => r.p50)).toFixed(2));
-  figures.web_frame_p99_ms = Number(median(pageRuns.map((r) => r.p99)).toFixed(2));
-  if (desktopRuns.length) {
-    figures.desktop_frame_ms = Number(median(desktopRuns).toFixed(2));
-    figures.web_to_desktop = Number((figures.web_frame_p50_ms / figures.desktop_frame_ms).toFixed(2));
-  }
-  await rm(data, { recursive: true, force: true });
+  await sleep(2500);
+  const frames = await page.evaluate(() => Module.presidiumFrameMs);
+  figures.frame_size = `${phone.width * phone.deviceScaleFactor}x${phone.height * phone.deviceScaleFactor}`;
+  figures.web_frame_p50_ms = Number(frames.p50.toFixed(2));
+  figures.web_frame_p99_ms = Number(frames.p99.toFixed(2));
   console.log(`  frames: ${JSON.stringify(figures)}`);
 }
 
