@@ -72,7 +72,8 @@ int WriteGalleryTo(const std::filesystem::path& dir) {
                     dir.string().c_str());
         return 0;
     } catch (const std::exception& e) {
-        return Fail(std::string("gallery: ") + e.what());
+        const std::string what = e.what();
+        return Fail(what.starts_with("gallery: ") ? what : "gallery: " + what);
     }
 }
 

@@ -146,12 +146,16 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
             o.secondsGiven = true;
         } else if (a == "--script") {
             o.scriptFile = take(a);
+            if (o.scriptFile.empty()) throw OptionsError("option --script needs a file");
         } else if (a == "--screenshot") {
             o.screenshotFile = take(a);
+            if (o.screenshotFile.empty()) throw OptionsError("option --screenshot needs a file");
         } else if (a == "--screenshots") {
             o.screenshotsDir = take(a);
+            if (o.screenshotsDir.empty()) throw OptionsError("option --screenshots needs a folder");
         } else if (a == "--gallery") {
             o.galleryDir = take(a);
+            if (o.galleryDir.empty()) throw OptionsError("option --gallery needs a folder");
         } else if (a == "--backups") {
             noValue(a);
             o.listBackups = true;

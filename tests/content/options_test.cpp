@@ -30,6 +30,8 @@ TEST(OptionsTest, RejectsBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--seed"}, {"--seed", "x"}, {"--seed", "-1"}, {"--size", "100"}, {"--size", "10x10"},
         {"--seconds", "0"}, {"--seconds", "nan"}, {"--mute=1"}, {"stray"}, {"--data-dir="},
+        // An empty value (an unset variable in a launcher's line) is no file to use.
+        {"--script", ""}, {"--screenshot="}, {"--screenshots", ""}, {"--gallery", ""},
     };
     for (const auto& args : bad) EXPECT_THROW(ParseOptions(args), OptionsError) << args[0];
 }
