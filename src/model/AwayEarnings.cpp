@@ -54,7 +54,8 @@ std::optional<Moment> ParseMoment(const std::string& text) {
     if (text.size() != 20 ||
         std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2dZ%n", &y, &mo, &d, &h, &mi, &s, &n) != 6 || n != 20)
         return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(mo)),
+    const std::chrono::year_month_day date{std::chrono::year(y),
+                                           std::chrono::month(static_cast<unsigned>(mo)),
                                            std::chrono::day(static_cast<unsigned>(d))};
     if (y < 1 || y > 9999 || !date.ok() || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0)
         return std::nullopt;
@@ -87,9 +88,10 @@ double CreditSinceLastMoment(const GameData& board) {
         return 0;
     }
     if (*last > now + seconds(1)) {
-        engine::Log::Warning(fmt::format("The last save ({}) is later than the clock ({}); nothing is credited "
-                                         "for the time away",
-                                         text, FormatMoment(now)));
+        engine::Log::Warning(
+            fmt::format("The last save ({}) is later than the clock ({}); nothing is credited "
+                        "for the time away",
+                        text, FormatMoment(now)));
         StoreMoment();
         return 0;
     }
@@ -110,7 +112,8 @@ std::optional<Pending> Waiting() {
         if (!std::isfinite(pending->coin) || pending->coin <= 0) return std::nullopt;
         return *pending;
     } catch (const engine::JsonError& e) {
-        engine::Log::Warning(fmt::format("The earnings while away do not read ({}); they are dropped", e.what()));
+        engine::Log::Warning(
+            fmt::format("The earnings while away do not read ({}); they are dropped", e.what()));
         IPlayerPrefs::DeleteKey(PendingKey);
         return std::nullopt;
     }

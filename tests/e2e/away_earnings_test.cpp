@@ -66,7 +66,9 @@ TEST_F(AwayTest, TimeAwayPaysTheBoardsIncomePerSecondUpToEightHours) {
         std::chrono::seconds away;
         double paidSeconds;
         const char* shown;
-    } cases[] = {{1h, 3600, "1 h 0 min"}, {2h + 14min + 5s, 8045, "2 h 14 min"}, {8h, 28800, "8 h 0 min"},
+    } cases[] = {{1h, 3600, "1 h 0 min"},
+                 {2h + 14min + 5s, 8045, "2 h 14 min"},
+                 {8h, 28800, "8 h 0 min"},
                  {24h, 28800, "8 h 0 min"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);

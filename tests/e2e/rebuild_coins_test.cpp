@@ -52,7 +52,8 @@ TEST_P(RebuildTest, CoinsAfterTheRebuildEqualTheCoinsBefore) {
     for (size_t i = 0; i < c.taps.size(); ++i) {
         // Earned just now, after any periodic write.
         if (i + 1 == c.taps.size()) outgoing->AddCoin(SecuredDouble(123));
-        ASSERT_TRUE(Tap(c.taps[i], i + 1 == c.taps.size() ? 0.0 : 0.6)) << "nothing to tap named " << c.taps[i];
+        ASSERT_TRUE(Tap(c.taps[i], i + 1 == c.taps.size() ? 0.0 : 0.6))
+            << "nothing to tap named " << c.taps[i];
     }
     // The outgoing record stops earning in the frame the new board appears.
     for (int i = 0; i < 900 && Live() == outgoing; ++i)
@@ -99,11 +100,11 @@ GameData AreaPair(const Theme& theme) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, RebuildTest,
-    ::testing::Values(RebuildCase{"map entry of the current nation", Plain, "", {"MapButton", "MapItem 0"}, true},
-                      RebuildCase{"map entry of another nation", Plain, "", {"MapButton", "MapItem 1"}, false},
-                      RebuildCase{"next nation after a win", TopPair, "3.4 drag 0 1\n", {"GoButton"}, false},
-                      RebuildCase{"new area after a new president", AreaPair, "3.4 drag 0 1\n",
-                                  {"ContinueButton"}, true}),
+    ::testing::Values(
+        RebuildCase{"map entry of the current nation", Plain, "", {"MapButton", "MapItem 0"}, true},
+        RebuildCase{"map entry of another nation", Plain, "", {"MapButton", "MapItem 1"}, false},
+        RebuildCase{"next nation after a win", TopPair, "3.4 drag 0 1\n", {"GoButton"}, false},
+        RebuildCase{"new area after a new president", AreaPair, "3.4 drag 0 1\n", {"ContinueButton"}, true}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

@@ -21,10 +21,10 @@ class WalCheckpointer;
 
 // What a commit that does not wait came to (PrefsStore::TrySave).
 enum class SaveOutcome {
-    Saved,   // committed to the file (or nothing was pending)
-    Busy,    // another connection held the write lock: nothing written, retry later
-    Full,    // the disk (or a size limit) refused the write: nothing written, retry later
-    Failed,  // any other refusal: nothing written
+    Saved,  // committed to the file (or nothing was pending)
+    Busy,   // another connection held the write lock: nothing written, retry later
+    Full,   // the disk (or a size limit) refused the write: nothing written, retry later
+    Failed, // any other refusal: nothing written
 };
 
 // The kind of an entry is SQLite's own type of its value.
