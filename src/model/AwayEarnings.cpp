@@ -1,5 +1,6 @@
 #include "model/AwayEarnings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -40,8 +41,8 @@ double Credit(const GameData& board, double away) {
 
 } // namespace
 
-std::string FormatMoment(Moment moment) {
-    const std::time_t t = system_clock::to_time_t(std::chrono::time_point_cast<seconds>(moment));
+std::string FormatMoment(system_clock::time_point moment) {
+    const std::time_t t = system_clock::to_time_t(moment);
     std::tm utc{};
     gmtime_r(&t, &utc);
     char buffer[32];
@@ -63,7 +64,8 @@ std::optional<Moment> ParseMoment(const std::string& text) {
 }
 
 std::string FormatDuration(double secondsAway) {
-    const long long minutes = static_cast<long long>(std::max(0.0, secondsAway)) / 60;
+    if (!std::isfinite(secondsAway)) secondsAway = 0;
+    const long long minutes = static_cast<long long>(std::clamp(secondsAway, 0.0, 1e9)) / 60;
     if (minutes < 60) return fmt::format("{} min", std::max(1LL, minutes));
     return fmt::format("{} h {} min", minutes / 60, minutes % 60);
 }
@@ -79,7 +81,7 @@ double CreditSinceLastMoment(const GameData& board) {
     }
     const std::string text = IPlayerPrefs::GetString(MomentKey, "");
     const std::optional<Moment> last = ParseMoment(text);
-    const Moment now = engine::Time::WallNow();
+    const Moment now = std::chrono::time_point_cast<seconds>(engine::Time::WallNow());
     if (!last) {
         engine::Log::Warning(fmt::format("The time of the last save \"{}\" does not read; nothing is "
                                          "credited for the time away",
@@ -110,6 +112,7 @@ std::optional<Pending> Waiting() {
         auto pending = IPlayerPrefs::Get<Pending>(PendingKey);
         if (!pending) return std::nullopt;
         if (!std::isfinite(pending->coin) || pending->coin <= 0) return std::nullopt;
+        if (!std::isfinite(pending->seconds) || pending->seconds < 0) pending->seconds = 0;
         return *pending;
     } catch (const engine::JsonError& e) {
         engine::Log::Warning(

@@ -41,9 +41,10 @@ struct Pending {
     }
 };
 
-using Moment = std::chrono::system_clock::time_point;
+// Whole seconds: every year the text can name fits (the clock's own ticks would not).
+using Moment = std::chrono::sys_seconds;
 // "2027-01-02T09:10:00Z".
-std::string FormatMoment(Moment moment);
+std::string FormatMoment(std::chrono::system_clock::time_point moment);
 // That form only (an ISO 8601 UTC time, whole seconds, years 0001-9999); none otherwise.
 std::optional<Moment> ParseMoment(const std::string& text);
 // How the popup says a time away: "2 h 14 min", "45 min", "1 min".

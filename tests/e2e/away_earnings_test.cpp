@@ -3,6 +3,7 @@
 // eight hours, a day, a clock set back, and a kill between the popup and COLLECT.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "E2eFixture.h"
 #include "model/AwayEarnings.h"
@@ -150,6 +151,36 @@ TEST_F(AwayTest, ThePopupWaitsBehindTheConsentPanel) {
     EXPECT_TRUE(AwayEarnings::Waiting());
     ASSERT_TRUE(Tap("AcceptButton", 1.0));
     ASSERT_NE(Top<AwayPopup>(), nullptr);
+    EXPECT_EQ(Collect(), 3600 * kIncome);
+    Stop();
+}
+
+} // namespace
+
+namespace {
+
+// A moment that does not read, or lies in the future, pays nothing and is
+// replaced by now, so that the next absence counts from here.
+TEST_F(AwayTest, AnUnreadableOrFutureMomentPaysNothingAndIsReplaced) {
+    const struct {
+        const char* what;
+        std::function<void()> store;
+    } cases[] = {
+        {"garbage", [] { IPlayerPrefs::SetString(AwayEarnings::MomentKey, "yesterday-ish"); }},
+        {"an integer", [] { IPlayerPrefs::SetInt(AwayEarnings::MomentKey, 5); }},
+        {"a date that does not exist",
+         [] { IPlayerPrefs::SetString(AwayEarnings::MomentKey, "2026-02-30T10:00:00Z"); }},
+        {"year 9999", [] { IPlayerPrefs::SetString(AwayEarnings::MomentKey, "9999-12-31T23:59:59Z"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WithStore(c.store);
+        EXPECT_EQ(StartAfter(2h), nullptr);
+        EXPECT_FALSE(AwayEarnings::Waiting());
+        EXPECT_EQ(IPlayerPrefs::GetString(AwayEarnings::MomentKey), AwayEarnings::FormatMoment(now_));
+        Stop();
+    }
+    ASSERT_NE(StartAfter(1h), nullptr);
     EXPECT_EQ(Collect(), 3600 * kIncome);
     Stop();
 }
