@@ -120,8 +120,11 @@ TEST_F(ClockTest, IncomeLabelsStayWithinTheirColumn) {
             ++labels;
             SCOPED_TRACE(text->text());
             EXPECT_LE(text->size().x * 1.2f, 0.8f + 0.02f);
-            if (i == 0) EXPECT_FLOAT_EQ(text->characterSize(), 1.0f);
-            if (i == 1) EXPECT_LT(text->characterSize(), 1.0f);
+            if (i == 0) {
+                EXPECT_FLOAT_EQ(text->characterSize(), 1.0f);
+            } else if (i == 1) {
+                EXPECT_LT(text->characterSize(), 1.0f);
+            }
         }
     EXPECT_EQ(labels, 2);
 }
