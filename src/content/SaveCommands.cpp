@@ -68,6 +68,41 @@ std::string KeepCurrent(const PrefsStore& store, const fs::path& dataDir) {
     return fmt::format("the saved game as it was is kept as backup {}", b.name);
 }
 
+// The store a restore or an import replaces. A file there that is damaged or
+// no store of this game is exactly what a player restores from a backup to
+// get away from: it is moved aside whole (with its log), byte for byte, and a
+// new store is made in its place. Everything else that refuses the open (a
+// game holding it, a folder that cannot be written) still refuses the tool.
+// `setAside` says where the old file went, or stays empty.
+std::unique_ptr<PrefsStore> OpenToReplace(const fs::path& dataDir, std::string& setAside) {
+    try {
+        return PrefsStore::Open(dataDir);
+    } catch (const StoreError& e) {
+        if (e.kind() == StoreError::Kind::Other) throw;
+        const fs::path file = dataDir / PrefsStore::kFileName;
+        const std::string stamp = UtcText(std::chrono::system_clock::now(), "%Y%m%d-%H%M%S");
+        fs::path aside;
+        std::error_code ec;
+        for (int n = 0; n < 100; ++n) {
+            aside = dataDir / fmt::format("unreadable-prefs-{}{}.sqlite3", stamp, n ? fmt::format("-{}", n) : "");
+            if (!fs::exists(fs::symlink_status(aside, ec))) break;
+        }
+        // The log and its index first: a store without them is still whole, the
+        // other way round a new store could meet an old log.
+        for (const char* side : {"-wal", "-shm"}) {
+            const fs::path from = file.string() + side;
+            if (!fs::exists(fs::symlink_status(from, ec))) continue;
+            fs::rename(from, aside.string() + side, ec);
+            if (ec)
+                throw StoreError(fmt::format("{}; it could not be moved aside either ({})", e.what(), ec.message()));
+        }
+        fs::rename(file, aside, ec);
+        if (ec) throw StoreError(fmt::format("{}; it could not be moved aside either ({})", e.what(), ec.message()));
+        setAside = fmt::format("the store that could not be read is kept as {}", aside.filename().string());
+        return PrefsStore::Open(dataDir);
+    }
+}
+
 bool SameFile(const fs::path& a, const fs::path& b) {
     std::error_code ec;
     return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
@@ -140,16 +175,18 @@ int Restore(const fs::path& dataDir, const std::string& name, std::FILE* out, st
                               name, backups::Folder(dataDir).string()));
         return 1;
     }
+    std::string setAside;
     try {
         const backups::Entries entries = backups::ReadChecked(chosen->path);
         if (entries.empty()) throw StoreError(fmt::format("{} holds no saved game", chosen->name));
-        std::unique_ptr<PrefsStore> store = PrefsStore::Open(dataDir);
-        const std::string kept = KeepCurrent(*store, dataDir);
+        std::unique_ptr<PrefsStore> store = OpenToReplace(dataDir, setAside);
+        const std::string kept = setAside.empty() ? KeepCurrent(*store, dataDir) : setAside;
         backups::ReplaceAll(*store, entries);
         Line(out, fmt::format("restored backup {} ({} entries); {}", chosen->name, entries.size(), kept));
         return 0;
     } catch (const StoreError& e) {
-        Line(err, fmt::format("cannot restore {}: {}; nothing was changed", name, Reason(e)));
+        Line(err, fmt::format("cannot restore {}: {}; {}", name, Reason(e),
+                              setAside.empty() ? "nothing was changed" : setAside));
         return 1;
     }
 }
@@ -184,6 +221,7 @@ int Export(const fs::path& dataDir, const fs::path& file, std::FILE* out, std::F
 }
 
 int Import(const fs::path& dataDir, const fs::path& file, std::FILE* out, std::FILE* err) {
+    std::string setAside;
     try {
         std::error_code ec;
         const fs::file_status status = fs::status(file, ec);
@@ -201,13 +239,14 @@ int Import(const fs::path& dataDir, const fs::path& file, std::FILE* out, std::F
         // Every entry is checked before the store is opened at all.
         const backups::Entries entries = engine::save_document::Read(text.str());
 
-        std::unique_ptr<PrefsStore> store = PrefsStore::Open(dataDir);
-        const std::string kept = KeepCurrent(*store, dataDir);
+        std::unique_ptr<PrefsStore> store = OpenToReplace(dataDir, setAside);
+        const std::string kept = setAside.empty() ? KeepCurrent(*store, dataDir) : setAside;
         backups::ReplaceAll(*store, entries);
         Line(out, fmt::format("imported {} entries from {}; {}", entries.size(), file.string(), kept));
         return 0;
     } catch (const StoreError& e) {
-        Line(err, fmt::format("cannot import {}: {}; nothing was changed", file.string(), Reason(e)));
+        Line(err, fmt::format("cannot import {}: {}; {}", file.string(), Reason(e),
+                              setAside.empty() ? "nothing was changed" : setAside));
         return 1;
     }
 }

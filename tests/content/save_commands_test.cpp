@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -284,6 +285,57 @@ TEST_F(SaveCommandsTest, AStoreInUseByAGameIsNeitherRestoredNorImportedNorExport
     }
     EXPECT_EQ(engine::backups::List(data_).size(), 1u);
     EXPECT_FALSE(fs::exists(root_ / "other.json"));
+}
+
+} // namespace
+
+namespace {
+
+// A store the game refuses to open (damaged, or some other program's file) is
+// what a player restores or imports to get away from: it is moved aside whole
+// and the saved game is put in a new store.
+TEST_F(SaveCommandsTest, ADamagedOrForeignStoreIsMovedAsideByARestoreOrAnImport) {
+    const auto b = engine::backups::Write(data_, data_ / PrefsStore::kFileName, std::chrono::system_clock::now());
+    const fs::path file = root_ / "save.json";
+    ASSERT_EQ(Capture([&](auto* o, auto* e) { return save_commands::Export(data_, file, o, e); }).code, 0);
+    const std::string noise(8192, '\x5a');
+    const auto foreign = [this] {
+        fs::remove(data_ / PrefsStore::kFileName);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data_ / PrefsStore::kFileName).c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE prefs(key TEXT, value, note TEXT)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    struct Case {
+        const char* what;
+        bool restore;
+        bool damaged;
+    };
+    for (const Case c : {Case{"restore over noise", true, true}, Case{"import over noise", false, true},
+                         Case{"restore over a foreign table", true, false}}) {
+        SCOPED_TRACE(c.what);
+        if (c.damaged) {
+            std::ofstream(data_ / PrefsStore::kFileName, std::ios::binary | std::ios::trunc) << noise;
+        } else {
+            foreign();
+        }
+        const std::string before = Bytes(data_ / PrefsStore::kFileName);
+        for (const auto& entry : fs::directory_iterator(data_))
+            if (entry.path().filename().string().starts_with("unreadable-")) fs::remove(entry.path());
+        const ToolRun r =
+            c.restore ? Capture([&](auto* o, auto* e) { return save_commands::Restore(data_, b.name, o, e); })
+                      : Capture([&](auto* o, auto* e) { return save_commands::Import(data_, file, o, e); });
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_THAT(r.out, HasSubstr("the store that could not be read is kept as unreadable-prefs-"));
+        EXPECT_EQ(Stored(data_, "coins"), "900");
+        fs::path aside;
+        for (const auto& entry : fs::directory_iterator(data_))
+            if (entry.path().extension() == ".sqlite3" && entry.path().filename().string().starts_with("unreadable-"))
+                aside = entry.path();
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(Bytes(aside), before); // byte for byte
+    }
+    EXPECT_EQ(engine::backups::List(data_).size(), 1u); // nothing unreadable among the backups
 }
 
 } // namespace

@@ -221,7 +221,8 @@ void PrefsStore::Fail(const std::string& what, int code) const {
         throw StoreError(
             fmt::format("The preference store {} is damaged ({}). It has been left as it is; move it "
                         "away (or choose another folder with --data-dir) to start afresh.",
-                        FilePath().string(), detail));
+                        FilePath().string(), detail),
+            StoreError::Kind::Damaged);
     throw StoreError(fmt::format("{} {}: {}", what, FilePath().string(), detail));
 }
 
@@ -269,14 +270,16 @@ void PrefsStore::OpenFile() {
         throw StoreError(
             fmt::format("The preference store {} is damaged ({}). It has been left as it is; move it "
                         "away (or choose another folder with --data-dir) to start afresh.",
-                        file.string(), check));
+                        file.string(), check),
+            StoreError::Kind::Damaged);
     // The table must be exactly the one this store makes, and alone under its
     // name: another column, a constraint, an index, a trigger or a view there
     // could refuse or change every save while the game plays on.
     const auto foreign = [&file](const std::string& why) {
         return StoreError(fmt::format("The file {} is not a Presidium preference store ({}). It has been left "
                                       "as it is; move it away (or choose another folder with --data-dir).",
-                                      file.string(), why));
+                                      file.string(), why),
+                          StoreError::Kind::Foreign);
     };
     sqlite3_stmt* shape = nullptr;
     rc = sqlite3_prepare_v2(db_,

@@ -9,7 +9,16 @@ namespace engine {
 // The message is meant for the player's eyes as much as for the log.
 class StoreError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    // Damaged and Foreign name a file that is not a store this game can use
+    // (it has been left as it is); everything else is Other.
+    enum class Kind { Other, Damaged, Foreign };
+
+    explicit StoreError(const std::string& what, Kind kind = Kind::Other)
+        : std::runtime_error(what), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+  private:
+    Kind kind_;
 };
 
 // Text that is not the JSON (or CBOR) form of the record it is read into.
