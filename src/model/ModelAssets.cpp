@@ -134,6 +134,11 @@ void ModelAssets::RegisterLoaders(const fs::path& dir) {
 }
 
 void ModelAssets::EnsureRegistered() {
+    // Runs on every look-up of the content (every frame, every save): the data folder is looked
+    // for, through the file system, only when a loader is missing.
+    if (engine::Resources::Has(ThemeResource::RESOURCE) && engine::Resources::Has(GameResource::RESOURCE) &&
+        engine::Resources::Has(DailyRewards::RESOURCE) && engine::Resources::Has(QuestList::RESOURCE))
+        return;
     const fs::path dir = DefaultDir();
     if (!engine::Resources::Has(ThemeResource::RESOURCE))
         RegisterLoader<ThemeResource>(ThemeResource::RESOURCE,
