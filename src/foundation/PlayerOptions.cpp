@@ -12,6 +12,20 @@ void Changed() {
     EventDispatcher::Instance().Dispatch(EventKey::OPTIONS_CHANGED);
 }
 
+// An option read from the store, kept while the store and its entries are the
+// same: every amount label and every particle emitted asks.
+template <class T, class Read> T Cached(Read read) {
+    static std::uint64_t store = 0, revision = 0;
+    static T value{};
+    const engine::PrefsStore& s = IPlayerPrefs::Store();
+    if (s.Serial() != store || s.Revision() != revision) {
+        value = read();
+        store = s.Serial();
+        revision = s.Revision();
+    }
+    return value;
+}
+
 int Percent(const std::string& key) {
     if (!IPlayerPrefs::IsOpen()) return 100;
     return std::clamp(IPlayerPrefs::GetInt(key, 100), 0, 100);
@@ -21,18 +35,10 @@ int Percent(const std::string& key) {
 
 Notation PlayerOptions::NumberNotation() {
     if (!IPlayerPrefs::IsOpen()) return Notation::Letters;
-    // Every amount label asks on every redraw: the value read is kept while the
-    // store and its entries are the same.
-    static std::uint64_t store = 0, revision = 0;
-    static Notation cached = Notation::Letters;
-    const engine::PrefsStore& s = IPlayerPrefs::Store();
-    if (s.Serial() != store || s.Revision() != revision) {
+    return Cached<Notation>([] {
         const int stored = IPlayerPrefs::GetInt(NOTATION_KEY, 0);
-        cached = stored >= 0 && stored < kNotationCount ? static_cast<Notation>(stored) : Notation::Letters;
-        store = s.Serial();
-        revision = s.Revision();
-    }
-    return cached;
+        return stored >= 0 && stored < kNotationCount ? static_cast<Notation>(stored) : Notation::Letters;
+    });
 }
 
 void PlayerOptions::SetNumberNotation(Notation notation) {
@@ -42,16 +48,7 @@ void PlayerOptions::SetNumberNotation(Notation notation) {
 
 bool PlayerOptions::ReducedMotion() {
     if (!IPlayerPrefs::IsOpen()) return false;
-    // Asked by every particle emitted: kept while the store and its entries are the same.
-    static std::uint64_t store = 0, revision = 0;
-    static bool cached = false;
-    const engine::PrefsStore& s = IPlayerPrefs::Store();
-    if (s.Serial() != store || s.Revision() != revision) {
-        cached = IPlayerPrefs::GetBool(MOTION_KEY, false);
-        store = s.Serial();
-        revision = s.Revision();
-    }
-    return cached;
+    return Cached<bool>([] { return IPlayerPrefs::GetBool(MOTION_KEY, false); });
 }
 
 void PlayerOptions::SetReducedMotion(bool reduced) {

@@ -6,6 +6,7 @@
 #include "model/ModelAssets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/storage/PrefsStore.h"
 
 namespace {
@@ -72,7 +73,8 @@ void DailyRewards::SetClock(std::function<DateTime()> clock) {
 
 DateTime DailyRewards::Now() {
     if (Clock()) return Clock()();
-    return std::chrono::time_point_cast<Ticks>(std::chrono::system_clock::now());
+    // The engine's wall clock, so that a clock injected there moves the calendar too.
+    return std::chrono::time_point_cast<Ticks>(engine::Time::WallNow());
 }
 
 DateTime DailyRewards::FirstDay() const {

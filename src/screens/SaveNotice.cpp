@@ -5,9 +5,10 @@
 #include "platform/ui/Text.h"
 
 void SaveNotice::Update() {
-    const std::string& problem = IPlayerPrefs::IsOpen() ? IPlayerPrefs::SaveProblem() : std::string();
     if (!banner) return;
-    const bool show = !problem.empty();
+    // Asked every frame: the line is read in place, not copied.
+    const std::string* problem = IPlayerPrefs::IsOpen() ? &IPlayerPrefs::SaveProblem() : nullptr;
+    const bool show = problem && !problem->empty();
     if (banner->activeSelf() != show) banner->SetActive(show);
-    if (show && text && text->text() != problem) text->SetText(problem);
+    if (show && text && text->text() != *problem) text->SetText(*problem);
 }
