@@ -17,6 +17,7 @@ const types = {
   '.json': 'application/json',
   '.png': 'image/png',
   '.css': 'text/css; charset=utf-8',
+  '.ttf': 'font/ttf',
 };
 
 export function startServer(root, { host = '127.0.0.1', port = 8080 } = {}) {

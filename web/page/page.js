@@ -1,10 +1,11 @@
-// The page around the game: its arguments, the loading line, and the worker
-// that keeps the files for a visit without a network.
+// The page around the game: its arguments, the loading line, one tab playing
+// at a time, and the worker that keeps the files for a visit without a network.
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
   var progress = document.getElementById('progress');
+  var busy = document.getElementById('busy');
   var box = canvas.getBoundingClientRect();
   var size = Math.max(1, Math.round(box.width)) + 'x' + Math.max(1, Math.round(box.height));
 
@@ -36,7 +37,82 @@
   window.addEventListener('error', function (e) {
     if (!window.presidiumStarted) fail('The game could not start: ' + e.message);
   });
-  if (typeof WebAssembly !== 'object') fail('This browser cannot run the game (no WebAssembly).');
+  if (typeof WebAssembly !== 'object') {
+    fail('This browser cannot run the game (no WebAssembly).');
+    return;
+  }
+
+  // The program itself: loaded only once this tab is the one that plays.
+  var started = false;
+  function start() {
+    if (started) return;
+    started = true;
+    busy.hidden = true;
+    status.style.display = '';
+    var script = document.createElement('script');
+    script.src = 'presidium.js';
+    script.async = true;
+    document.body.appendChild(script);
+  }
+  // Another tab (or the installed app) of this site is playing: this one
+  // loads nothing of the game and so writes nothing over the other's saves.
+  // It starts by itself once the other one is closed.
+  function refuse() {
+    status.style.display = 'none';
+    busy.hidden = false;
+    window.presidiumRefused = true;
+  }
+
+  // One tab at a time: the browser's lock on the game, held as long as the
+  // page lives and let go when it is closed. Where there are no locks (a page
+  // that is not a secure one), the tabs ask each other over a channel: a
+  // playing tab answers, and says when it goes.
+  var LOCK = 'presidium-game';
+  if (navigator.locks && navigator.locks.request) {
+    var forever = function () { return new Promise(function () {}); };
+    navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
+      if (lock) {
+        start();
+        return forever();
+      }
+      refuse();
+      return navigator.locks.request(LOCK, function () {
+        start();
+        return forever();
+      });
+    }).catch(function (e) {
+      console.warn('Presidium: no lock between tabs (' + e + ')');
+      start();
+    });
+  } else if (typeof BroadcastChannel === 'function') {
+    var channel = new BroadcastChannel(LOCK);
+    var playing = false;
+    var waiting = true;
+    channel.onmessage = function (e) {
+      var what = e.data && e.data.what;
+      if (what === 'who plays?' && playing) channel.postMessage({ what: 'playing' });
+      if (what === 'playing' && waiting) {
+        waiting = false;
+        refuse();
+      }
+      if (what === 'closed' && !playing && !started) {
+        playing = true;
+        start();
+      }
+    };
+    channel.postMessage({ what: 'who plays?' });
+    setTimeout(function () {
+      if (!waiting) return;
+      waiting = false;
+      playing = true;
+      start();
+    }, 300);
+    window.addEventListener('pagehide', function () {
+      if (playing) channel.postMessage({ what: 'closed' });
+    });
+  } else {
+    start();
+  }
 
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', function () {

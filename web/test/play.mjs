@@ -4,7 +4,8 @@
 // presidents onto the other, reloads the page and checks that the merged
 // president and the coins are still there. Screenshots go into the build
 // folder (test-first-start.png, test-map.png, test-board.png,
-// test-after-reload.png); the figures into web-figures.json.
+// test-after-reload.png, test-second-tab.png); the figures into web-figures.json.
+// A second tab of the game must leave the first one's saves alone.
 //
 //   node web/test/play.mjs build/web
 //
@@ -146,19 +147,25 @@ const browser = await puppeteer.launch({ executablePath: chromium, headless: tru
 const pageErrors = [];
 const figures = {};
 
-let page = null;
-try {
-  page = await browser.newPage();
-  await page.emulate({
+// A tab of the phone's browser, its errors collected.
+async function openPage() {
+  const p = await browser.newPage();
+  await p.emulate({
     viewport: phone,
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
       'Chrome/120.0 Mobile Safari/537.36',
   });
-  page.on('pageerror', (e) => pageErrors.push(String(e)));
-  page.on('console', (m) => {
+  p.on('pageerror', (e) => pageErrors.push(String(e)));
+  p.on('console', (m) => {
     if (m.type() === 'error') pageErrors.push(m.text());
     if (process.env.PRESIDIUM_WEB_VERBOSE) console.log(`  page: ${m.text()}`);
   });
+  return p;
+}
+
+let page = null;
+try {
+  page = await openPage();
 
   console.log(`web test: ${base}/ in ${chromium}, ${phone.width}x${phone.height} at ${phone.deviceScaleFactor}x`);
   const first = await openGame(page);
@@ -241,7 +248,33 @@ try {
     for (const k of keys) kept += (await (await caches.open(k)).keys()).length;
     return { active: !!reg.active, kept };
   });
-  check(offline.active && offline.kept >= 8, `the service worker keeps the build for offline visits (${offline.kept} files)`);
+  check(offline.active && offline.kept >= 9, `the service worker keeps the build for offline visits (${offline.kept} files)`);
+
+  // A second tab: it says the game is open elsewhere and loads none of it
+  // (so it writes nothing); the first plays on. Closing the first starts the
+  // game in the second with everything the first had earned.
+  const second = await openPage();
+  await second.goto(`${base}/`, { waitUntil: 'load' });
+  await second.waitForFunction(() => window.presidiumRefused === true, { timeout: 15000 });
+  const refused = await second.evaluate(() => ({
+    shown: !document.getElementById('busy').hidden,
+    loaded: typeof Module.calledRun !== 'undefined' || document.querySelector('script[src="presidium.js"]') !== null,
+  }));
+  check(refused.shown && !refused.loaded, 'a second tab says the game is open in another and loads nothing of it');
+  await second.screenshot({ path: join(site, 'test-second-tab.png') });
+  // (the tab shown last is in front; one behind it is hidden and paused, as on a phone)
+  await page.bringToFront();
+  const was = (await waitFor(page, 'the first tab to play again', (s) => s.cells.length === 16)).coins;
+  await sleep(2500);
+  const playing = await probe(page);
+  check(playing.coins > was, `the first tab plays on beside it (${was} -> ${playing.coins} coins)`);
+  await page.close();
+  page = second;
+  await second.bringToFront();
+  await second.waitForFunction(() => window.presidiumFirstFrameMs !== undefined, { timeout: 60000 });
+  const took = await waitFor(second, 'the board in the second tab', (s) => s.cells.length === 16);
+  check(took.coins >= playing.coins && took.cells.every((c, i) => c.level >= playing.cells[i].level),
+    `closing the first tab starts the game in the second with its progress (${playing.coins} -> ${took.coins} coins)`);
 } catch (e) {
   failures.push(String(e && e.stack ? e.stack : e));
   console.log(`  FAILED: ${e}`);
