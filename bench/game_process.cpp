@@ -8,7 +8,9 @@
 //
 // Start-up is timed from the fork to the exit of a run of a single frame, so
 // it includes loading, the first frame and the way out: an upper bound of the
-// time to the first frame.
+// time to the first frame. Cold: no pictures kept on disk from an earlier
+// start (the pictures are drawn and written); warm: those of the last start.
+// The system's file cache is warm in both.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -82,52 +85,57 @@ double Median(std::vector<double> v) {
 
 void StartupToFirstFrame(benchmark::State& state) {
     if (!fs::exists(GameBinary()) || !fs::exists(AnchorBinary())) {
-        state.SkipWithError(("no game binary at " + GameBinary().string() + " or no " + AnchorBinary().string())
-                                .c_str());
+        state.SkipWithError(
+            ("no game binary at " + GameBinary().string() + " or no " + AnchorBinary().string()).c_str());
         return;
     }
     bench_game::DataDir dir;
     bench_game::SeedPlayedGame(dir.path());
-    std::mt19937 order(5);
-    std::vector<double> game, anchor;
-    bool first = true;
-    double cold = 0;
-    for (auto _ : state) {
-        // The two in a random order each time, so neither always follows the other.
-        const bool gameFirst = order() % 2 == 0;
-        RunResult g, a;
-        for (int k = 0; k < 2; ++k) {
-            if ((k == 0) == gameFirst)
-                g = RunGame({"--headless", "--mute", "--seconds", "0.0167", "--data-dir", dir.path().string()});
-            else
-                a = Run(AnchorBinary(), {"540", "960", "1"});
-        }
-        if (!Clean(g) || !Clean(a)) {
-            state.SkipWithError("the game or the trivial program did not exit cleanly");
-            return;
-        }
-        // The first start of the run (the data folder new to the game), then warm ones.
-        if (first)
-            cold = g.seconds * 1e3;
-        else {
-            game.push_back(g.seconds * 1e3);
-            anchor.push_back(a.seconds * 1e3);
-        }
-        first = false;
-        state.SetIterationTime(g.seconds);
+    // The pictures kept between starts go to a folder of this run's own.
+    const fs::path cache = dir.path() / "cache";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    const std::vector<std::string> args{"--headless", "--mute",     "--seconds",
+                                        "0.0167",     "--data-dir", dir.path().string()};
+    if (!Clean(RunGame(args))) {
+        state.SkipWithError("the game did not exit cleanly");
+        return;
     }
-    state.counters["cold_ms"] = cold;
-    state.counters["warm_ms"] = Median(game);
+    std::mt19937 order(5);
+    std::vector<double> cold, warm, anchor;
+    for (auto _ : state) {
+        // A cold start (no pictures kept), a warm one and the trivial program,
+        // in a random order each time, so none always follows another.
+        std::array<int, 3> runs{0, 1, 2};
+        std::shuffle(runs.begin(), runs.end(), order);
+        double iteration = 0;
+        for (int run : runs) {
+            if (run == 0) fs::remove_all(cache / "presidium");
+            const RunResult r = run == 2 ? Run(AnchorBinary(), {"540", "960", "1"}) : RunGame(args);
+            if (!Clean(r)) {
+                state.SkipWithError("the game or the trivial program did not exit cleanly");
+                return;
+            }
+            (run == 0 ? cold : run == 1 ? warm : anchor).push_back(r.seconds * 1e3);
+            if (run == 1) iteration = r.seconds;
+        }
+        state.SetIterationTime(iteration);
+    }
+    unsetenv("XDG_CACHE_HOME");
+    state.counters["cold_ms"] = Median(cold);
+    state.counters["warm_ms"] = Median(warm);
     state.counters["trivial_ms"] = Median(anchor);
-    if (!anchor.empty() && Median(anchor) > 0) state.counters["warm_ratio"] = Median(game) / Median(anchor);
+    if (Median(anchor) > 0) {
+        state.counters["cold_ratio"] = Median(cold) / Median(anchor);
+        state.counters["warm_ratio"] = Median(warm) / Median(anchor);
+    }
 }
 BENCHMARK(StartupToFirstFrame)->Iterations(11)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Argument: the window's width (portrait, 16:9).
 void PeakMemoryTenMinutes(benchmark::State& state) {
     if (!fs::exists(GameBinary()) || !fs::exists(AnchorBinary())) {
-        state.SkipWithError(("no game binary at " + GameBinary().string() + " or no " + AnchorBinary().string())
-                                .c_str());
+        state.SkipWithError(
+            ("no game binary at " + GameBinary().string() + " or no " + AnchorBinary().string()).c_str());
         return;
     }
     const int width = static_cast<int>(state.range(0)), height = width * 16 / 9;
@@ -136,6 +144,7 @@ void PeakMemoryTenMinutes(benchmark::State& state) {
     bench_game::SeedPlayedGame(dir.path(), 8);
     const fs::path script = dir.path() / "play.txt";
     std::ofstream(script) << bench_game::RandomScript(600, 11);
+    setenv("XDG_CACHE_HOME", (dir.path() / "cache").c_str(), 1);
     double peak = 0, anchor = 0;
     for (auto _ : state) {
         const RunResult r = RunGame({"--headless", "--mute", "--size", size, "--seconds", "600", "--script",
@@ -149,6 +158,7 @@ void PeakMemoryTenMinutes(benchmark::State& state) {
         anchor = std::max(anchor, a.peakMb);
         state.SetIterationTime(r.seconds);
     }
+    unsetenv("XDG_CACHE_HOME");
     state.counters["peak_rss_mb"] = peak;
     state.counters["trivial_rss_mb"] = anchor;
     state.counters["own_mb"] = peak - anchor;

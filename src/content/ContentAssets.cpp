@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/art/ArtCatalog.h"
+#include "content/art/ArtDiskCache.h"
 #include "content/art/ArtLibrary.h"
 #include "content/sound/Sound.h"
 #include "platform/audio/AudioClip.h"
@@ -139,6 +140,8 @@ unsigned RedrawWorkers() {
 
 struct State {
     ContentAssets::Options options;
+    // Before the library: its writes of a start's pictures finish after the library is gone.
+    std::shared_ptr<engine::PictureCache> disk;
     std::unique_ptr<art::ArtLibrary> art;
     SpriteCache sprites;
     std::shared_future<ClipMap> effects;
@@ -206,6 +209,11 @@ void ContentAssets::Initialize(const Options& options) {
     auto s = std::make_unique<State>();
     s->options = options;
     s->art = std::make_unique<art::ArtLibrary>(art::LoadArtCatalog(options.assetsDir), options.artScale);
+    if (!options.pictureCacheDir.empty()) {
+        s->disk = std::make_shared<engine::PictureCache>(
+            options.pictureCacheDir, art::ArtCacheKey(s->art->catalog(), options.artScale));
+        s->art->SetDiskCache(s->disk);
+    }
     const double area = options.artScale * options.artScale;
     s->sprites.budget =
         options.spriteBudget
@@ -270,6 +278,14 @@ const ContentAssets::Options& ContentAssets::options() {
 
 art::ArtLibrary& ContentAssets::Art() {
     return *Get().art;
+}
+
+void ContentAssets::EndStartUp() {
+    if (g_state) g_state->art->SetDiskCache(nullptr);
+}
+
+const engine::PictureCache* ContentAssets::DiskCache() {
+    return g_state ? g_state->disk.get() : nullptr;
 }
 
 float ContentAssets::PixelsPerUnit() {

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 namespace engine {
+class PictureCache;
 class Sprite;
 class AudioClip;
 struct Image;
@@ -44,6 +45,9 @@ class ContentAssets {
         // faster than real time (headless) draw at once, so that what a frame
         // shows does not depend on how fast the machine is.
         bool redrawInBackground = true;
+        // Where the pictures drawn at start-up are kept for the next start
+        // (engine::PictureCache); empty: none, every start draws them.
+        std::filesystem::path pictureCacheDir;
     };
 
     static void Initialize(const Options& options);
@@ -52,6 +56,11 @@ class ContentAssets {
     static const Options& options();
 
     static art::ArtLibrary& Art();
+    // The start is over: pictures drawn from now on are not looked for in, or
+    // added to, the cache on disk (what is being written still is).
+    static void EndStartUp();
+    // The cache on disk of this run, null when there is none.
+    static const engine::PictureCache* DiskCache();
     // The picture `id` as a sprite with the given pivot, cached per (id, pivot).
     // Nine-slice pictures carry their borders. Throws for an unknown id.
     static std::shared_ptr<engine::Sprite> Sprite(const std::string& id, glm::vec2 pivot = {0.5f, 0.5f});

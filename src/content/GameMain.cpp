@@ -24,6 +24,7 @@
 #include "platform/core/Random.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/MessageBox.h"
+#include "platform/storage/PictureCache.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/ScreenCapture.h"
@@ -98,6 +99,7 @@ int RunGame(const GameOptions& options) {
     if (options.SaveTool()) return RunSaveTool(options);
 
     GameSession::Extra extra;
+    extra.pictureCacheDir = engine::PictureCache::DefaultDir();
     if (!options.screenshotFile.empty())
         if (const std::string problem = ScreenshotProblem(options.screenshotFile); !problem.empty())
             return Fail(problem, 2);

@@ -179,6 +179,7 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
         content.sound = extra.sound || (!options.mute && !options.headless);
         content.music = !options.mute && !options.headless;
         content.redrawInBackground = !options.headless || extra.redrawInBackground;
+        content.pictureCacheDir = extra.pictureCacheDir;
         content::ContentAssets::Initialize(content);
         impl_->contentOpen = true;
         // Strings no label shows any more are kept within a budget scaled like the pictures:
@@ -195,6 +196,12 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
 
     impl_->app = std::make_unique<engine::Application>();
     impl_->app->isHeadless = options.headless || extra.nullDevice;
+    // The start is the first frame: what later screens draw stays off the disk.
+    const auto startUp = std::make_shared<engine::Application::HookId>();
+    *startUp = impl_->app->AddHook(engine::Application::Phase::EndOfFrame, [app = impl_->app.get(), startUp] {
+        content::ContentAssets::EndStartUp();
+        app->RemoveHook(*startUp);
+    });
     impl_->pass = std::make_unique<engine::RenderPass>(*impl_->app, *impl_->device);
     if (options.headless || extra.nullDevice) impl_->pass->SetDrawOnlyWhenCapturing(true);
     engine::Input::Reset();

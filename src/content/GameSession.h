@@ -37,6 +37,9 @@ class GameSession {
         // Pictures let go are drawn again on worker threads as in a window, even
         // when headless (tests of that path); by default only a window does.
         bool redrawInBackground = false;
+        // Where the pictures drawn at start-up are kept for the next start;
+        // empty: none (the program passes engine::PictureCache::DefaultDir()).
+        std::filesystem::path pictureCacheDir;
         // How long after the last backup of the store the next is made while the game runs.
         std::chrono::steady_clock::duration backupEvery = std::chrono::hours(24);
     };

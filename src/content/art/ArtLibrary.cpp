@@ -8,11 +8,13 @@
 #include <exception>
 #include <thread>
 
+#include "content/art/ArtDiskCache.h"
 #include "content/art/Dice.h"
 #include "content/art/Families.h"
 #include "content/art/President.h"
 #include "content/art/Style.h"
 #include "platform/core/Threads.h"
+#include "platform/storage/PictureCache.h"
 
 namespace content::art {
 
@@ -268,6 +270,30 @@ std::unique_ptr<PresidentModel> ArtLibrary::BuildModel(int theme, int level) con
         RenderModel(l, "president/" + entry.id + "/" + std::to_string(level), scale_));
 }
 
+engine::Image ArtLibrary::DrawKept(const Request& r, const std::string& id) const {
+    if (!disk_) return Draw(r);
+    if (auto entry = disk_->Load(id); entry && entry->meta.empty() && entry->images.size() == 1)
+        return std::move(entry->images.front());
+    engine::Image image = Draw(r);
+    disk_->Store(id, engine::PictureCache::Entry{{}, {image}});
+    return image;
+}
+
+std::unique_ptr<PresidentModel> ArtLibrary::BuildModelKept(int theme, int level) const {
+    if (!disk_) return BuildModel(theme, level);
+    const std::string name = "figure/" + catalog_.themes[theme].id + "/" + std::to_string(level);
+    if (auto entry = disk_->Load(name))
+        if (auto model = FigureFromEntry(std::move(*entry)))
+            return std::make_unique<PresidentModel>(std::move(*model));
+    auto model = BuildModel(theme, level);
+    disk_->Store(name, FigureEntry(*model));
+    return model;
+}
+
+void ArtLibrary::SetDiskCache(std::shared_ptr<engine::PictureCache> cache) {
+    disk_ = std::move(cache);
+}
+
 const PresidentModel& ArtLibrary::Model(int theme, int level) {
     auto key = std::make_pair(theme, level);
     auto it = models_.find(key);
@@ -275,7 +301,7 @@ const PresidentModel& ArtLibrary::Model(int theme, int level) {
         Touch(FigureKey(theme, level));
         return *it->second;
     }
-    it = models_.emplace(key, BuildModel(theme, level)).first;
+    it = models_.emplace(key, BuildModelKept(theme, level)).first;
     const PresidentModel& model = *it->second;
     Kept(FigureKey(theme, level), Bytes(model));
     Trim();
@@ -344,7 +370,7 @@ const engine::Image& ArtLibrary::Get(const std::string& id) {
     }
     engine::Image image = r.kind == Kind::PresidentPose || r.kind == Kind::PresidentBlink
                               ? ComposePose(Model(r.theme, r.index), r.kind == Kind::PresidentBlink)
-                              : Draw(r);
+                              : DrawKept(r, id);
     const size_t bytes = image.rgba.size();
     const engine::Image& kept = cache_.emplace(id, std::move(image)).first->second;
     Kept(id, bytes);
@@ -363,7 +389,7 @@ engine::Image ArtLibrary::Take(const std::string& id) {
     if (r.kind == Kind::PresidentPart) return Get(id);
     if (r.kind == Kind::PresidentPose || r.kind == Kind::PresidentBlink)
         return ComposePose(Model(r.theme, r.index), r.kind == Kind::PresidentBlink);
-    return Draw(r);
+    return DrawKept(r, id);
 }
 
 engine::Image ArtLibrary::Render(const std::string& id) const {
@@ -397,9 +423,10 @@ void ArtLibrary::Prefetch(const std::vector<std::string>& ids, unsigned threads)
         for (size_t j; (j = next.fetch_add(1)) < jobs;) {
             try {
                 if (j < figures.size())
-                    builtFigures[j] = BuildModel(figures[j].first, figures[j].second);
+                    builtFigures[j] = BuildModelKept(figures[j].first, figures[j].second);
                 else
-                    builtPictures[j - figures.size()] = Draw(pictureRequests[j - figures.size()]);
+                    builtPictures[j - figures.size()] =
+                        DrawKept(pictureRequests[j - figures.size()], pictures[j - figures.size()]);
             } catch (...) {
                 errors[j] = std::current_exception();
             }

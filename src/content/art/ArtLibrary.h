@@ -82,6 +82,10 @@
 #include "content/art/PresidentRig.h"
 #include "platform/core/Image.h"
 
+namespace engine {
+class PictureCache;
+}
+
 namespace content::art {
 
 // Border sizes of a nine-slice image, in its pixels.
@@ -156,10 +160,19 @@ class ArtLibrary {
     void ReleaseDownTo(size_t bytes);
     void Clear();
 
+    // Pictures and figures drawn through Get, Take, Rig and Prefetch are
+    // first looked for in `cache` and stored there when drawn; the same
+    // pixels either way. Null (the default) draws every time. Render() never
+    // uses it. Not to be changed while a Prefetch runs.
+    void SetDiskCache(std::shared_ptr<engine::PictureCache> cache);
+
   private:
     struct Request;
     Request Parse(const std::string& id) const;
     engine::Image Draw(const Request& r) const;
+    // Draw and BuildModel through the disk cache, when there is one.
+    engine::Image DrawKept(const Request& r, const std::string& id) const;
+    std::unique_ptr<PresidentModel> BuildModelKept(int theme, int level) const;
     const PresidentModel& Model(int theme, int level);
     std::unique_ptr<PresidentModel> BuildModel(int theme, int level) const;
 
@@ -185,6 +198,7 @@ class ArtLibrary {
     std::unordered_map<std::string, Use> uses_;
     size_t keptBytes_ = 0;
     size_t budget_ = 0;
+    std::shared_ptr<engine::PictureCache> disk_;
 };
 
 } // namespace content::art

@@ -15,6 +15,11 @@
 namespace engine {
 
 namespace {
+#ifdef MAP_POPULATE
+constexpr int kPopulate = MAP_POPULATE;
+#else
+constexpr int kPopulate = 0;
+#endif
 // Pictures are made on worker threads too.
 std::atomic<std::size_t> g_mapped{0};
 
@@ -30,7 +35,9 @@ bool OwnMapping(std::size_t bytes) {
 
 void* AllocatePixels(std::size_t bytes) {
     if (!OwnMapping(bytes)) return ::operator new(bytes);
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Every picture is written whole at once (filled, drawn or read): its
+    // pages are put in place in one go rather than one fault at a time.
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | kPopulate, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     g_mapped.fetch_add(bytes, std::memory_order_relaxed);
     return p;
