@@ -31,14 +31,14 @@ void SoundController::Awake() {
     if (sfx) sfxBaseVolume = sfx->volume();
     ApplySwitches();
     ApplyVolumes();
-    if (instance && instance.get() != this) {
+    if (instance() && instance().get() != this) {
         // A later controller (a scene loaded again) gives way to the first.
         // Its object is not marked to survive: it is going away, and marking
         // would keep the root it hangs under alive across loads.
         engine::Destroy(gameObject());
         return;
     }
-    instance = this;
+    instance() = this;
     engine::Scene::DontDestroyOnLoad(gameObject());
 }
 
@@ -55,7 +55,7 @@ void SoundController::OnDisable() {
 }
 
 void SoundController::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    if (instance().get() == this) instance() = nullptr;
 }
 
 void SoundController::ApplySwitches() {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/GameServices.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -16,7 +17,7 @@ class SoundController : public engine::Copyable<SoundController> {
     static inline const std::string SFX_KEY = "sfxmode";     // the sound-effects switch
 
     // The registered controller, or null.
-    static SoundController* Instance() { return instance.get(); }
+    static SoundController* Instance() { return instance().get(); }
 
     engine::Ref<engine::AudioSource> music;
     engine::Ref<engine::AudioSource> sfx;
@@ -54,5 +55,5 @@ class SoundController : public engine::Copyable<SoundController> {
     // Sets each source to its base volume times the player's volume for it.
     void ApplyVolumes();
 
-    static inline engine::Ref<SoundController> instance;
+    static engine::Ref<SoundController>& instance() { return GameServices::Current().InstanceOf<SoundController>(); }
 };

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "audio/SoundController.h"
+#include "foundation/GameServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -33,17 +34,23 @@ constexpr FieldEntry kFields[] = {
 } // namespace
 
 SoundManager* SoundManager::Instance() {
-    static SoundManager silent;
-    static bool reported = false;
-    if (auto loaded = instance.lock()) return loaded.get();
+    struct Loaded {
+        std::weak_ptr<SoundManager> asset;
+        // Stands in while the asset is missing: it has no clips, so it plays nothing.
+        SoundManager silent;
+        // The missing asset was reported (once until it is found).
+        bool reported = false;
+    };
+    Loaded& run = GameServices::Current().Get<Loaded>();
+    if (auto loaded = run.asset.lock()) return loaded.get();
     std::shared_ptr<SoundManager> asset = engine::Resources::LoadAsset<SoundManager>(ResourceName);
     if (!asset) {
-        if (!reported) engine::Log::Error(ResourceName + " not found!");
-        reported = true;
-        return &silent;
+        if (!run.reported) engine::Log::Error(ResourceName + " not found!");
+        run.reported = true;
+        return &run.silent;
     }
-    reported = false;
-    instance = asset;
+    run.reported = false;
+    run.asset = asset;
     return asset.get();
 }
 

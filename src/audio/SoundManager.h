@@ -64,5 +64,4 @@ class SoundManager {
 
     // Held weakly: the resources own the asset, so clearing them lets a new
     // one be loaded.
-    static inline std::weak_ptr<SoundManager> instance;
 };

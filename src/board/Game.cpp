@@ -26,11 +26,11 @@ Game::Game(const Game& other)
       boardBackground(other.boardBackground) {}
 
 Game* Game::Instance() {
-    if (instance) return instance.get();
+    if (instance()) return instance().get();
     GameManager* manager = GameManager::Instance();
     if (!manager) return nullptr;
-    instance = manager->GetManager<Game>();
-    return instance.get();
+    instance() = manager->GetManager<Game>();
+    return instance().get();
 }
 
 ::SubGame* Game::SubGame() const {

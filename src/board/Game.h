@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "foundation/GameServices.h"
 #include "foundation/Manager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -80,7 +81,7 @@ class Game : public engine::Copyable<Game, Manager> {
     bool awayWaiting = false;
     std::optional<std::chrono::system_clock::time_point> lastFrameWall;
 
-    static inline engine::Ref<Game> instance;
+    static engine::Ref<Game>& instance() { return GameServices::Current().InstanceOf<Game>(); }
 
     engine::Ref<::SubGame> subGame;
     int currentLevel = 0;

@@ -26,9 +26,9 @@ PlayerController::PlayerController(const PlayerController& other)
     : Copyable(other), groundLayer(other.groundLayer), characterLayer(other.characterLayer) {}
 
 PlayerController* PlayerController::Instance() {
-    if (instance) return instance.get();
-    instance = engine::Scene::Active().FindFirstObjectOfType<PlayerController>();
-    return instance.get();
+    if (instance()) return instance().get();
+    instance() = engine::Scene::Active().FindFirstObjectOfType<PlayerController>();
+    return instance().get();
 }
 
 ::SubGame* PlayerController::SubGame() const {

@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "foundation/GameServices.h"
 #include "board/BoardLayers.h"
 #include "foundation/Manager.h"
 #include "platform/core/Object.h"
@@ -65,7 +66,7 @@ class PlayerController : public engine::Copyable<PlayerController, Manager> {
     void ActiveEffectSquares(SquareView* view);
     void DisableEffectSquares();
 
-    static inline engine::Ref<PlayerController> instance;
+    static engine::Ref<PlayerController>& instance() { return GameServices::Current().InstanceOf<PlayerController>(); }
 
     engine::Ref<engine::GameObject> model;
     engine::Ref<SquareView> squareView;

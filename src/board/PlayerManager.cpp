@@ -3,9 +3,9 @@
 #include "foundation/GameManager.h"
 
 PlayerManager* PlayerManager::Instance() {
-    if (instance) return instance.get();
+    if (instance()) return instance().get();
     GameManager* manager = GameManager::Instance();
     if (!manager) return nullptr;
-    instance = manager->GetManager<PlayerManager>();
-    return instance.get();
+    instance() = manager->GetManager<PlayerManager>();
+    return instance().get();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/GameServices.h"
 #include "foundation/Manager.h"
 #include "platform/core/Object.h"
 
@@ -9,5 +10,5 @@ class PlayerManager : public engine::Copyable<PlayerManager, Manager> {
     static PlayerManager* Instance();
 
   private:
-    static inline engine::Ref<PlayerManager> instance;
+    static engine::Ref<PlayerManager>& instance() { return GameServices::Current().InstanceOf<PlayerManager>(); }
 };

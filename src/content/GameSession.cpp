@@ -14,6 +14,7 @@
 #include "content/GameScene.h"
 #include "content/templates/UiKit.h"
 #include "devtools/DevTools.h"
+#include "foundation/GameServices.h"
 #include "foundation/IPlayerPrefs.h"
 #include "foundation/PlayerOptions.h"
 #include "foundation/Settings.h"
@@ -47,6 +48,8 @@ std::filesystem::path GameAssetsDir() {
 }
 
 struct GameSession::Impl {
+    // First, so that it is current for everything the run builds and outlives the scene.
+    GameServices services;
     bool storeOpen = false;
     bool audioOpen = false;
     bool contentOpen = false;

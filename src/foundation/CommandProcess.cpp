@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-CommandProcess* CommandProcess::instance = nullptr;
+#include "foundation/GameServices.h"
 
 CommandProcess& CommandProcess::Instance() {
-    if (!instance) instance = new CommandProcess();
-    return *instance;
+    return GameServices::Current().Get<CommandProcess>([] { return new CommandProcess(); });
 }
 
 bool CommandProcess::HasCommandPrcessing() const {

@@ -4,7 +4,7 @@
 
 #include "foundation/Command.h"
 
-// The process-wide queue of board commands. While one accepted command is
+// The run's queue of board commands. While one accepted command is
 // processing, further commands are dropped and input asks HasCommandPrcessing
 // before taking a touch. Main thread only.
 class CommandProcess {
@@ -26,6 +26,5 @@ class CommandProcess {
     CommandProcess() = default;
     void Purge();
 
-    static CommandProcess* instance;
     std::vector<std::shared_ptr<Command>> commands;
 };

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/GameServices.h"
 #include "foundation/ListenerId.h"
 #include "platform/core/Object.h"
 
@@ -96,7 +97,7 @@ template <class V> class ListenerTable {
     bool present_ = true;
 };
 
-// A process-wide table of listeners per key, with two listener shapes: with the
+// A run's table of listeners per key, with two listener shapes: with the
 // payload and without. T is the concrete observer, K its key type, V the
 // payload parameter type. Main thread only.
 template <class T, class K, class V> class EventObserver {
@@ -105,8 +106,7 @@ template <class T, class K, class V> class EventObserver {
     using Table = ListenerTable<V>;
 
     static T& Instance() {
-        if (!instance) instance = new T();
-        return *instance;
+        return GameServices::Current().Get<T>([] { return new T(); });
     }
 
     // Member-function listeners: AddListener(key, this, &Hud::OnMerge), the
@@ -228,7 +228,6 @@ template <class T, class K, class V> class EventObserver {
         }
     }
 
-    static inline T* instance = nullptr;
     // Node-based, so a table stays in place while other keys are added or dropped.
     std::unordered_map<K, Table> observerDictionary_;
 };

@@ -35,23 +35,23 @@ const GameManager::ActionManager& LoseAction() {
 } // namespace
 
 GameManager* GameManager::Instance() {
-    if (!instance) {
+    if (!instance()) {
         GameManager* found = engine::Scene::Active().FindFirstObjectOfType<GameManager>();
         if (!found) return nullptr;
-        instance = found;
+        instance() = found;
         found->Init();
     }
-    return instance.get();
+    return instance().get();
 }
 
 void GameManager::Awake() {
-    if (instance) return;
-    instance = this;
+    if (instance()) return;
+    instance() = this;
     Init();
 }
 
 void GameManager::OnEnable() {
-    if (instance.get() == this) StartRoutine(CommitAtFrameEnd());
+    if (instance().get() == this) StartRoutine(CommitAtFrameEnd());
 }
 
 engine::Routine GameManager::CommitAtFrameEnd() {

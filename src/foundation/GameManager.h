@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/GameServices.h"
 #include "foundation/EventKey.h"
 #include "foundation/GameState.h"
 #include "foundation/Manager.h"
@@ -42,9 +43,9 @@ class GameManager : public engine::Copyable<GameManager, Manager> {
     void Reload();
     void SendEvent(EventKey eventName, const std::any& data = {});
 
-    static void SetState(GameState state) { gameState = state; }
-    static bool IsState(GameState state) { return gameState == state; }
-    static GameState State() { return gameState; }
+    static void SetState(GameState state) { gameState() = state; }
+    static bool IsState(GameState state) { return gameState() == state; }
+    static GameState State() { return gameState(); }
 
     // Appends the manager and runs its Init at once.
     virtual void AddThread(Manager* manager);
@@ -71,6 +72,9 @@ class GameManager : public engine::Copyable<GameManager, Manager> {
     // Saved with the scene; the managers that receive the broadcasts.
     std::vector<engine::Ref<Manager>> managers;
 
-    static inline engine::Ref<GameManager> instance;
-    static inline GameState gameState = GameState::None;
+    static engine::Ref<GameManager>& instance() { return GameServices::Current().InstanceOf<GameManager>(); }
+    struct RunState {
+        GameState state = GameState::None;
+    };
+    static GameState& gameState() { return GameServices::Current().Get<RunState>().state; }
 };

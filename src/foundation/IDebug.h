@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "foundation/GameServices.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
@@ -15,9 +16,9 @@ class IDebug : public engine::Copyable<IDebug> {
     // The registered logger, else the first in the scene, else a detached one
     // without a text element, whose Log does nothing.
     static IDebug* Instance() {
-        if (instance) return instance.get();
+        if (instance()) return instance().get();
         if (IDebug* found = engine::Scene::Active().FindFirstObjectOfType<IDebug>()) {
-            instance = found;
+            instance() = found;
             return found;
         }
         static IDebug* detached = new IDebug();
@@ -34,11 +35,11 @@ class IDebug : public engine::Copyable<IDebug> {
 
   private:
     void Attach() {
-        instance = this;
+        instance() = this;
         if (!log) log = GetComponent<engine::ui::Text>();
         if (log) log->SetEnabled(showLog);
     }
 
     engine::Ref<engine::ui::Text> log;
-    static inline engine::Ref<IDebug> instance;
+    static engine::Ref<IDebug>& instance() { return GameServices::Current().InstanceOf<IDebug>(); }
 };

@@ -3,6 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "foundation/GameServices.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PrefsStore.h"
@@ -10,14 +11,15 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::unique_ptr<engine::PrefsStore> g_store;
-// What the player is told while commits keep failing; empty when they succeed.
-std::string g_saveProblem;
+GameServices::Store& RunStore() {
+    return GameServices::Current().store();
+}
 
 engine::PrefsStore& Current() {
-    if (!g_store)
+    const auto& store = RunStore().store;
+    if (!store)
         throw std::logic_error("IPlayerPrefs: no preference store is open (call IPlayerPrefs::Open first)");
-    return *g_store;
+    return *store;
 }
 
 fs::path FilesDir() {
@@ -27,8 +29,9 @@ fs::path FilesDir() {
 
 void IPlayerPrefs::Open(const fs::path& dataDir) {
     Close();
-    g_saveProblem.clear();
-    g_store = engine::PrefsStore::Open(dataDir);
+    GameServices::Store& open = RunStore();
+    open.saveProblem.clear();
+    open.store = engine::PrefsStore::Open(dataDir);
 }
 
 void IPlayerPrefs::OpenDefault() {
@@ -37,21 +40,22 @@ void IPlayerPrefs::OpenDefault() {
 
 void IPlayerPrefs::OpenInMemory() {
     Close();
-    g_store = engine::PrefsStore::OpenInMemory();
+    RunStore().store = engine::PrefsStore::OpenInMemory();
 }
 
 void IPlayerPrefs::Close() {
-    if (!g_store) return;
+    auto& store = RunStore().store;
+    if (!store) return;
     try {
-        g_store->Save();
+        store->Save();
     } catch (const engine::StoreError& e) {
         engine::Log::Error(e.what());
     }
-    g_store.reset();
+    store.reset();
 }
 
 bool IPlayerPrefs::IsOpen() {
-    return g_store != nullptr;
+    return RunStore().store != nullptr;
 }
 engine::PrefsStore& IPlayerPrefs::Store() {
     return Current();
@@ -116,7 +120,7 @@ void IPlayerPrefs::DeleteAll() {
 void IPlayerPrefs::Save() {
     try {
         Current().Save();
-        g_saveProblem.clear();
+        RunStore().saveProblem.clear();
     } catch (const engine::StoreError& e) {
         engine::Log::Error(e.what());
         throw;
@@ -124,28 +128,29 @@ void IPlayerPrefs::Save() {
 }
 
 bool IPlayerPrefs::CommitPending() {
-    if (!g_store) return true;
-    engine::PrefsStore& store = *g_store;
+    GameServices::Store& open = RunStore();
+    if (!open.store) return true;
+    engine::PrefsStore& store = *open.store;
     if (!store.HasPendingChanges()) return true;
     const engine::SaveOutcome outcome = store.TrySave();
     if (outcome == engine::SaveOutcome::Saved) {
-        if (!g_saveProblem.empty()) engine::Log::Info("Progress is saved again");
-        g_saveProblem.clear();
+        if (!open.saveProblem.empty()) engine::Log::Info("Progress is saved again");
+        open.saveProblem.clear();
         return true;
     }
     // A lock held for a moment (the checkpoint helper, a backup) is retried silently.
     if (outcome == engine::SaveOutcome::Busy) return false;
     std::string problem = outcome == engine::SaveOutcome::Full ? "Progress can't be saved: the disk is full"
                                                                : "Progress can't be saved";
-    if (problem != g_saveProblem)
+    if (problem != open.saveProblem)
         engine::Log::Warning(problem + " (" + store.FilePath().string() + ": " + store.LastError() +
                              "); retrying");
-    g_saveProblem = std::move(problem);
+    open.saveProblem = std::move(problem);
     return false;
 }
 
 const std::string& IPlayerPrefs::SaveProblem() {
-    return g_saveProblem;
+    return RunStore().saveProblem;
 }
 
 std::string IPlayerPrefs::FileData::DeviceDataPath() {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "foundation/GameServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
@@ -31,8 +32,7 @@ Queue& TheQueue() {
 }
 
 engine::Ref<MainThreadDispatcher>& Registered() {
-    static engine::Ref<MainThreadDispatcher> instance;
-    return instance;
+    return GameServices::Current().InstanceOf<MainThreadDispatcher>();
 }
 
 } // namespace

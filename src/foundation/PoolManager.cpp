@@ -19,17 +19,17 @@ PoolManager& PoolManager::Registered() {
 }
 
 void PoolManager::Awake() {
-    if (!instance) {
+    if (!instance()) {
         engine::Scene::DontDestroyOnLoad(gameObject());
-        instance = this;
+        instance() = this;
         OnAwake();
-        if (startupPoolMode == StartupPoolMode::OnCreate) CreateStartupPools(instance.get());
+        if (startupPoolMode == StartupPoolMode::OnCreate) CreateStartupPools(instance().get());
         return;
     }
-    if (instance.get() == this) return;
+    if (instance().get() == this) return;
     if (!startupPools.empty()) {
         if (startupPoolMode != StartupPoolMode::OnCreate) {
-            auto& target = instance->startupPools;
+            auto& target = instance()->startupPools;
             target.insert(target.end(), startupPools.begin(), startupPools.end());
         } else {
             CreateStartupPools(this);
@@ -39,7 +39,7 @@ void PoolManager::Awake() {
 }
 
 void PoolManager::Start() {
-    if (startupPoolMode == StartupPoolMode::OnFirstFrame && instance) CreateStartupPools(instance.get());
+    if (startupPoolMode == StartupPoolMode::OnFirstFrame && instance()) CreateStartupPools(instance().get());
 }
 
 void PoolManager::OnDestroy() {

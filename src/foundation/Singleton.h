@@ -1,15 +1,16 @@
 #pragma once
+#include "foundation/GameServices.h"
 
-// A plain object with one process-wide instance, made on first use and never
-// destroyed (so it is safe to reach from other objects' teardown).
+// A plain object with one instance per run, made on first use and dropped with
+// the run's services (GameServices), after the objects made later than it.
 template <class T> class Singleton {
   public:
     static T& Instance() {
-        if (!instance) {
-            instance = new T();
-            static_cast<Singleton*>(instance)->Initialize();
-        }
-        return *instance;
+        return GameServices::Current().Get<T>([] {
+            T* made = new T();
+            static_cast<Singleton*>(made)->Initialize();
+            return made;
+        });
     }
     bool initialized() const { return initialized_; }
 
@@ -21,6 +22,5 @@ template <class T> class Singleton {
     }
 
   private:
-    static inline T* instance = nullptr;
     bool initialized_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/GameServices.h"
 #include "foundation/TypeName.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -39,14 +40,14 @@ template <class T> class SingletonMono : public engine::Behaviour {
     // Forgets the registration when it is this component. (A destroyed
     // duplicate leaves the live instance registered.)
     void OnDestroy() override {
-        if (!instance || instance.get() == static_cast<T*>(this)) instance = nullptr;
+        if (!instance() || instance().get() == static_cast<T*>(this)) instance() = nullptr;
     }
 
     // Registers this component, or retires it when another one is registered.
     bool Register() {
-        if (!instance) {
-            instance = static_cast<T*>(this);
-        } else if (instance.get() != static_cast<T*>(this)) {
+        if (!instance()) {
+            instance() = static_cast<T*>(this);
+        } else if (instance().get() != static_cast<T*>(this)) {
             engine::Log::Warning(
                 fmt::format("[MonoSingleton] Class {0} is initialized multiple times", FullClassName<T>()));
             singleton_detail::RetireDuplicate(gameObject());
@@ -56,11 +57,12 @@ template <class T> class SingletonMono : public engine::Behaviour {
     }
     // The first active T in the scene, registered when found.
     static T* FindInScene() {
-        if (T* found = engine::Scene::Active().FindFirstObjectOfType<T>()) instance = found;
-        return instance.get();
+        if (T* found = engine::Scene::Active().FindFirstObjectOfType<T>()) instance() = found;
+        return instance().get();
     }
 
-    static inline engine::Ref<T> instance;
+    // The registered instance of this run (its services' slot for T).
+    static engine::Ref<T>& instance() { return GameServices::Current().InstanceOf<T>(); }
 };
 
 // Must be placed in the scene: Instance() without one is an error and null.
@@ -68,7 +70,7 @@ template <class T> class SingletonBind : public SingletonMono<T> {
   public:
     static T* Instance() {
         using Base = SingletonMono<T>;
-        if (Base::instance) return Base::instance.get();
+        if (Base::instance()) return Base::instance().get();
         if (T* found = Base::FindInScene()) return found;
         engine::Log::Error(
             fmt::format("[Singleton] Class {0} must be added to scene before run!", ClassName<T>()));
@@ -84,14 +86,14 @@ template <class T> class SingletonFree : public SingletonMono<T> {
   public:
     static T* Instance() {
         using Base = SingletonMono<T>;
-        if (Base::instance) return Base::instance.get();
+        if (Base::instance()) return Base::instance().get();
         if (T* found = Base::FindInScene()) return found;
         engine::Log::Warning(
             fmt::format("[Singleton] Class {0} not found! Create empty instance", ClassName<T>()));
         engine::GameObject* go = engine::GameObject::Create(ClassName<T>());
         T* made = go->AddComponent<T>();
-        if (!Base::instance) Base::instance = made;
-        return Base::instance.get();
+        if (!Base::instance()) Base::instance() = made;
+        return Base::instance().get();
     }
 
   protected:
@@ -103,13 +105,13 @@ template <class T> class SingletonResources : public SingletonMono<T> {
   public:
     static T* Instance() {
         using Base = SingletonMono<T>;
-        if (Base::instance) return Base::instance.get();
+        if (Base::instance()) return Base::instance().get();
         const std::string path = PrefabPath();
         const engine::GameObject* templ = engine::Resources::Load(path);
         if (templ && templ->GetComponent<T>()) {
             engine::GameObject* copy = engine::Instantiate(templ);
-            if (!Base::instance) Base::instance = copy->GetComponent<T>();
-            return Base::instance.get();
+            if (!Base::instance()) Base::instance() = copy->GetComponent<T>();
+            return Base::instance().get();
         }
         engine::Log::Error(fmt::format("[{0}] Wrong resources path: {1}!", ClassName<T>(), path));
         return nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/GameServices.h"
 #include "foundation/Manager.h"
 #include "platform/core/Object.h"
 
@@ -9,5 +10,5 @@ class UIManager : public engine::Copyable<UIManager, Manager> {
     static UIManager* Instance();
 
   private:
-    static inline engine::Ref<UIManager> instance;
+    static engine::Ref<UIManager>& instance() { return GameServices::Current().InstanceOf<UIManager>(); }
 };

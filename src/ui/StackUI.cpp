@@ -10,13 +10,13 @@
 #include "platform/core/Scene.h"
 
 StackUI* StackUI::Instance() {
-    if (instance) return instance.get();
-    instance = engine::Scene::Active().FindFirstObjectOfType<StackUI>();
-    return instance.get();
+    if (instance()) return instance().get();
+    instance() = engine::Scene::Active().FindFirstObjectOfType<StackUI>();
+    return instance().get();
 }
 
 void StackUI::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    if (instance().get() == this) instance() = nullptr;
 }
 
 engine::GameObject* StackUI::Instantiate(const std::string& typeName) {

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/GameServices.h"
 #include "foundation/TypeName.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -80,7 +81,7 @@ class StackUI : public engine::Copyable<StackUI>, public IFrameListener {
     // Drops frames destroyed behind the stack's back from the top.
     void DropDeadTop();
 
-    static inline engine::Ref<StackUI> instance;
+    static engine::Ref<StackUI>& instance() { return GameServices::Current().InstanceOf<StackUI>(); }
 };
 
 // Out of line: a copy without the wanted component is logged and thrown away.

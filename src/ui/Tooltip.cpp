@@ -5,9 +5,9 @@
 #include "platform/core/Scene.h"
 
 Tooltip* Tooltip::Instance() {
-    if (instance) return instance.get();
-    instance = engine::Scene::Active().FindFirstObjectOfType<Tooltip>();
-    return instance.get();
+    if (instance()) return instance().get();
+    instance() = engine::Scene::Active().FindFirstObjectOfType<Tooltip>();
+    return instance().get();
 }
 
 void Tooltip::OnEnable() {
@@ -21,7 +21,7 @@ void Tooltip::OnDisable() {
 }
 
 void Tooltip::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    if (instance().get() == this) instance() = nullptr;
 }
 
 void Tooltip::Show(const std::string& text, const glm::vec3& target, float time, Complete complete) {

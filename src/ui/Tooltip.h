@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "foundation/GameServices.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -40,5 +41,5 @@ class Tooltip : public engine::Copyable<Tooltip> {
   private:
     engine::Routine ShowRoutine(std::string text, glm::vec3 target, float time, Complete complete);
 
-    static inline engine::Ref<Tooltip> instance;
+    static engine::Ref<Tooltip>& instance() { return GameServices::Current().InstanceOf<Tooltip>(); }
 };

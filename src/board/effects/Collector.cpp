@@ -10,8 +10,8 @@
 #include "platform/core/Scene.h"
 
 Collector* Collector::Instance() {
-    if (!instance) instance = engine::Scene::Active().FindFirstObjectOfType<Collector>();
-    return instance.get();
+    if (!instance()) instance() = engine::Scene::Active().FindFirstObjectOfType<Collector>();
+    return instance().get();
 }
 
 void Collector::Create(const glm::vec3& begin, const glm::vec3& target, std::shared_ptr<engine::Sprite> icon,

@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "foundation/GameServices.h"
 #include "platform/anim/Ease.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -50,6 +51,6 @@ class Collector : public engine::Copyable<Collector> {
     const std::vector<engine::Ref<ItemCollect>>& ItemCollects() const { return itemCollects; }
 
   private:
-    static inline engine::Ref<Collector> instance;
+    static engine::Ref<Collector>& instance() { return GameServices::Current().InstanceOf<Collector>(); }
     std::vector<engine::Ref<ItemCollect>> itemCollects;
 };

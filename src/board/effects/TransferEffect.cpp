@@ -17,21 +17,21 @@ constexpr float kFadeOut = 1.0f;
 } // namespace
 
 void TransferEffect::Awake() {
-    if (!instance) {
-        instance = this;
+    if (!instance()) {
+        instance() = this;
         engine::Scene::DontDestroyOnLoad(gameObject());
-    } else if (instance.get() != this) {
+    } else if (instance().get() != this) {
         engine::Destroy(gameObject());
     }
 }
 
 void TransferEffect::Start() {
-    if (instance.get() != this) return;
+    if (instance().get() != this) return;
     SoundManager::Instance()->PlayBackgroundNormal();
 }
 
 void TransferEffect::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    if (instance().get() == this) instance() = nullptr;
     if (sLeft && sLeft->state())
         sLeft->state()->Complete.RemoveListener(this, &TransferEffect::OnLeftComplete);
     if (sRight && sRight->state())

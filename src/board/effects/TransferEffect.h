@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "foundation/GameServices.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -29,7 +30,7 @@ class TransferEffect : public engine::Copyable<TransferEffect> {
     engine::Ref<engine::ui::Image> miniTransfer;
 
     // The registered transition, or null.
-    static TransferEffect* Instance() { return instance.get(); }
+    static TransferEffect* Instance() { return instance().get(); }
 
     // The curtains close ("in"), `onload` runs when the left one has closed
     // (the screen is covered), then both open ("out") and hide.
@@ -49,5 +50,5 @@ class TransferEffect : public engine::Copyable<TransferEffect> {
     void Shrink();
 
     std::function<void()> Onload;
-    static inline engine::Ref<TransferEffect> instance;
+    static engine::Ref<TransferEffect>& instance() { return GameServices::Current().InstanceOf<TransferEffect>(); }
 };
