@@ -4,14 +4,20 @@
 
 #include <fmt/format.h>
 
+#include "foundation/GameServices.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Sprite.h"
 
 namespace {
+// What was reported missing this run, each once.
+struct Reported {
+    std::set<std::string> ids;
+};
+
 void ReportMissing(const char* kind, const std::string& id) {
-    static std::set<std::string> reported;
+    auto& reported = GameServices::Current().Get<Reported>().ids;
     if (reported.insert(std::string(kind) + ":" + id).second)
         engine::Log::Warning(fmt::format("{0} {1} not found", kind, id));
 }

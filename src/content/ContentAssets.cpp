@@ -18,6 +18,7 @@
 #include "content/art/ArtDiskCache.h"
 #include "content/art/ArtLibrary.h"
 #include "content/sound/Sound.h"
+#include "foundation/GameServices.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -170,11 +171,28 @@ engine::Image RecomposedImage(const art::ArtLibrary& art, const ContentAssets::C
     return image;
 }
 
-State* g_state = nullptr;
+// Lets the synthesis threads finish before their results go away.
+void Release(std::unique_ptr<State>& state) {
+    if (!state) return;
+    if (state->effects.valid()) state->effects.wait();
+    if (state->music.valid()) state->music.wait();
+    state.reset();
+}
+
+// The run's content: none before Initialize, and it goes with the run's services.
+struct RunContent {
+    std::unique_ptr<State> state;
+    ~RunContent() { Release(state); }
+};
+
+std::unique_ptr<State>& Held() {
+    return GameServices::Current().Get<RunContent>().state;
+}
 
 State& Get() {
-    if (!g_state) throw std::logic_error("the content assets are used before they were initialised");
-    return *g_state;
+    const auto& state = Held();
+    if (!state) throw std::logic_error("the content assets are used before they were initialised");
+    return *state;
 }
 
 ClipMap Synthesize(bool wantMusic) {
@@ -225,12 +243,13 @@ void ContentAssets::Initialize(const Options& options) {
         s->effects = std::async(engine::BackgroundLaunch(), [] { return Synthesize(false); }).share();
         if (options.music) s->music = std::async(engine::BackgroundLaunch(), [] { return Synthesize(true); }).share();
     }
-    g_state = s.release();
+    Held() = std::move(s);
 }
 
 void ContentAssets::DeliverRedrawn() {
-    if (!g_state) return;
-    State& s = *g_state;
+    const auto& held = Held();
+    if (!held) return;
+    State& s = *held;
     for (auto it = s.redraws.begin(); it != s.redraws.end();) {
         if (!it->image.valid()) {
             // Nothing shows it any more: it is drawn when next asked for.
@@ -256,20 +275,16 @@ void ContentAssets::DeliverRedrawn() {
 }
 
 std::size_t ContentAssets::PendingRedraws() {
-    return g_state ? g_state->redraws.size() : 0;
+    const auto& held = Held();
+    return held ? held->redraws.size() : 0;
 }
 
 void ContentAssets::Shutdown() {
-    if (!g_state) return;
-    // Let the synthesis threads finish before their results go away.
-    if (g_state->effects.valid()) g_state->effects.wait();
-    if (g_state->music.valid()) g_state->music.wait();
-    delete g_state;
-    g_state = nullptr;
+    Release(Held());
 }
 
 bool ContentAssets::Initialized() {
-    return g_state != nullptr;
+    return Held() != nullptr;
 }
 
 const ContentAssets::Options& ContentAssets::options() {
@@ -281,11 +296,12 @@ art::ArtLibrary& ContentAssets::Art() {
 }
 
 void ContentAssets::EndStartUp() {
-    if (g_state) g_state->art->SetDiskCache(nullptr);
+    if (const auto& held = Held()) held->art->SetDiskCache(nullptr);
 }
 
 const engine::PictureCache* ContentAssets::DiskCache() {
-    return g_state ? g_state->disk.get() : nullptr;
+    const auto& held = Held();
+    return held ? held->disk.get() : nullptr;
 }
 
 float ContentAssets::PixelsPerUnit() {

@@ -25,6 +25,7 @@
 #include "board/Test.h"
 #include "board/effects/EffectMerch.h"
 #include "content/ContentAssets.h"
+#include "foundation/GameServices.h"
 #include "content/DesktopWindow.h"
 #include "content/ScriptPlayer.h"
 #include "content/art/ArtLibrary.h"
@@ -79,7 +80,10 @@
 
 namespace {
 
-GameSceneConfig g_config;
+// The run's scene config, as the session set it.
+GameSceneConfig& Config() {
+    return GameServices::Current().Get<GameSceneConfig>();
+}
 
 using engine::GameObject;
 using engine::ui::RectTransform;
@@ -234,7 +238,7 @@ void RunDevHook(const std::string& hook) {
 } // namespace
 
 void SetGameSceneConfig(GameSceneConfig config) {
-    g_config = std::move(config);
+    Config() = std::move(config);
 }
 
 namespace {
@@ -351,17 +355,17 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     content::templates::BuildMergeEffect(levelTarget);
     // The screen transition lives on a canvas of its own and survives scene loads.
     content::templates::CreateTransferEffect();
-    if (g_config.dev) DevTools::Install(engine::Scene::Active(), g_config.screenshotsDir);
+    if (Config().dev) DevTools::Install(engine::Scene::Active(), Config().screenshotsDir);
 
     GameObject* services = GameObject::Create("Services");
     services->AddComponent<engine::AnalyticsAgent>();
     services->AddComponent<GameFacebook>();
-    if (g_config.dev || !g_config.script.empty()) services->AddComponent<Test>();
-    if (!g_config.script.empty()) {
+    if (Config().dev || !Config().script.empty()) services->AddComponent<Test>();
+    if (!Config().script.empty()) {
         auto* player = services->AddComponent<ScriptPlayer>();
         player->cellScreenPoint = CellScreenPoint;
         player->devHook = RunDevHook;
-        player->SetScript(g_config.script);
+        player->SetScript(Config().script);
     }
 
     // The managers last: the game starts as soon as they are created.

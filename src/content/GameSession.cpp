@@ -12,7 +12,6 @@
 #include "content/ContentAssets.h"
 #include "content/DesktopWindow.h"
 #include "content/GameScene.h"
-#include "content/templates/UiKit.h"
 #include "devtools/DevTools.h"
 #include "foundation/GameServices.h"
 #include "foundation/IPlayerPrefs.h"
@@ -48,11 +47,10 @@ std::filesystem::path GameAssetsDir() {
 }
 
 struct GameSession::Impl {
-    // First, so that it is current for everything the run builds and outlives the scene.
-    GameServices services;
-    bool storeOpen = false;
+    // First, so that it is current for everything the run builds; it goes once
+    // the scene has (see the destructor).
+    std::unique_ptr<GameServices> services = std::make_unique<GameServices>();
     bool audioOpen = false;
-    bool contentOpen = false;
     bool finished = false;
     std::unique_ptr<engine::RenderDevice> device;
     std::unique_ptr<engine::Application> app;
@@ -108,22 +106,16 @@ struct GameSession::Impl {
         app.reset();
         // The templates and assets were made from this run's content; the next run registers its own.
         engine::Resources::Clear();
-        uikit::ReleaseTemplates();
+        // The game's state of this run, in reverse order of making: the templates, the content
+        // (before the device and the sound it draws and plays with), the store last, saved.
+        services.reset();
         // So are the rendered strings: the cache outlives the scene, and restarts would add to it.
         engine::TextCache::Instance().Clear();
-        if (contentOpen) content::ContentAssets::Shutdown();
         device.reset();
         if (audioOpen) engine::Audio::Shutdown();
         // A run's pictures and scene were the bulk of the heap: give the freed pages back
         // (the worker threads' arenas keep theirs otherwise), as a new process would start.
         engine::ReturnFreeHeap();
-        if (storeOpen && IPlayerPrefs::IsOpen()) {
-            try {
-                IPlayerPrefs::Close();
-            } catch (const std::exception& e) {
-                engine::Log::Error(std::string("could not save: ") + e.what());
-            }
-        }
     }
 };
 
@@ -132,7 +124,6 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
                                                                   : std::filesystem::path(options.dataDir);
     try {
         IPlayerPrefs::Open(dataDir);
-        impl_->storeOpen = true;
     } catch (const std::exception& e) {
         throw GameStartError(e.what());
     }
@@ -184,7 +175,6 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
         content.redrawInBackground = !options.headless || extra.redrawInBackground;
         content.pictureCacheDir = extra.pictureCacheDir;
         content::ContentAssets::Initialize(content);
-        impl_->contentOpen = true;
         // Strings no label shows any more are kept within a budget scaled like the pictures:
         // the engine's default suits a desktop, and a long session shows ever new coin amounts.
         engine::TextCache::Instance().SetBudget(static_cast<std::size_t>(

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/EventDispatcher.h"
+#include "foundation/GameServices.h"
 #include "foundation/IPlayerPrefs.h"
 #include "platform/storage/PrefsStore.h"
 
@@ -14,16 +15,19 @@ void Changed() {
 
 // An option read from the store, kept while the store and its entries are the
 // same: every amount label and every particle emitted asks.
+template <class T, class Read> struct CachedOption {
+    std::uint64_t store = 0, revision = 0;
+    T value{};
+};
 template <class T, class Read> T Cached(Read read) {
-    static std::uint64_t store = 0, revision = 0;
-    static T value{};
+    auto& cached = GameServices::Current().Get<CachedOption<T, Read>>();
     const engine::PrefsStore& s = IPlayerPrefs::Store();
-    if (s.Serial() != store || s.Revision() != revision) {
-        value = read();
-        store = s.Serial();
-        revision = s.Revision();
+    if (s.Serial() != cached.store || s.Revision() != cached.revision) {
+        cached.value = read();
+        cached.store = s.Serial();
+        cached.revision = s.Revision();
     }
-    return value;
+    return cached.value;
 }
 
 int Percent(const std::string& key) {

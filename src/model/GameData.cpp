@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "foundation/EventDispatcher.h"
+#include "foundation/GameServices.h"
 #include "model/Logic.h"
 #include "model/RecordCheck.h"
 #include "model/ThemeResource.h"
@@ -96,8 +97,10 @@ void GameData::SetCoin(const SecuredDouble& value) {
     if (std::isinf(amount) || std::fabs(amount) == DBL_MAX) {
         const double held = std::copysign(DBL_MAX, amount);
         // Once a run: a board at the limit reaches it again after every purchase.
-        static bool said = false;
-        if (!std::exchange(said, true))
+        struct Said {
+            bool once = false;
+        };
+        if (!std::exchange(GameServices::Current().Get<Said>().once, true))
             engine::Log::Warning(fmt::format("The coins reached the largest amount the game can hold ({}); "
                                              "they stay there",
                                              held));

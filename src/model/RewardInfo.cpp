@@ -1,5 +1,6 @@
 #include "model/RewardInfo.h"
 
+#include "foundation/GameServices.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -12,9 +13,11 @@ class UngrantedReward final : public RewardInfo {
     }
 };
 
+struct RunFactory {
+    RewardInfo::Factory make;
+};
 RewardInfo::Factory& CurrentFactory() {
-    static RewardInfo::Factory factory;
-    return factory;
+    return GameServices::Current().Get<RunFactory>().make;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "foundation/GameServices.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PrefsStore.h"
@@ -45,12 +46,16 @@ struct Copy {
     std::string error;
 };
 
+// The texts copied aside this run.
+struct CopiedAside {
+    std::set<std::tuple<std::string, std::string, std::string, std::string>> texts;
+};
+
 Copy CopyAside(const std::string& key, const char* prefix) {
     const std::string text = IPlayerPrefs::GetString(key, "");
     const std::filesystem::path dir = IPlayerPrefs::Store().DataDir();
-    static std::set<std::tuple<std::string, std::string, std::string, std::string>> handled;
     Copy copy;
-    copy.first = handled.emplace(prefix, dir.string(), key, text).second;
+    copy.first = GameServices::Current().Get<CopiedAside>().texts.emplace(prefix, dir.string(), key, text).second;
     if (!copy.first || dir.empty()) return copy;
     const std::string stem = fmt::format("{}-{}-{}", prefix, FileSafe(key), UtcStamp());
     std::filesystem::path file = dir / (stem + ".json");

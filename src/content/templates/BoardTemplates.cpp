@@ -13,6 +13,7 @@
 #include "content/art/ArtLibrary.h"
 #include "content/templates/PresidentPrefabs.h"
 #include "content/templates/SquarePrefab.h"
+#include "foundation/GameServices.h"
 #include "model/GameResource.h"
 #include "model/ThemeResource.h"
 #include "platform/core/GameObject.h"
@@ -45,9 +46,11 @@ void RegisterSprite(content::art::ArtLibrary& art, const std::string& id) {
 // long as it lives, and a day of play passes through every area: the template
 // of an area the board has left goes when the next one is built (the copy on
 // screen keeps its own hold on the picture until it is destroyed).
+struct BackgroundTemplate {
+    engine::Ref<engine::GameObject> current;
+};
 engine::Ref<engine::GameObject>& CurrentBackgroundTemplate() {
-    static engine::Ref<engine::GameObject> current;
-    return current;
+    return GameServices::Current().Get<BackgroundTemplate>().current;
 }
 
 // The scene background of an area: its picture stretched over the camera's view.

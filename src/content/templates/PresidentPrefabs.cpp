@@ -15,6 +15,7 @@
 #include "content/ContentAssets.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/PresidentRig.h"
+#include "foundation/GameServices.h"
 #include "model/Theme.h"
 #include "model/ThemeResource.h"
 #include "platform/anim/SkeletonAnimation.h"
@@ -78,8 +79,7 @@ struct Figures {
 };
 
 Figures& BuiltFigures() {
-    static Figures figures;
-    return figures;
+    return GameServices::Current().Get<Figures>();
 }
 
 const content::art::PresidentRig& FigureRig(content::art::ArtLibrary& art, const std::string& themeId,
@@ -169,9 +169,11 @@ std::string AtlasId(const content::art::PresidentRig& rig) {
 
 // The part sprites cut from the content's figure pictures, found again while
 // anything shows them, so that a figure built again shares its copies' sprites.
+struct PartSprites {
+    std::map<std::pair<std::string, std::pair<float, float>>, std::weak_ptr<engine::Sprite>> parts;
+};
 std::map<std::pair<std::string, std::pair<float, float>>, std::weak_ptr<engine::Sprite>>& CutParts() {
-    static std::map<std::pair<std::string, std::pair<float, float>>, std::weak_ptr<engine::Sprite>> parts;
-    return parts;
+    return GameServices::Current().Get<PartSprites>().parts;
 }
 
 // The parts' sprites, regions of one texture. With the content's library the

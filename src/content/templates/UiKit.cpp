@@ -5,6 +5,7 @@
 
 #include "content/ContentAssets.h"
 #include "content/art/ArtLibrary.h"
+#include "foundation/GameServices.h"
 #include "model/Theme.h"
 #include "model/ThemeResource.h"
 #include "platform/core/GameObject.h"
@@ -43,21 +44,35 @@ const char* ToneName(Tone tone) {
     return "blue";
 }
 
-// Every template made here, so that the end of a run can take the ones no
-// registry owns (a list's entry, kept only by its list's field) with it.
-std::vector<engine::Ref<engine::GameObject>>& MadeTemplates() {
-    static std::vector<engine::Ref<engine::GameObject>> made;
-    return made;
-}
-
 // The templates each frame builder made (its frame first), for as long as they live.
 struct BuiltFrame {
     std::vector<engine::Ref<engine::GameObject>> own;
     FrameKeep keep = FrameKeep::UntilClosed;
 };
+
+// The run's templates. The end of the run destroys those still alive after the
+// resources let go of theirs: the ones only a screen's field refers to (a list's
+// entry) have no other owner.
+struct RunTemplates {
+    // Every template made here.
+    std::vector<engine::Ref<engine::GameObject>> made;
+    std::vector<BuiltFrame> built;
+
+    ~RunTemplates() {
+        built.clear();
+        const std::vector<engine::Ref<engine::GameObject>> alive = std::move(made);
+        made.clear();
+        for (const auto& t : alive)
+            if (engine::GameObject* go = t.get()) engine::DestroyImmediate(go);
+    }
+};
+
+std::vector<engine::Ref<engine::GameObject>>& MadeTemplates() {
+    return GameServices::Current().Get<RunTemplates>().made;
+}
+
 std::vector<BuiltFrame>& FrameTemplates() {
-    static std::vector<BuiltFrame> built;
-    return built;
+    return GameServices::Current().Get<RunTemplates>().built;
 }
 
 RectTransform* NewRect(const std::string& name, engine::Transform* parent) {
@@ -353,14 +368,6 @@ void ThemedArt::OnEnable() {
 void RegisterArtSprites() {
     for (const std::string& id : content::ContentAssets::Art().Ids())
         content::ContentAssets::RegisterSpriteLoader(id);
-}
-
-void ReleaseTemplates() {
-    FrameTemplates().clear();
-    std::vector<engine::Ref<engine::GameObject>> made = std::move(MadeTemplates());
-    MadeTemplates().clear();
-    for (const auto& t : made)
-        if (engine::GameObject* go = t.get()) engine::DestroyImmediate(go);
 }
 
 void RegisterFrameTemplate(const std::string& typeName, std::function<engine::GameObject*()> builder,

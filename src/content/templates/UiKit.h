@@ -233,11 +233,6 @@ class ThemedArt : public engine::Copyable<ThemedArt> {
 // as sprite assets (engine::Resources::LoadAsset<engine::Sprite>(id)).
 void RegisterArtSprites();
 
-// Destroys every template made here that is still alive. The end of a run
-// calls it after the resources have let go of theirs: the templates only a
-// screen's field refers to (a list's entry) have no other owner.
-void ReleaseTemplates();
-
 // How long a frame's template lives once built.
 enum class FrameKeep {
     // A screen the player opens to look around (album, map, calendar, settings):
