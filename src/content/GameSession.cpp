@@ -132,7 +132,7 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
     impl_->StartBackup();
 
     engine::SetSdkDataFolder(dataDir);
-    AppSettings::openUrl = [](const std::string& url) { engine::Browser::OpenURL(url); };
+    AppSettings::openUrl() = [](const std::string& url) { engine::Browser::OpenURL(url); };
     engine::DeviceBridge::SetDisplaySizeSource([] {
         return std::pair<int, int>{engine::Screen::width(), engine::Screen::height()};
     });

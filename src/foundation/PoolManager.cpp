@@ -164,10 +164,8 @@ void PoolManager::RecycleAll(engine::GameObject* templateObject) {
     for (const auto& [copyId, s] : pm.spawnedObjects)
         if (s.templateId == tid) ids.push_back(copyId);
     for (uint64_t id : ids) {
-        if (engine::GameObject* go = pm.spawnedObjects[id].copy.get()) tempList.push_back(go);
         pm.RecycleTracked(id);
     }
-    tempList.clear();
 }
 
 void PoolManager::RecycleAll() {
@@ -176,10 +174,8 @@ void PoolManager::RecycleAll() {
     for (const auto& [copyId, s] : pm.spawnedObjects)
         ids.push_back(copyId);
     for (uint64_t id : ids) {
-        if (engine::GameObject* go = pm.spawnedObjects[id].copy.get()) tempList.push_back(go);
         pm.RecycleTracked(id);
     }
-    tempList.clear();
 }
 
 void PoolManager::PruneSpawned() {

@@ -115,7 +115,6 @@ class PoolManager : public engine::Copyable<PoolManager, SingletonFreeAlive<Pool
     void RecycleTracked(uint64_t copyId);
     void PruneSpawned();
 
-    static inline std::vector<engine::GameObject*> tempList;
     std::unordered_map<uint64_t, Pool> pooledObjects;     // by template id
     std::unordered_map<uint64_t, Spawned> spawnedObjects; // by copy id
     bool startupPoolsCreated_ = false;

@@ -1,11 +1,20 @@
 #include "foundation/Settings.h"
 
 #include "foundation/IPlayerPrefs.h"
+#include "foundation/GameServices.h"
 #include "platform/core/Log.h"
 
-std::function<void(const std::string&)> AppSettings::openUrl = [](const std::string& address) {
-    engine::Log::Info("Open URL: " + address);
+namespace {
+struct UrlOpener {
+    std::function<void(const std::string&)> open = [](const std::string& address) {
+        engine::Log::Info("Open URL: " + address);
+    };
 };
+} // namespace
+
+std::function<void(const std::string&)>& AppSettings::openUrl() {
+    return GameServices::Current().Get<UrlOpener>().open;
+}
 
 bool Settings::Rated() {
     return IPlayerPrefs::GetBool(RATED, false);
@@ -37,5 +46,5 @@ std::string Settings::RateAddress() {
 }
 
 void Settings::Rate() {
-    if (AppSettings::openUrl) AppSettings::openUrl(RateAddress());
+    if (AppSettings::openUrl()) AppSettings::openUrl()(RateAddress());
 }

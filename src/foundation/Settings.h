@@ -6,11 +6,11 @@
 // page lives, the app's identifier there, and how an address is opened.
 struct AppSettings {
     // The store page address; the app's page is this followed by "details?id=" and the identifier.
-    static inline std::string storeHost = "https://play.google.com/store/apps/";
-    static inline std::string applicationId = "com.halvane.presidium";
-    // Opens an address in the browser. The platform layer installs the real
-    // opener; until then the address is only logged.
-    static std::function<void(const std::string&)> openUrl;
+    static inline const std::string storeHost = "https://play.google.com/store/apps/";
+    static inline const std::string applicationId = "com.halvane.presidium";
+    // The run's opener of an address in the browser. The session installs the
+    // platform's; until then the address is only logged.
+    static std::function<void(const std::string&)>& openUrl();
 };
 
 // The four game flags kept in the preference store.
@@ -38,6 +38,6 @@ class Settings {
 
     // The store page of this app: AppSettings::storeHost + "details?id=" + AppSettings::applicationId.
     static std::string RateAddress();
-    // Opens RateAddress() through AppSettings::openUrl.
+    // Opens RateAddress() through AppSettings::openUrl().
     static void Rate();
 };

@@ -20,7 +20,7 @@ void PrivacyStatement::Start() {
 }
 
 void PrivacyStatement::OpenLink() {
-    if (AppSettings::openUrl) AppSettings::openUrl(link);
+    if (AppSettings::openUrl()) AppSettings::openUrl()(link);
 }
 
 void PrivacyStatement::Accept() {

@@ -15,7 +15,4 @@ class RectransformExtensions {
     static glm::vec3 TopLeftCorner(const engine::ui::RectTransform* tranform);
     static glm::vec3 TopRightCorner(const engine::ui::RectTransform* tranform);
     static glm::vec3 BottomRightCorner(const engine::ui::RectTransform* tranform);
-
-  private:
-    static glm::vec3 corners[4];
 };

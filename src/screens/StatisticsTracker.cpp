@@ -12,6 +12,7 @@
 #include "foundation/IPlayerPrefs.h"
 #include "model/GameData.h"
 #include "model/SavedRecords.h"
+#include "foundation/GameServices.h"
 #include "model/ThemeResource.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
@@ -20,8 +21,7 @@
 namespace {
 
 engine::Ref<StatisticsTracker>& Registered() {
-    static engine::Ref<StatisticsTracker> tracker;
-    return tracker;
+    return GameServices::Current().InstanceOf<StatisticsTracker>();
 }
 
 // Today in local time, "YYYY-MM-DD".

@@ -14,7 +14,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 
-glm::vec3 UIExtensions::corners[4];
 
 namespace {
 
@@ -56,6 +55,7 @@ std::optional<float> CentredPosition(engine::ui::ScrollRect* scrollRect, engine:
 engine::Bounds UIExtensions::TransformBoundsTo(const engine::ui::RectTransform* source,
                                                const engine::Transform* target) {
     if (!source) return engine::Bounds{};
+    glm::vec3 corners[4];
     source->GetWorldCorners(corners);
     const glm::mat4 toLocal = target ? target->worldToLocalMatrix() : glm::mat4(1.0f);
     constexpr float big = std::numeric_limits<float>::max();

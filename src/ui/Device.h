@@ -12,6 +12,10 @@ class Device {
     static void Override(std::optional<bool> notch, std::optional<bool> tablet = std::nullopt);
 
   private:
-    static inline std::optional<bool> _iPhoneX;
-    static inline std::optional<bool> isTablet;
+    // The answers of this run (its services hold them).
+    struct Answers {
+        std::optional<bool> _iPhoneX;
+        std::optional<bool> isTablet;
+    };
+    static Answers& answers();
 };

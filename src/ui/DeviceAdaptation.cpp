@@ -3,6 +3,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "foundation/GameServices.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
 #include "platform/sdk/DeviceBridge.h"
@@ -38,19 +39,24 @@ void ReScaleCanvas::Update() {
 
 // ---- Device ------------------------------------------------------------------------
 
+Device::Answers& Device::answers() {
+    return GameServices::Current().Get<Answers>();
+}
+
 bool Device::iPhoneX() {
-    if (!_iPhoneX) _iPhoneX = false;
-    return *_iPhoneX;
+    auto& notch = answers()._iPhoneX;
+    if (!notch) notch = false;
+    return *notch;
 }
 
 bool Device::IsTablet() {
-    if (!isTablet) isTablet = engine::DeviceBridge::IsTablet();
-    return *isTablet;
+    auto& tablet = answers().isTablet;
+    if (!tablet) tablet = engine::DeviceBridge::IsTablet();
+    return *tablet;
 }
 
 void Device::Override(std::optional<bool> notch, std::optional<bool> tablet) {
-    _iPhoneX = notch;
-    isTablet = tablet;
+    answers() = {notch, tablet};
 }
 
 // ---- SafeArea ------------------------------------------------------------------------

@@ -109,10 +109,10 @@ TEST_F(PrefsTest, GameFlagsAndRateAddress) {
     EXPECT_FALSE(Settings::NewPresident());
 
     std::vector<std::string> opened;
-    auto saved = AppSettings::openUrl;
-    AppSettings::openUrl = [&](const std::string& address) { opened.push_back(address); };
+    auto saved = AppSettings::openUrl();
+    AppSettings::openUrl() = [&](const std::string& address) { opened.push_back(address); };
     Settings::Rate();
-    AppSettings::openUrl = saved;
+    AppSettings::openUrl() = saved;
     EXPECT_EQ(opened,
               std::vector<std::string>{AppSettings::storeHost + "details?id=" + AppSettings::applicationId});
     EXPECT_EQ(opened[0], "https://play.google.com/store/apps/details?id=com.halvane.presidium");

@@ -113,8 +113,8 @@ class ScreenFlowTest : public ::testing::Test {
         content::templates::RegisterDailyTemplates();
         content::templates::RegisterSettingsTemplates();
         content::templates::RegisterRateTemplates();
-        savedOpenUrl = AppSettings::openUrl;
-        AppSettings::openUrl = [this](const std::string& address) { opened.push_back(address); };
+        savedOpenUrl = AppSettings::openUrl();
+        AppSettings::openUrl() = [this](const std::string& address) { opened.push_back(address); };
         GameManager::SetState(GameState::None);
         // Consent given, unless a test asks for the first start's panel.
         IPlayerPrefs::SetInt(PrivacyStatement::KEY, 1);
@@ -122,7 +122,7 @@ class ScreenFlowTest : public ::testing::Test {
 
     ~ScreenFlowTest() override {
         app.reset();
-        AppSettings::openUrl = savedOpenUrl;
+        AppSettings::openUrl() = savedOpenUrl;
         DailyRewards::SetClock({});
         engine::Input::Reset();
         engine::Tween::KillAll();
