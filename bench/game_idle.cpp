@@ -6,9 +6,12 @@
 // next 30 s of wall time is measured through the real frame loop. Argument 0
 // measures the visible, focused window (10 s): after two quiet seconds the
 // loop runs at its idle rate; the frame intervals show how evenly. The second
-// argument is the window's width (portrait, 16:9).
+// argument is the window's width (portrait, 16:9). The third: 1 draws only
+// what changed from one frame to the next (the window's default where the
+// system can show a part of the frame), 0 whole frames, the pair's anchor.
 //
-// Counter: cpu_percent, of one core.
+// Counters: cpu_percent, of one core; drawn_share, the mean share of the
+// window a frame drew.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -31,6 +34,7 @@ using Clock = std::chrono::steady_clock;
 void IdleCpu(benchmark::State& state) {
     const bool hidden = state.range(0) != 0;
     const int width = static_cast<int>(state.range(1));
+    const bool changesOnly = state.range(2) != 0;
     const double seconds = hidden ? 30 : 10;
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         state.SkipWithError("no display (run it under xvfb-run)");
@@ -51,6 +55,11 @@ void IdleCpu(benchmark::State& state) {
     }
     engine::Application& app = session->app();
     SDL_Window* window = session->device().window();
+    if (!session->device().SetDrawChangesOnly(changesOnly)) {
+        state.SkipWithError("this window cannot draw only what changed");
+        return;
+    }
+    double drawn = 0; // screens' worth drawn over the measured frames
     double cpu = 0, wall = 0;
     int64_t frames = 0;
     std::vector<double> intervals; // ms between the starts of the measured frames
@@ -74,6 +83,11 @@ void IdleCpu(benchmark::State& state) {
                 frame0 = frame;
                 t0 = Clock::now();
             }
+            if (measuring && frame > frame0) {
+                const engine::RenderDevice& d = session->device();
+                for (const engine::IntRect& r : d.lastDrawnRects())
+                    drawn += static_cast<double>(r.width) * r.height / (static_cast<double>(d.width()) * d.height());
+            }
             if (measuring) {
                 const auto now = Clock::now();
                 if (frame > frame0) intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
@@ -91,6 +105,7 @@ void IdleCpu(benchmark::State& state) {
     }
     state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
     state.counters["fps"] = wall > 0 ? static_cast<double>(frames) / wall : 0;
+    state.counters["drawn_share"] = frames > 0 ? drawn / static_cast<double>(frames) : 0;
     // How evenly the frames come: the idle motion looks smooth at a steady rate.
     if (!intervals.empty()) {
         std::sort(intervals.begin(), intervals.end());
@@ -103,10 +118,12 @@ void IdleCpu(benchmark::State& state) {
     engine::Log::SetQuiet(false);
 }
 BENCHMARK(IdleCpu)
-    ->ArgNames({"hidden", "width"})
-    ->Args({0, 540})
-    ->Args({0, 1080})
-    ->Args({1, 540})
+    ->ArgNames({"hidden", "width", "changes"})
+    ->Args({0, 540, 0})
+    ->Args({0, 540, 1})
+    ->Args({0, 1080, 0})
+    ->Args({0, 1080, 1})
+    ->Args({1, 540, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

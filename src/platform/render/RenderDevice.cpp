@@ -3,10 +3,12 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SubBufferCopy.h"
 #include "platform/render/Texture.h"
 
 namespace engine {
@@ -171,6 +174,8 @@ class SdlRenderDevice final : public RenderDevice {
     bool Resize(int width, int height) override;
     void Clear(const Color& color) override;
     void Draw(const DrawList& list) override;
+    void DrawFrame(const Color& clear, const DrawList& list) override;
+    bool SetDrawChangesOnly(bool on) override;
     void Prepare(const Texture& texture) override { Upload(texture); }
     std::shared_ptr<Texture> DrawToTexture(const Color& clear, const DrawList& list, int width = 0,
                                            int height = 0) override;
@@ -187,6 +192,49 @@ class SdlRenderDevice final : public RenderDevice {
     void Close();
     void DropTarget();
     SDL_Texture* Upload(const Texture& texture);
+    struct CommandInfo;
+    // Drawing a list: PrepareList uploads its textures, turns its geometry
+    // into SDL's and picks each texture's sampling (false: nothing to draw);
+    // SubmitList hands it to SDL, all of it or (`region`, SDL's pixels, y
+    // down) only its triangles that reach into the region, clipped to it.
+    bool PrepareList(const DrawList& list);
+    // `startEarly`: the first command goes to the GPU at once (once a frame).
+    void SubmitList(const DrawList& list, const SDL_Rect* region, bool startEarly = true);
+    static SDL_BlendMode ModeOf(const DrawList::Command& cmd, const CommandInfo& info);
+    // Whether drawing now goes onto the surface shown (not into a picture).
+    bool OnSurface() const { return renderer_ && SDL_GetRenderTarget(renderer_) == target_; }
+
+    // Drawing changes only. A triangle as handed to SDL, with everything
+    // that decides its pixels; its box is the pixels it may touch, y down,
+    // x1 and y1 past the end.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    struct Piece {
+        const Texture* texture;
+        uint64_t version;
+        int32_t clip[4];
+        int32_t mode;
+        int32_t nearest;
+        SDL_Vertex v[3];
+        int32_t pad;
+    };
+    static_assert(sizeof(Piece) == 2 * 8 + 4 * 4 + 2 * 4 + 3 * sizeof(SDL_Vertex) + 4, "no padding: hashed as bytes");
+    static bool Overlaps(const Box& b, const SDL_Rect& r) {
+        return b.x0 < r.x + r.w && r.x < b.x1 && b.y0 < r.y + r.h && r.y < b.y1;
+    }
+    // How the surface keeps its pixels from one frame to the next.
+    enum class Keeps {
+        Nothing,      // a swap leaves the buffer undefined: whole frames only
+        ShownByCopy,  // a window shown by copying a part of its back buffer (copy_)
+        NeverSwapped, // an invisible surface whose swap changes nothing
+    };
+    void ListPieces(const DrawList& list);
+    // The boxes of the triangles drawn differently from the frame before
+    // (changed_), then the rectangles of whole tiles that cover them (rects_).
+    void FindChanges();
+    void CoverChanges();
+    static int SDLCALL OnEvent(void* self, SDL_Event* event);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -207,6 +255,25 @@ class SdlRenderDevice final : public RenderDevice {
     std::vector<int> idx_;
     uint64_t frame_ = 0;
     void (*glFlush_)() = nullptr; // the GL renderer's, else null
+    Keeps keeps_ = Keeps::Nothing;
+    SubBufferCopy copy_;
+    std::vector<Piece> pieces_, shownPieces_;
+    std::vector<uint64_t> hashes_, shownHashes_;
+    std::vector<Box> boxes_, shownBoxes_;
+    std::vector<int> partIdx_;
+    // What the surface holds: the pieces above drawn over this clear at this size.
+    bool shownValid_ = false;
+    Color32 shownClear_;
+    int shownWidth_ = 0, shownHeight_ = 0;
+    // The window was uncovered, shown or resized: its next frame is shown whole.
+    std::atomic<bool> wholeNext_{true};
+    std::vector<Box> changed_;
+    std::vector<uint8_t> tiles_;
+    // The parts of the surface the next Present shows (SDL's pixels, y down);
+    // all of it unless the frame was drawn by DrawFrame.
+    std::vector<SDL_Rect> rects_;
+    bool showWhole_ = true;
+    int presentedWidth_ = 0, presentedHeight_ = 0; // the size of the frame shown last
     // The window's rectangle the last time it was seen windowed.
     mutable WindowPlacement windowed_;
 };
@@ -265,6 +332,17 @@ SdlRenderDevice::SdlRenderDevice(const DisplayOptions& options) {
     if (rendererName_ == "opengl" || rendererName_ == "opengles2")
         glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     videoDriver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    // What the surface holds after a frame is shown decides whether the next
+    // may draw only what changed. A window asked to wait for the display's
+    // refresh swaps (a copy does not wait).
+    if (backend_ == RenderBackend::Window && rendererName_ == "opengl" && !options.vsync) {
+        copy_ = SubBufferCopy::For(window_);
+        if (copy_.ok()) keeps_ = Keeps::ShownByCopy;
+    } else if (backend_ == RenderBackend::Headless && rendererName_ != "software" && videoDriver_ == "offscreen") {
+        keeps_ = Keeps::NeverSwapped; // drawn into a pixel buffer, which a swap leaves as it is
+    }
+    changesOnly_ = keeps_ == Keeps::ShownByCopy;
+    if (backend_ == RenderBackend::Window) SDL_AddEventWatch(&SdlRenderDevice::OnEvent, this);
     float dpi = 0;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
     RefreshSize();
@@ -272,7 +350,38 @@ SdlRenderDevice::SdlRenderDevice(const DisplayOptions& options) {
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    if (backend_ == RenderBackend::Window) SDL_DelEventWatch(&SdlRenderDevice::OnEvent, this);
     Close();
+}
+
+int SDLCALL SdlRenderDevice::OnEvent(void* self, SDL_Event* event) {
+    auto* device = static_cast<SdlRenderDevice*>(self);
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+        device->wholeNext_ = true;
+    } else if (event->type == SDL_WINDOWEVENT && device->window_ &&
+               event->window.windowID == SDL_GetWindowID(device->window_)) {
+        switch (event->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            // What the window showed may be gone (covered, unmapped, another size).
+            device->wholeNext_ = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return 1;
+}
+
+bool SdlRenderDevice::SetDrawChangesOnly(bool on) {
+    if (on && keeps_ == Keeps::Nothing) return false;
+    if (on != changesOnly_) shownValid_ = false; // swaps may have left the buffer undefined
+    changesOnly_ = on;
+    return true;
 }
 
 bool SdlRenderDevice::OpenVideo(const char* driver) {
@@ -456,6 +565,7 @@ bool SdlRenderDevice::Resize(int width, int height) {
 }
 
 void SdlRenderDevice::Clear(const Color& color) {
+    if (OnSurface()) shownValid_ = false;
     const Color32 c = Color32::From(color);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -576,8 +686,16 @@ bool FindRect(SDL_Vertex* v, const int* k, float tw, float th, int (&corner)[4],
 } // namespace
 
 void SdlRenderDevice::Draw(const DrawList& list) {
+    if (OnSurface()) shownValid_ = false; // drawn outside a frame: what the surface holds is not known
+    if (!PrepareList(list)) return;
+    SubmitList(list, nullptr);
+}
+
+bool SdlRenderDevice::PrepareList(const DrawList& list) {
     const auto& verts = list.vertices();
-    if (list.empty()) return;
+    info_.clear();
+    idx_.clear();
+    if (list.empty()) return false;
     // Our lists are y-up; SDL's surface is y-down.
     const float h = static_cast<float>(height_);
     scratch_.resize(verts.size());
@@ -667,14 +785,44 @@ void SdlRenderDevice::Draw(const DrawList& list) {
         native.nearest = native.allExact;
         SDL_SetTextureScaleMode(native.texture, native.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
+    return true;
+}
 
+SDL_BlendMode SdlRenderDevice::ModeOf(const DrawList::Command& cmd, const CommandInfo& info) {
+    return info.opaque                        ? SDL_BLENDMODE_NONE
+           : cmd.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+           : cmd.blend == BlendMode::Opaque   ? SDL_BLENDMODE_NONE
+                                              : SDL_BLENDMODE_BLEND;
+}
+
+void SdlRenderDevice::SubmitList(const DrawList& list, const SDL_Rect* region, bool startEarly) {
+    const auto& commands = list.commands();
+    bool started = !startEarly;
     int clip = -2;
-    bool started = false;
-    for (size_t c = 0; c < commands.size(); ++c) {
+    for (size_t c = 0; c < commands.size() && c < info_.size(); ++c) {
         const DrawList::Command& cmd = commands[c];
         const CommandInfo& info = info_[c];
         if (!info.texture || info.count <= 0) continue;
-        if (cmd.clip != clip) {
+        const int* indices = idx_.data() + info.first;
+        int count = info.count;
+        if (region) {
+            // Only the triangles that reach into the region, clipped to it.
+            SDL_Rect sr = *region;
+            if (cmd.clip >= 0) {
+                const IntRect& r = list.clips()[static_cast<size_t>(cmd.clip)];
+                const SDL_Rect own{r.x, height_ - (r.y + r.height), r.width, r.height};
+                if (!SDL_IntersectRect(&own, region, &sr)) continue;
+            }
+            partIdx_.clear();
+            for (int t = info.first; t < info.first + info.count; t += 3)
+                if (Overlaps(boxes_[static_cast<size_t>(t / 3)], sr))
+                    partIdx_.insert(partIdx_.end(), idx_.begin() + t, idx_.begin() + t + 3);
+            if (partIdx_.empty()) continue;
+            indices = partIdx_.data();
+            count = static_cast<int>(partIdx_.size());
+            SDL_RenderSetClipRect(renderer_, &sr);
+            clip = -2;
+        } else if (cmd.clip != clip) {
             clip = cmd.clip;
             if (clip < 0) {
                 SDL_RenderSetClipRect(renderer_, nullptr);
@@ -684,20 +832,16 @@ void SdlRenderDevice::Draw(const DrawList& list) {
                 SDL_RenderSetClipRect(renderer_, &sr);
             }
         }
-        const SDL_BlendMode mode = info.opaque                        ? SDL_BLENDMODE_NONE
-                                   : cmd.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
-                                   : cmd.blend == BlendMode::Opaque   ? SDL_BLENDMODE_NONE
-                                                                      : SDL_BLENDMODE_BLEND;
+        const SDL_BlendMode mode = ModeOf(cmd, info);
         // Solid colour goes untextured: the same pixels, and SDL fills rectangles of it directly.
         SDL_Texture* tex = cmd.texture == Texture::White().get() || !cmd.texture ? nullptr : info.texture;
         if (tex)
             SDL_SetTextureBlendMode(tex, mode);
         else
             SDL_SetRenderDrawBlendMode(renderer_, mode);
-        SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()),
-                           idx_.data() + info.first, info.count);
+        SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()), indices, count);
         ++stats_.drawCalls;
-        stats_.triangles += info.count / 3;
+        stats_.triangles += count / 3;
         // The bottom of the frame (the background or the retained backdrop, a screen's worth of fill)
         // goes to the GPU at once: a rasteriser on the CPU fills it on its threads while the rest
         // of the list is still being handed over, instead of starting on the whole frame at the end.
@@ -708,6 +852,245 @@ void SdlRenderDevice::Draw(const DrawList& list) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+namespace {
+
+// The share of the surface beyond which a frame is drawn whole: cutting the
+// list to a region nearly as large saves nothing.
+constexpr double kWholeShare = 0.75;
+// How far ahead, in triangles, a changed stretch of the list looks for where
+// the two frames agree again (something drawn in between, or no longer).
+constexpr size_t kResyncWindow = 32;
+
+uint64_t HashBytes(const void* data, size_t size) {
+    // 64-bit FNV-1a over words: pieces are compared whole when their hashes agree.
+    uint64_t h = 1469598103934665603ull;
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    for (size_t i = size - size % 8; i < size; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+} // namespace
+
+void SdlRenderDevice::ListPieces(const DrawList& list) {
+    const auto& commands = list.commands();
+    const size_t n = idx_.size() / 3;
+    pieces_.resize(n);
+    hashes_.resize(n);
+    boxes_.resize(n);
+    const Texture* white = Texture::White().get();
+    for (size_t c = 0; c < commands.size() && c < info_.size(); ++c) {
+        const DrawList::Command& cmd = commands[c];
+        const CommandInfo& info = info_[c];
+        if (!info.texture || info.count <= 0) continue;
+        const Texture* texture = cmd.texture ? cmd.texture : white;
+        Piece base;
+        std::memset(&base, 0, sizeof base);
+        base.texture = texture;
+        base.version = texture->version();
+        base.mode = static_cast<int32_t>(ModeOf(cmd, info));
+        base.nearest = texture->filter() == FilterMode::Point || texture->native_.nearest;
+        Box clip{0, 0, width_, height_};
+        base.clip[0] = base.clip[1] = base.clip[2] = base.clip[3] = -1;
+        if (cmd.clip >= 0) {
+            const IntRect& r = list.clips()[static_cast<size_t>(cmd.clip)];
+            base.clip[0] = r.x;
+            base.clip[1] = height_ - (r.y + r.height);
+            base.clip[2] = r.width;
+            base.clip[3] = r.height;
+            clip = {std::max(0, r.x), std::max(0, base.clip[1]), std::min(width_, r.x + r.width),
+                    std::min(height_, base.clip[1] + r.height)};
+        }
+        for (int t = info.first; t < info.first + info.count; t += 3) {
+            const size_t k = static_cast<size_t>(t / 3);
+            Piece& piece = pieces_[k];
+            piece = base;
+            float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            for (int j = 0; j < 3; ++j) {
+                const SDL_Vertex& v = scratch_[static_cast<size_t>(idx_[static_cast<size_t>(t + j)])];
+                piece.v[j] = v;
+                x0 = j ? std::min(x0, v.position.x) : v.position.x;
+                y0 = j ? std::min(y0, v.position.y) : v.position.y;
+                x1 = j ? std::max(x1, v.position.x) : v.position.x;
+                y1 = j ? std::max(y1, v.position.y) : v.position.y;
+            }
+            hashes_[k] = HashBytes(&piece, sizeof piece);
+            // A pixel's worth of margin around the triangle's bounds; far-off
+            // or broken coordinates cover the whole clip.
+            Box b = clip;
+            if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) &&
+                std::abs(x0) < 1e6f && std::abs(y0) < 1e6f && std::abs(x1) < 1e6f && std::abs(y1) < 1e6f) {
+                b.x0 = std::max(clip.x0, static_cast<int>(std::floor(x0)) - 1);
+                b.y0 = std::max(clip.y0, static_cast<int>(std::floor(y0)) - 1);
+                b.x1 = std::min(clip.x1, static_cast<int>(std::ceil(x1)) + 1);
+                b.y1 = std::min(clip.y1, static_cast<int>(std::ceil(y1)) + 1);
+            }
+            if (b.x1 <= b.x0 || b.y1 <= b.y0) b = {};
+            boxes_[k] = b;
+        }
+    }
+}
+
+void SdlRenderDevice::FindChanges() {
+    // Any pairing of triangles drawn the same in both frames, in the same
+    // order in each, leaves every pixel that no unpaired triangle touches as
+    // it was: it is covered by the same draws in the same order. The rest is
+    // the union of the unpaired triangles' boxes, old and new.
+    const size_t n = hashes_.size(), m = shownHashes_.size();
+    auto same = [&](size_t a, size_t b) {
+        return hashes_[a] == shownHashes_[b] && std::memcmp(&pieces_[a], &shownPieces_[b], sizeof(Piece)) == 0;
+    };
+    changed_.clear();
+    auto add = [this](const Box& b) {
+        if (b.x1 > b.x0 && b.y1 > b.y0) changed_.push_back(b);
+    };
+    size_t i = 0, j = 0;
+    while (i < n && j < m && same(i, j))
+        ++i, ++j;
+    size_t endNew = n, endOld = m;
+    while (endNew > i && endOld > j && same(endNew - 1, endOld - 1))
+        --endNew, --endOld;
+    while (i < endNew && j < endOld) {
+        if (same(i, j)) {
+            ++i, ++j;
+            continue;
+        }
+        size_t k = 1;
+        int found = 0;
+        for (; k <= kResyncWindow && !found; ++k) {
+            if (j + k < endOld && same(i, j + k))
+                found = 1; // old triangles no longer drawn
+            else if (i + k < endNew && same(i + k, j))
+                found = 2; // new ones drawn in between
+        }
+        --k;
+        if (found == 1) {
+            for (size_t t = j; t < j + k; ++t)
+                add(shownBoxes_[t]);
+            j += k;
+        } else if (found == 2) {
+            for (size_t t = i; t < i + k; ++t)
+                add(boxes_[t]);
+            i += k;
+        } else {
+            add(boxes_[i++]);
+            add(shownBoxes_[j++]);
+        }
+    }
+    for (; i < endNew; ++i)
+        add(boxes_[i]);
+    for (; j < endOld; ++j)
+        add(shownBoxes_[j]);
+}
+
+void SdlRenderDevice::CoverChanges() {
+    // Tiles about a sixty-fourth of the longer side: each changed box marks
+    // the tiles it touches, and runs of marked tiles in a row, stacked while
+    // the rows below have the same run, make the rectangles.
+    rects_.clear();
+    if (changed_.empty()) return;
+    const int tile = std::max(16, (std::max(width_, height_) + 63) / 64);
+    const int cols = (width_ + tile - 1) / tile, rows = (height_ + tile - 1) / tile;
+    tiles_.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
+    for (const Box& b : changed_)
+        for (int ty = b.y0 / tile; ty <= (b.y1 - 1) / tile && ty < rows; ++ty)
+            for (int tx = b.x0 / tile; tx <= (b.x1 - 1) / tile && tx < cols; ++tx)
+                tiles_[static_cast<size_t>(ty) * static_cast<size_t>(cols) + static_cast<size_t>(tx)] = 1;
+    size_t open = 0; // rects_[open..] end on the row above
+    for (int ty = 0; ty < rows; ++ty) {
+        const size_t before = rects_.size();
+        for (int tx = 0; tx < cols;) {
+            if (!tiles_[static_cast<size_t>(ty) * static_cast<size_t>(cols) + static_cast<size_t>(tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < cols && tiles_[static_cast<size_t>(ty) * static_cast<size_t>(cols) + static_cast<size_t>(end)])
+                ++end;
+            const int x = tx * tile, w = std::min(width_, end * tile) - x;
+            const int y = ty * tile, h = std::min(height_, (ty + 1) * tile) - y;
+            bool grown = false;
+            for (size_t r = open; r < before && !grown; ++r)
+                if (rects_[r].x == x && rects_[r].w == w && rects_[r].y + rects_[r].h == y) {
+                    rects_[r].h += h;
+                    grown = true;
+                }
+            if (!grown) rects_.push_back({x, y, w, h});
+            tx = end;
+        }
+        // Rectangles not grown on this row are closed: move the grown ones up to stay open.
+        std::vector<SDL_Rect>::iterator mid = std::stable_partition(
+            rects_.begin() + static_cast<std::ptrdiff_t>(open), rects_.end(),
+            [&](const SDL_Rect& r) { return r.y + r.h != std::min(height_, (ty + 1) * tile); });
+        open = static_cast<size_t>(mid - rects_.begin());
+    }
+}
+
+void SdlRenderDevice::DrawFrame(const Color& clear, const DrawList& list) {
+    showWhole_ = true;
+    if (!changesOnly_ || !OnSurface() || target_) {
+        Clear(clear);
+        Draw(list);
+        drawnRects_.assign(1, IntRect{0, 0, width_, height_});
+        return;
+    }
+    const Color32 c = Color32::From(clear);
+    const bool prepared = PrepareList(list);
+    if (prepared) {
+        ListPieces(list);
+    } else {
+        pieces_.clear();
+        hashes_.clear();
+        boxes_.clear();
+    }
+    const bool whole = wholeNext_.exchange(false) || !shownValid_ || shownWidth_ != width_ ||
+                       shownHeight_ != height_ || !(c == shownClear_);
+    double area = 0;
+    if (!whole) {
+        FindChanges();
+        CoverChanges();
+        for (const SDL_Rect& r : rects_)
+            area += static_cast<double>(r.w) * r.h;
+    }
+    const bool all = whole || area > kWholeShare * width_ * height_;
+    if (all) {
+        rects_.assign(1, SDL_Rect{0, 0, width_, height_});
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer_);
+        if (prepared) SubmitList(list, nullptr);
+    } else {
+        bool first = true;
+        for (const SDL_Rect& r : rects_) {
+            // The clear, in the rectangle only: a rectangle of it, written as it is.
+            SDL_RenderSetClipRect(renderer_, &r);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &r);
+            if (prepared) SubmitList(list, &r, first);
+            first = false;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    pieces_.swap(shownPieces_);
+    hashes_.swap(shownHashes_);
+    boxes_.swap(shownBoxes_);
+    shownValid_ = true;
+    shownClear_ = c;
+    shownWidth_ = width_;
+    shownHeight_ = height_;
+    showWhole_ = false;
+    drawnRects_.clear();
+    for (const SDL_Rect& r : rects_)
+        drawnRects_.push_back({r.x, height_ - (r.y + r.h), r.w, r.h});
 }
 
 std::shared_ptr<Texture> SdlRenderDevice::DrawToTexture(const Color& clear, const DrawList& list, int width,
@@ -794,6 +1177,28 @@ void SdlRenderDevice::Present() {
         SDL_RenderPresent(renderer_);
         SDL_SetRenderTarget(renderer_, target_);
         return;
+    }
+    if (keeps_ == Keeps::ShownByCopy && changesOnly_) {
+        // The back buffer stays as drawn: only the part drawn is shown, nothing when nothing changed.
+        // While the window changes size, frames are swapped whole (the buffer then follows the
+        // window) until two in a row are drawn at the size the window has.
+        int ww = 0, wh = 0;
+        const bool steady = presentedWidth_ == width_ && presentedHeight_ == height_ &&
+                            copy_.WindowSize(ww, wh) && ww == width_ && wh == height_;
+        presentedWidth_ = width_;
+        presentedHeight_ = height_;
+        const bool whole = showWhole_;
+        showWhole_ = true; // a frame drawn outside DrawFrame is shown whole
+        if (steady) {
+            if (whole) rects_.assign(1, SDL_Rect{0, 0, width_, height_});
+            if (rects_.empty()) return;
+            SDL_RenderFlush(renderer_);
+            for (const SDL_Rect& r : rects_)
+                copy_.Show(r.x, height_ - (r.y + r.h), r.w, r.h);
+            return;
+        }
+        shownValid_ = false; // a swap leaves the back buffer undefined
+        if (!whole && rects_.empty()) return; // nothing new to show
     }
     SDL_RenderPresent(renderer_);
     // Nothing throttles an invisible GL surface: without a wait, Mesa queues

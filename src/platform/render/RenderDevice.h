@@ -10,13 +10,13 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Image.h"
+#include "platform/render/DrawList.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 
 namespace engine {
 
-class DrawList;
 class Texture;
 
 // Where frames go: a window on the desktop, an invisible surface (tests,
@@ -114,6 +114,27 @@ class RenderDevice {
 
     virtual void Clear(const Color& color) = 0;
     virtual void Draw(const DrawList& list) = 0;
+    // A frame: `list` drawn over `clear`. A device that draws changes only
+    // (below) draws just the part where it differs from the frame before.
+    virtual void DrawFrame(const Color& clear, const DrawList& list) {
+        Clear(clear);
+        Draw(list);
+        drawnRects_.assign(1, IntRect{0, 0, width_, height_});
+    }
+    // Frames drawn only where they differ from the frame before: within the
+    // bounds of every triangle drawn differently (its old place and its new),
+    // and shown only there, so a frame where little moves costs little. Only
+    // where the surface is known to still hold the last frame when the next
+    // begins: an OpenGL window on a system that shows a part of its back
+    // buffer and leaves the buffer as it is (on by default there), or an
+    // invisible surface that is never swapped (off unless asked for). Every
+    // other surface draws whole frames, and turning this on is refused (false).
+    bool drawsChangesOnly() const { return changesOnly_; }
+    virtual bool SetDrawChangesOnly(bool on) { return !on; }
+    // The parts of the surface the last frame drew, in screen pixels (y up),
+    // not overlapping: one rectangle of all of it for a whole frame, a few
+    // for a part, none when nothing had changed.
+    const std::vector<IntRect>& lastDrawnRects() const { return drawnRects_; }
     // Uploads a texture now (at loading time) instead of at its first draw.
     virtual void Prepare(const Texture& texture) { (void)texture; }
     // Draws `list` over `clear` into a picture of the surface's size (or of
@@ -170,6 +191,8 @@ class RenderDevice {
     int height_ = 0;
     glm::vec2 pointScale_{1.0f, 1.0f};
     RenderStats stats_;
+    bool changesOnly_ = false;
+    std::vector<IntRect> drawnRects_;
 };
 
 } // namespace engine

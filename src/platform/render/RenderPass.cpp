@@ -427,9 +427,8 @@ void RenderPass::Render() {
         building_ = false;
         throw;
     }
-    device_.Clear(clear);
     device_.ResetStats();
-    device_.Draw(*list);
+    device_.DrawFrame(clear, *list);
     lastStats_ = device_.stats();
     ScreenCapture::WritePending(device_);
     device_.Present();
