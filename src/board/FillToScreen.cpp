@@ -1,6 +1,9 @@
 #include "board/FillToScreen.h"
 
+#include <fmt/format.h>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Sprite.h"
@@ -13,7 +16,13 @@ void FillToScreen::OnEnable() {
 }
 
 void FillToScreen::ResizeSpriteToScreen(engine::SpriteRenderer* sr) {
-    if (!sr) return;
+    if (!sr) {
+        engine::Log::ErrorOnce(GetInstanceID(),
+                               fmt::format("The background on {0} has no SpriteRenderer: it is "
+                                           "not stretched to the view",
+                                           gameObject()->name()));
+        return;
+    }
     engine::Transform* t = sr->transform();
     t->SetLocalScale({1.0f, 1.0f, 1.0f});
     // Without a picture or a camera there is nothing to measure against.

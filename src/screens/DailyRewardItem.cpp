@@ -76,7 +76,11 @@ engine::Color DailyRewardItem::TodayColor() const {
 }
 
 void DailyRewardItem::Get() {
-    if (!dailyReward) return;
+    if (!dailyReward) {
+        engine::Log::Error(fmt::format("The daily entry {0} was tapped before it was given its reward",
+                                       gameObject()->name()));
+        return;
+    }
     const auto* coins = dynamic_cast<const CoinDailyReward*>(dailyReward.get());
     bool running = false;
     std::shared_ptr<GameData> record;

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "model/DailyRewards.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Text.h"
 
 std::optional<std::vector<std::any>> DailyRewardView::GetData() {
@@ -41,7 +43,13 @@ Ticks DailyRewardView::WholeSeconds(Ticks span) {
 }
 
 void DailyRewardView::Update() {
-    if (!text) return;
+    if (!text) {
+        engine::Log::ErrorOnce(GetInstanceID(),
+                               fmt::format("The daily reward view on {0} has no countdown text: "
+                                           "the time to the next reward is not shown",
+                                           gameObject()->name()));
+        return;
+    }
     if (std::shared_ptr<DailyRewards> calendar = DailyRewards::Instance())
         text->SetText(FormatTimeSpan(WholeSeconds(calendar->TimeOffset())));
 }

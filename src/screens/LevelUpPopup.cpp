@@ -8,6 +8,7 @@
 #include "model/GameResource.h"
 #include "model/Logic.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Text.h"
 #include "screens/HudNames.h"
 #include "screens/RunningGame.h"
@@ -33,7 +34,10 @@ SecuredDouble LevelUpPopup::Bonus() const {
 
 void LevelUpPopup::Start() {
     const auto data = GameData();
-    if (!data) return;
+    if (!data) {
+        engine::Log::Error("The level-up popup opened without a running game: it shows no level");
+        return;
+    }
     if (level) level->SetText("LEVEL " + std::to_string(data->level + 1));
     if (bonus) bonus->SetText(Bonus().FormattedString());
     Report("level_start", data->level + 1);

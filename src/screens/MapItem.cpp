@@ -9,6 +9,7 @@
 #include "model/Theme.h"
 #include "model/ThemeResource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
@@ -77,7 +78,11 @@ void MapItem::UpdateUI(View* v, const std::any& data) {
 }
 
 void MapItem::OnClick() {
-    if (!theme) return;
+    if (!theme) {
+        engine::Log::Error(
+            fmt::format("The map entry {0} was tapped before it was given its theme", gameObject()->name()));
+        return;
+    }
     WorldMapPopup* popup = GetComponentInParent<WorldMapPopup>();
 
     if (IsCurrent(theme.get())) {

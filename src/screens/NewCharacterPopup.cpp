@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "audio/SoundManager.h"
 #include "board/BoardAssets.h"
 #include "foundation/EventDispatcher.h"
@@ -11,6 +13,7 @@
 #include "model/Theme.h"
 #include "model/ThemeResource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "screens/NewAreaPopup.h"
@@ -34,10 +37,18 @@ std::shared_ptr<GameData> NewCharacterPopup::GameData() const {
 void NewCharacterPopup::Start() {
     const auto data = GameData();
     const auto theme = CurrentTheme();
-    if (!data || !theme) return;
+    if (!data || !theme) {
+        engine::Log::Error("The new president's popup opened without a running game: it shows nobody");
+        return;
+    }
     const int v = data->ValueMax();
     const auto record = theme->SquareExpression(v);
-    if (!record) return;
+    if (!record) {
+        engine::Log::Error(
+            fmt::format("The new president's popup finds no president {0} in {1}: it shows nobody",
+                        static_cast<long long>(v) + 1, theme->name));
+        return;
+    }
     if (name) name->SetText(record->name);
     if (info) info->SetText("PRESIDENT " + record->info);
     if (index) index->SetText(std::to_string(static_cast<long long>(v) + 1));

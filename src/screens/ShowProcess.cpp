@@ -1,7 +1,10 @@
 #include "screens/ShowProcess.h"
 
+#include <fmt/format.h>
+
 #include "foundation/EventDispatcher.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 
 void ShowProcess::Start() {
@@ -15,6 +18,12 @@ void ShowProcess::OnDestroy() {
 }
 
 void ShowProcess::Handle(const std::any& data) {
-    if (!process) return;
+    if (!process) {
+        engine::Log::ErrorOnce(GetInstanceID(),
+                               fmt::format("The progress bar on {0} has no Image: its progress "
+                                           "is not shown",
+                                           gameObject()->name()));
+        return;
+    }
     process->SetFillAmount(std::any_cast<float>(data));
 }

@@ -14,6 +14,7 @@
 #include "model/SavedRecords.h"
 #include "foundation/GameServices.h"
 #include "model/ThemeResource.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "screens/RunningGame.h"
@@ -162,7 +163,12 @@ void StatisticsTracker::TakeBoard() {
 
 void StatisticsTracker::OnCoins(const std::any& payload) {
     const auto* amount = std::any_cast<SecuredDouble>(&payload);
-    if (!amount) return;
+    if (!amount) {
+        engine::Log::ErrorOnce(GetInstanceID(),
+                               "The statistics were sent a change of coins that is not an amount: "
+                               "coins earned are not counted");
+        return;
+    }
     const double now = amount->Value();
     const auto data = screens::RunningGameData();
     // A change of another board than the one last seen (a board being built)

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include "foundation/GameServices.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/render/Screen.h"
 #include "platform/sdk/DeviceBridge.h"
 #include "platform/ui/CanvasScaler.h"
@@ -62,7 +64,13 @@ void Device::Override(std::optional<bool> notch, std::optional<bool> tablet) {
 // ---- SafeArea ------------------------------------------------------------------------
 
 engine::ui::RectTransform* SafeArea::Rect() const {
-    return dynamic_cast<engine::ui::RectTransform*>(transform());
+    auto* rt = dynamic_cast<engine::ui::RectTransform*>(transform());
+    if (!rt)
+        engine::Log::ErrorOnce(GetInstanceID(),
+                               fmt::format("The safe area on {0} has no RectTransform: it keeps "
+                                           "clear of nothing",
+                                           gameObject()->name()));
+    return rt;
 }
 
 void SafeArea::Remember(engine::ui::RectTransform* rt) {

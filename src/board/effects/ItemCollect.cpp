@@ -1,9 +1,11 @@
 #include "board/effects/ItemCollect.h"
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include "board/effects/Collector.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Sprite.h"
@@ -18,7 +20,13 @@ void ItemCollect::Initialize(::Collector* owner, std::shared_ptr<engine::Sprite>
     collector = owner;
     icon = std::move(picture);
     target = goal;
-    if (!image) return;
+    if (!image) {
+        // Once for the collector: its items are copies of one template.
+        engine::Log::ErrorOnce(
+            owner ? owner->GetInstanceID() : GetInstanceID(),
+            fmt::format("The collected item {0} has no image: it flies unseen", gameObject()->name()));
+        return;
+    }
     image->SetSprite(icon ? icon : (owner ? owner->iconDefault : nullptr));
     image->SetNativeSize();
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <mutex>
+#include <set>
+#include <utility>
 
 #include "platform/core/PrintableText.h"
 
@@ -12,6 +15,8 @@ std::mutex g_mutex;
 std::vector<LogCapture*> g_captures;
 bool g_verbose = false;
 bool g_quiet = false;
+// What ErrorOnce has written: (who, the message's hash).
+std::set<std::pair<std::uint64_t, std::size_t>> g_written;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -44,6 +49,13 @@ void Log::Warning(std::string_view message) {
     Write(LogLevel::Warning, message);
 }
 void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
+void Log::ErrorOnce(std::uint64_t who, std::string_view message) {
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_written.emplace(who, std::hash<std::string_view>{}(message)).second) return;
+    }
     Write(LogLevel::Error, message);
 }
 void Log::SetVerbose(bool verbose) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ class Log {
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
+    // An error found again on every frame or event (a component missing a part it
+    // was built with) is written once for `who` (an object's instance id: never
+    // reused, so another object with the same fault still reports it).
+    static void ErrorOnce(std::uint64_t who, std::string_view message);
 
     static void SetVerbose(bool verbose);
     static bool Verbose();
