@@ -11,6 +11,7 @@
 #include "audio/SoundController.h"
 #include "audio/SoundManager.h"
 #include "foundation/EventDispatcher.h"
+#include "foundation/GameServices.h"
 #include "foundation/IPlayerPrefs.h"
 #include "foundation/PlayerOptions.h"
 #include "platform/audio/Audio.h"
@@ -60,7 +61,6 @@ class AudioTest : public ::testing::Test {
     }
     ~AudioTest() override {
         app.reset();
-        IPlayerPrefs::Close();
         engine::Resources::Clear();
         engine::Log::SetQuiet(false);
     }
@@ -97,6 +97,8 @@ class AudioTest : public ::testing::Test {
     }
 
     TempDir dir;
+    // The run's game services, dropped before the folder: the store is saved while it is there.
+    GameServices services;
     engine::LogCapture log;
     std::unique_ptr<engine::Application> app;
 };

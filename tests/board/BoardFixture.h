@@ -25,6 +25,7 @@
 #include "foundation/CommandProcess.h"
 #include "foundation/EventDispatcher.h"
 #include "foundation/GameManager.h"
+#include "foundation/GameServices.h"
 #include "foundation/IPlayerPrefs.h"
 #include "foundation/MainThreadDispatcher.h"
 #include "foundation/Settings.h"
@@ -210,7 +211,6 @@ class BoardTest : public ::testing::Test {
         app.reset();
         engine::Input::Reset();
         engine::Tween::KillAll();
-        IPlayerPrefs::Close();
         engine::Resources::Clear();
         engine::Log::SetQuiet(false);
     }
@@ -342,6 +342,8 @@ class BoardTest : public ::testing::Test {
     }
 
     TempDir dir;
+    // The run's game services, dropped before the folder: the store is saved while it is there.
+    GameServices services;
     std::unique_ptr<engine::Application> app;
     engine::Camera* camera = nullptr;
     Game* game = nullptr;

@@ -14,6 +14,7 @@
 #include "audio/SoundManager.h"
 #include "board/effects/SkeletonGraphic.h"
 #include "board/effects/TransferEffect.h"
+#include "foundation/GameServices.h"
 #include "foundation/IPlayerPrefs.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/SkeletonData.h"
@@ -142,7 +143,6 @@ class EffectsTest : public ::testing::Test {
         pass.reset();
         app.reset();
         engine::Tween::KillAll();
-        IPlayerPrefs::Close();
         engine::Resources::Clear();
         engine::Log::SetQuiet(false);
     }
@@ -186,6 +186,8 @@ class EffectsTest : public ::testing::Test {
     }
 
     TempDir dir;
+    // The run's game services, dropped before the folder: the store is saved while it is there.
+    GameServices services;
     std::unique_ptr<engine::RenderDevice> device;
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<engine::RenderPass> pass;

@@ -9,7 +9,6 @@
 class DesktopWindowTest : public ::testing::Test {
   protected:
     void SetUp() override { IPlayerPrefs::OpenInMemory(); }
-    void TearDown() override { IPlayerPrefs::Close(); }
 };
 
 TEST_F(DesktopWindowTest, KeepsThePlacementAcrossAStore) {

@@ -89,7 +89,6 @@ TEST(PlayerOptionsTest, VolumesAreHeldToPercentsAndMotionDefaultsToFull) {
     EXPECT_EQ(PlayerOptions::MusicVolume(), 0);
     PlayerOptions::SetReducedMotion(true);
     EXPECT_TRUE(PlayerOptions::ReducedMotion());
-    IPlayerPrefs::Close();
 }
 
 } // namespace

@@ -50,7 +50,6 @@ class GameManagerTest : public SceneTest {
         for (EventKey k : {EventKey::MANAGER_INIT, EventKey::MANAGER_STARTGAME, EventKey::MANAGER_WIN})
             EventDispatcher::Instance().RemoveListener(k);
         g_journal = nullptr;
-        GameManager::SetState(GameState::None);
     }
 
     static NamedManager* MakeManager(engine::GameObject* go, const std::string& tag) {

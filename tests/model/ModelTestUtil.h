@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/EventDispatcher.h"
+#include "foundation/GameServices.h"
 #include "foundation/IPlayerPrefs.h"
 #include "model/DailyRewards.h"
 #include "model/GameResource.h"
@@ -40,7 +41,6 @@ class ModelTest : public ::testing::Test {
         engine::Random::InitState(7);
     }
     void TearDown() override {
-        IPlayerPrefs::Close();
         engine::Resources::Clear();
         DailyRewards::SetClock({});
     }
@@ -48,6 +48,8 @@ class ModelTest : public ::testing::Test {
     ThemeResource& themes() { return ThemeResource::Require(); }
 
     TempDir dir;
+    // The run's game services, dropped before the folder: the store is saved while it is there.
+    GameServices services;
 };
 
 // Records every raise of the listed keys, in order, with its payload.

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "foundation/GameServices.h"
 #include "foundation/IPlayerPrefs.h"
 #include "foundation/Settings.h"
 #include "model/QuestProgress.h"
@@ -18,8 +19,9 @@ using testing::HasSubstr;
 class PrefsTest : public ::testing::Test {
   protected:
     void SetUp() override { IPlayerPrefs::Open(dir.path()); }
-    void TearDown() override { IPlayerPrefs::Close(); }
     TempDir dir;
+    // The run's game services, dropped before the folder: the store is saved while it is there.
+    GameServices services;
 };
 
 TEST_F(PrefsTest, TypedValuesAndDefaults) {
@@ -109,10 +111,8 @@ TEST_F(PrefsTest, GameFlagsAndRateAddress) {
     EXPECT_FALSE(Settings::NewPresident());
 
     std::vector<std::string> opened;
-    auto saved = AppSettings::openUrl();
     AppSettings::openUrl() = [&](const std::string& address) { opened.push_back(address); };
     Settings::Rate();
-    AppSettings::openUrl() = saved;
     EXPECT_EQ(opened,
               std::vector<std::string>{AppSettings::storeHost + "details?id=" + AppSettings::applicationId});
     EXPECT_EQ(opened[0], "https://play.google.com/store/apps/details?id=com.halvane.presidium");

@@ -21,6 +21,7 @@
 #include "board/SquareView.h"
 #include "board/SubGame.h"
 #include "foundation/GameManager.h"
+#include "foundation/GameServices.h"
 #include "foundation/IPlayerPrefs.h"
 #include "foundation/Settings.h"
 #include "model/BackgroundData.h"
@@ -136,7 +137,6 @@ class ScreenTest : public ::testing::Test {
         engine::Tween::KillAll();
         engine::AnalyticsSdk::Reset();
         engine::Resources::Clear();
-        IPlayerPrefs::Close();
         engine::Log::SetQuiet(false);
     }
 
@@ -176,6 +176,8 @@ class ScreenTest : public ::testing::Test {
     }
 
     TempDir dir;
+    // The run's game services, dropped before the folder: the store is saved while it is there.
+    GameServices services;
     engine::LogCapture log;
     engine::Application app;
     StackUI* stack = nullptr;

@@ -14,6 +14,7 @@
 #include "content/templates/HudTemplates.h"
 #include "foundation/EventDispatcher.h"
 #include "foundation/GameManager.h"
+#include "foundation/GameServices.h"
 #include "foundation/IPlayerPrefs.h"
 #include "foundation/Settings.h"
 #include "model/GameData.h"
@@ -77,7 +78,6 @@ class HudTemplateTest : public ::testing::Test {
     ~HudTemplateTest() override {
         engine::Tween::KillAll();
         engine::Resources::Clear();
-        IPlayerPrefs::Close();
         engine::Log::SetQuiet(false);
     }
 
@@ -134,6 +134,8 @@ class HudTemplateTest : public ::testing::Test {
     }
 
     TempDir dir;
+    // The run's game services, dropped before the folder: the store is saved while it is there.
+    GameServices services;
     engine::LogCapture log;
     engine::Application app;
     StackUI* stack = nullptr;

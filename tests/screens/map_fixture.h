@@ -29,6 +29,7 @@
 #include "content/templates/SettingsTemplates.h"
 #include "content/templates/TutorialTemplates.h"
 #include "foundation/GameManager.h"
+#include "foundation/GameServices.h"
 #include "foundation/IPlayerPrefs.h"
 #include "foundation/Settings.h"
 #include "model/DailyRewards.h"
@@ -113,7 +114,6 @@ class ScreenFlowTest : public ::testing::Test {
         content::templates::RegisterDailyTemplates();
         content::templates::RegisterSettingsTemplates();
         content::templates::RegisterRateTemplates();
-        savedOpenUrl = AppSettings::openUrl();
         AppSettings::openUrl() = [this](const std::string& address) { opened.push_back(address); };
         GameManager::SetState(GameState::None);
         // Consent given, unless a test asks for the first start's panel.
@@ -122,12 +122,10 @@ class ScreenFlowTest : public ::testing::Test {
 
     ~ScreenFlowTest() override {
         app.reset();
-        AppSettings::openUrl() = savedOpenUrl;
         DailyRewards::SetClock({});
         engine::Input::Reset();
         engine::Tween::KillAll();
         engine::Resources::Clear();
-        IPlayerPrefs::Close();
         engine::Log::SetQuiet(false);
     }
 
@@ -255,6 +253,8 @@ class ScreenFlowTest : public ::testing::Test {
     }
 
     TempDir dir;
+    // The run's game services, dropped before the folder: the store is saved while it is there.
+    GameServices services;
     engine::LogCapture log;
     std::unique_ptr<engine::Application> app;
     StackUI* stack = nullptr;
@@ -267,7 +267,6 @@ class ScreenFlowTest : public ::testing::Test {
         for (int i = 0; i < go->transform()->childCount(); ++i)
             Collect(go->transform()->GetChild(i)->gameObject(), name, last);
     }
-    std::function<void(const std::string&)> savedOpenUrl;
 };
 
 } // namespace maptest

@@ -17,10 +17,7 @@ namespace {
 
 class DeviceTest : public uitest::UiFixture {
   protected:
-    ~DeviceTest() override {
-        Device::Override(std::nullopt);
-        engine::Screen::Reset();
-    }
+    ~DeviceTest() override { engine::Screen::Reset(); }
 };
 
 TEST_F(DeviceTest, CanvasMatchFollowsTheScreensAspect) {

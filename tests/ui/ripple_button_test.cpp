@@ -41,7 +41,6 @@ class RippleButtonTest : public UiTest {
         button->onClick.AddListener([this] { ++clicks; });
         Frames(1); // the button starts: its resting scale is taken
     }
-    ~RippleButtonTest() override { IPlayerPrefs::Close(); }
 
     float Scale() const { return button->transform()->localScale().x; }
     void Down() { button->OnPointerDown(pointer); }

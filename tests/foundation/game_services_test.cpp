@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/CommandProcess.h"
+#include "foundation/EventDispatcher.h"
+#include "foundation/GameManager.h"
+#include "foundation/GameServices.h"
+#include "foundation/IPlayerPrefs.h"
+#include "foundation/PlayerOptions.h"
+#include "foundation/SceneFixture.h"
+#include "foundation/Settings.h"
+#include "platform/core/GameObject.h"
+#include "platform/storage/PrefsStore.h"
+#include "platform/storage/StorageTestUtil.h"
+
+namespace {
+
+class HeldCommand : public Command {
+  public:
+    void Execute() override {}
+};
+
+// What one run leaves behind in each kind of state the services hold.
+void LeaveARun(GameManager* manager, int& raised) {
+    IPlayerPrefs::OpenInMemory();
+    IPlayerPrefs::SetInt("COINS_SEEN", 7);
+    PlayerOptions::SetNumberNotation(Notation::Scientific);
+    EventDispatcher::Instance().AddListener(EventKey::DO_MERGE, Halvane::Common::ListenerId::Tagged(&raised, 1),
+                                            EventDispatcher::PlainCallback([&raised] { ++raised; }));
+    ASSERT_TRUE(CommandProcess::Instance().ExecuteCommand(std::make_shared<HeldCommand>()));
+    GameManager::SetState(GameState::Playing);
+    GameServices::Current().InstanceOf<GameManager>() = manager;
+    AppSettings::openUrl() = nullptr;
+}
+
+class GameServicesTest : public SceneTest {};
+
+TEST_F(GameServicesTest, TwoRunsOneAfterTheOtherShareNothing) {
+    auto* manager = engine::GameObject::Create("Manager")->AddComponent<GameManager>();
+    int raised = 0;
+    {
+        GameServices first;
+        LeaveARun(manager, raised);
+        EXPECT_EQ(PlayerOptions::NumberNotation(), Notation::Scientific);
+    }
+    GameServices second;
+    EXPECT_FALSE(IPlayerPrefs::IsOpen());
+    IPlayerPrefs::OpenInMemory();
+    EXPECT_FALSE(IPlayerPrefs::HasKey("COINS_SEEN"));
+    EXPECT_EQ(PlayerOptions::NumberNotation(), Notation::Letters);
+    EventDispatcher::Instance().Dispatch(EventKey::DO_MERGE);
+    EXPECT_EQ(raised, 0);
+    EXPECT_FALSE(CommandProcess::Instance().HasCommandPrcessing());
+    EXPECT_EQ(CommandProcess::Instance().CommandCount(), 0);
+    EXPECT_TRUE(GameManager::IsState(GameState::None));
+    EXPECT_FALSE(GameServices::Current().InstanceOf<GameManager>());
+    EXPECT_TRUE(AppSettings::openUrl());
+}
+
+TEST_F(GameServicesTest, TheNewestLiveServicesAreCurrentAndDroppingOneGivesBackTheOneItShadowed) {
+    GameServices& outside = GameServices::Current();
+    auto outer = std::make_unique<GameServices>();
+    EXPECT_EQ(&GameServices::Current(), outer.get());
+    auto middle = std::make_unique<GameServices>();
+    auto inner = std::make_unique<GameServices>();
+    EXPECT_EQ(&GameServices::Current(), inner.get());
+    // Out of order: the chain closes over the gap.
+    middle.reset();
+    EXPECT_EQ(&GameServices::Current(), inner.get());
+    inner.reset();
+    EXPECT_EQ(&GameServices::Current(), outer.get());
+    outer.reset();
+    EXPECT_EQ(&GameServices::Current(), &outside);
+}
+
+// Each records its end; `reach` is reached from the destructor, as teardown code reaches services.
+struct Ends {
+    std::vector<std::string> order;
+};
+Ends* g_ends = nullptr;
+struct Early {
+    int value = 1;
+    ~Early() { g_ends->order.push_back("early"); }
+};
+struct MadeWhileGoing {
+    ~MadeWhileGoing() { g_ends->order.push_back("made while going"); }
+};
+struct Late {
+    ~Late() {
+        // Made before this one: still there.
+        g_ends->order.push_back("late sees early " + std::to_string(GameServices::Current().Get<Early>().value));
+        GameServices::Current().Get<MadeWhileGoing>();
+    }
+};
+
+TEST_F(GameServicesTest, ObjectsGoInReverseOrderOfMakingAndOneMadeWhileTheyGoGoesToo) {
+    Ends ends;
+    g_ends = &ends;
+    {
+        GameServices services;
+        services.Get<Early>().value = 5;
+        services.Get<Late>();
+        EXPECT_EQ(services.Find<MadeWhileGoing>(), nullptr);
+    }
+    g_ends = nullptr;
+    // The one made while they go is the newest: it goes next, before the earlier ones.
+    EXPECT_EQ(ends.order, (std::vector<std::string>{"late sees early 5", "made while going", "early"}));
+}
+
+TEST_F(GameServicesTest, DroppingTheServicesSavesWhatThePlayerEarned) {
+    TempDir dir;
+    {
+        GameServices run;
+        IPlayerPrefs::Open(dir.path());
+        IPlayerPrefs::SetInt("COINS", 1234);
+        // Only in the store's memory until a commit.
+        EXPECT_TRUE(IPlayerPrefs::Store().HasPendingChanges());
+    }
+    GameServices next;
+    IPlayerPrefs::Open(dir.path());
+    EXPECT_EQ(IPlayerPrefs::GetInt("COINS"), 1234);
+}
+
+} // namespace
