@@ -2,13 +2,15 @@
 // OpenGL (offscreen driver), where each of the game's popups is opened once,
 // one after the other, as a player would meet them (each shown for a second,
 // then closed, the board running between). Every frame of the run is timed to
-// the end of its drawing; nothing is opened beforehand.
+// the end of its drawing, a popup's showing inside its first frame (as from a
+// tap); nothing is opened beforehand.
 //
 // Counters: worst_ms, the slowest single frame of the run (openings
 // included); first_ms, the median over the popups of the slowest of each
 // one's first ten frames; board_p50_ms, the median frame of the board in the
 // same run, the anchor; worst_popup, the index in the list below of the popup
-// whose opening held the slowest frame (-1: the board's own).
+// whose opening held the slowest frame (-1: the board's own; one past the
+// list: the merge into a new level that ends the run).
 // PRESIDIUM_FIRST_OPEN_PHASES=1 prints every frame over 16.7 ms: the popup, the
 // frame's place after the opening, its wall ms and its thread CPU per step.
 #include <benchmark/benchmark.h>
@@ -25,7 +27,9 @@
 #include <vector>
 
 #include "board/BoardPopups.h"
+#include "content/GameOptions.h"
 #include "game_fixture.h"
+#include "platform/core/Time.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderPass.h"
 #include "screens/DailyRewardPopup.h"
@@ -45,8 +49,8 @@ template <class T> void ShowPaused() {
 
 const std::vector<std::function<void()>>& Openings() {
     static const std::vector<std::function<void()>> list{
-        BoardPopups::ShowNewCharacter, ShowPaused<LevelUpPopup>,   ShowPaused<PresidentsPopup>,
-        ShowPaused<WorldMapPopup>,     ShowPaused<SettingsPopup>,  ShowPaused<DailyRewardPopup>,
+        BoardPopups::ShowNewCharacter, ShowPaused<LevelUpPopup>,      ShowPaused<PresidentsPopup>,
+        ShowPaused<WorldMapPopup>,     ShowPaused<SettingsPopup>,     ShowPaused<DailyRewardPopup>,
         BoardPopups::ShowWin,          BoardPopups::ShowPresidentMax,
     };
     return list;
@@ -65,17 +69,37 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Game seconds into the run when the merge's drag begins: after the popups.
+constexpr double kMergeAt = 22.0;
+
+// The board seeded with a second piece of its highest level (cell 15, beside cell 11's).
+void SecondOfTheTopLevel(const std::filesystem::path& dir) {
+    IPlayerPrefs::Open(dir);
+    const std::string key = ThemeResource::Require().CurrentTheme()->dataName;
+    std::shared_ptr<GameData> d = IPlayerPrefs::Get<GameData>(key);
+    d->board->data[15]->Set(d->board->data[11]->Value(), Square::Type::Active);
+    IPlayerPrefs::Set(key, *d);
+    IPlayerPrefs::Close();
+}
+
 void FirstOpenings(benchmark::State& state) {
     std::vector<double> worst, first, board;
     std::vector<int> worstAt;
     for (auto _ : state) {
         bench_game::DataDir dir;
         bench_game::SeedPlayedGame(dir.path());
+        SecondOfTheTopLevel(dir.path());
         bench_game::Renderer gl(false);
         engine::Log::SetQuiet(true);
         std::unique_ptr<GameSession> session;
         try {
-            session = std::make_unique<GameSession>(bench_game::Options(dir.path(), 1080, 1920), GameSession::Extra{});
+            // Pictures drawn on workers as in a window.
+            GameSession::Extra extra;
+            extra.redrawInBackground = true;
+            // After the popups: the two pieces of the highest level merge into one never seen in the run.
+            extra.script = ParseScript(std::to_string(kMergeAt) + " drag 15 11\n");
+            session =
+                std::make_unique<GameSession>(bench_game::Options(dir.path(), 1080, 1920), std::move(extra));
         } catch (const std::exception& e) {
             engine::Log::SetQuiet(false);
             state.SkipWithError(e.what());
@@ -89,16 +113,22 @@ void FirstOpenings(benchmark::State& state) {
         const bool phases = std::getenv("PRESIDIUM_FIRST_OPEN_PHASES") != nullptr;
         session->app().SetProfiling(phases);
         int sinceOpening = 0;
-        auto frame = [&](int popup, bool opening) {
+        // `before` runs inside the timed frame: a popup is shown from a tap,
+        // within the frame that handles it, so building it counts there.
+        auto frame = [&](int popup, bool opening, const std::function<void()>& before = {}) {
             const auto t0 = Clock::now();
+            if (before) before();
+            const double showMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             session->Step(1.0f / 60.0f);
             Finish(r);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             if (phases && ms > 16.7) {
                 const engine::FrameProfile& p = session->app().lastProfile();
                 std::fprintf(stderr, "popup %d frame %d: %.1f ms;", popup, sinceOpening, ms);
+                if (showMs >= 0.5) std::fprintf(stderr, " show %.1f", showMs);
                 for (int k = 0; k < engine::FrameProfile::kSteps; ++k)
-                    if (p.ms[k] >= 0.5) std::fprintf(stderr, " %s %.1f", engine::FrameProfile::Name(k), p.ms[k]);
+                    if (p.ms[k] >= 0.5)
+                        std::fprintf(stderr, " %s %.1f", engine::FrameProfile::Name(k), p.ms[k]);
                 std::fprintf(stderr, "\n");
             }
             ++sinceOpening;
@@ -116,11 +146,11 @@ void FirstOpenings(benchmark::State& state) {
         for (int i = 0; i < 60; ++i)
             frame(-1, false);
         for (size_t p = 0; p < Openings().size(); ++p) {
-            Openings()[p]();
             sinceOpening = 0;
             double slowest = 0;
             for (int i = 0; i < 60; ++i) {
-                const double ms = frame(static_cast<int>(p), true);
+                const double ms =
+                    frame(static_cast<int>(p), true, i == 0 ? Openings()[p] : std::function<void()>{});
                 if (i < 10) slowest = std::max(slowest, ms);
             }
             firsts.push_back(slowest);
@@ -128,6 +158,16 @@ void FirstOpenings(benchmark::State& state) {
             for (int i = 0; i < 60; ++i)
                 frame(static_cast<int>(p), false);
         }
+        // The merge: its frames count as a first time (the new level's figure
+        // is composed then), up to the script's moment and two seconds after.
+        const int merge = static_cast<int>(Openings().size());
+        sinceOpening = 0;
+        double slowest = 0;
+        while (engine::Time::time() < kMergeAt + 2.0) {
+            const double ms = frame(merge, true);
+            if (engine::Time::time() >= kMergeAt) slowest = std::max(slowest, ms);
+        }
+        firsts.push_back(slowest);
         worst.push_back(runWorst);
         worstAt.push_back(runWorstAt);
         first.push_back(Median(firsts));

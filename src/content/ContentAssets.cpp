@@ -7,6 +7,7 @@
 #include <future>
 #include <list>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -152,8 +153,11 @@ struct State {
     bool effectsTaken = false;
     // How the composed pictures are put together again, by id.
     std::map<std::string, ContentAssets::Composer> composers;
+    // Sizes of pictures learned ahead of their first showing, by id.
+    std::map<std::string, std::pair<int, int>> foreseen;
     // Last, so that the drawings still running finish before the library goes.
     std::list<Redraw> redraws;
+    std::future<std::vector<std::pair<std::string, std::pair<int, int>>>> foreseeing;
 };
 
 // What a worker hands over: the picture, its edges bled as every texture's
@@ -213,7 +217,8 @@ void StartRedraws(State& s) {
         if (r.image.valid() || r.sprite.expired()) continue;
         if (auto composer = s.composers.find(r.id); composer != s.composers.end())
             // A copy: the worker must not share the map's entry with the main thread.
-            r.image = std::async(engine::BackgroundLaunch(), RecomposedImage, std::cref(*s.art), composer->second);
+            r.image =
+                std::async(engine::BackgroundLaunch(), RecomposedImage, std::cref(*s.art), composer->second);
         else
             r.image = std::async(engine::BackgroundLaunch(), RedrawnImage, std::cref(*s.art), r.id);
         ++running;
@@ -241,7 +246,8 @@ void ContentAssets::Initialize(const Options& options) {
         static_cast<std::size_t>(std::llround(static_cast<double>(kArtBudgetAtReference) * area)));
     if (options.sound) {
         s->effects = std::async(engine::BackgroundLaunch(), [] { return Synthesize(false); }).share();
-        if (options.music) s->music = std::async(engine::BackgroundLaunch(), [] { return Synthesize(true); }).share();
+        if (options.music)
+            s->music = std::async(engine::BackgroundLaunch(), [] { return Synthesize(true); }).share();
     }
     Held() = std::move(s);
 }
@@ -272,6 +278,56 @@ void ContentAssets::DeliverRedrawn() {
         it = s.redraws.erase(it);
     }
     StartRedraws(s);
+    if (s.foreseeing.valid() &&
+        s.foreseeing.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) {
+        try {
+            for (auto& [id, size] : s.foreseeing.get())
+                s.foreseen.emplace(std::move(id), size);
+        } catch (const std::exception& e) {
+            // Only lost foresight: those pictures are drawn at once when asked for.
+            engine::Log::Warning(std::string("Sprite sizes: ") + e.what());
+        }
+    }
+}
+
+std::vector<std::string> ContentAssets::ScreenPictureIds() {
+    std::vector<std::string> ids = Get().art->Ids();
+    std::erase_if(ids, [](const std::string& id) {
+        const bool figure = id.starts_with("president/") && !id.ends_with("/icon");
+        return figure || id.starts_with("area/") || id.starts_with("curtain/");
+    });
+    return ids;
+}
+
+void ContentAssets::Foresee(std::vector<std::string> ids) {
+    State& s = Get();
+    if (!s.options.redrawInBackground || !engine::kThreadsAvailable || s.foreseeing.valid()) return;
+    std::erase_if(ids, [&s](const std::string& id) { return s.foreseen.count(id) > 0; });
+    if (ids.empty()) return;
+    s.foreseeing = std::async(
+        engine::BackgroundLaunch(),
+        [&art = *s.art](const std::vector<std::string>& wanted) {
+            std::vector<std::pair<std::string, std::pair<int, int>>> sizes;
+            for (const std::string& id : wanted) {
+                try {
+                    const engine::Image image = art.Render(id);
+                    sizes.emplace_back(id, std::make_pair(image.width, image.height));
+                } catch (const std::exception&) {
+                    // An id the catalog cannot draw is drawn (and reported) when asked for.
+                }
+            }
+            return sizes;
+        },
+        std::move(ids));
+}
+
+bool ContentAssets::Foreseen(const std::string& id) {
+    return Get().foreseen.count(id) > 0;
+}
+
+bool ContentAssets::Foreseeing() {
+    State& s = Get();
+    return s.foreseeing.valid();
 }
 
 std::size_t ContentAssets::PendingRedraws() {
@@ -316,13 +372,17 @@ std::shared_ptr<engine::Sprite> MakeSprite(State& s, const SpriteKey& key, const
                                            const std::function<engine::Image()>& draw) {
     const glm::vec2 pivot(key.second.first, key.second.second);
     std::shared_ptr<engine::Sprite> sprite;
-    auto shape = s.sprites.letGo.extract(key);
-    if (shape && s.options.redrawInBackground) {
+    std::optional<std::pair<int, int>> size;
+    if (auto shape = s.sprites.letGo.extract(key))
+        size = shape.mapped();
+    else if (auto ahead = s.foreseen.find(key.first); ahead != s.foreseen.end() && !s.art->Holds(key.first))
+        // A first showing: drawn ahead of nothing else, like a picture let go.
+        size = ahead->second;
+    if (size && s.options.redrawInBackground) {
         // Edges are bled by the worker; the blank needs none.
         engine::TextureOptions options;
         options.bleedEdges = false;
-        auto texture =
-            engine::Texture::Create(engine::Image(shape.mapped().first, shape.mapped().second), options);
+        auto texture = engine::Texture::Create(engine::Image(size->first, size->second), options);
         sprite =
             engine::Sprite::Create(std::move(texture), {}, pivot, ContentAssets::PixelsPerUnit(), border);
         s.redraws.push_back(Redraw{sprite, key.first, {}});

@@ -93,6 +93,21 @@ class ContentAssets {
     static void DeliverRedrawn();
     // Pictures being drawn again or waiting for a worker.
     static std::size_t PendingRedraws();
+    // The pictures the screens show (the library's own but the areas', the
+    // curtains' and the figures' parts and poses, which the board draws at
+    // start-up or composes itself).
+    static std::vector<std::string> ScreenPictureIds();
+    // Learns the sizes of these pictures ahead of need, each drawn once on one
+    // worker thread (its pixels not kept), so that the first showing of a
+    // screen gets them as it gets a picture let go: at once, blank at their
+    // size, drawn on workers while the frames go on. Only when pictures are
+    // drawn again in the background and threads exist (a browser build
+    // without them draws at once, as before); call DeliverRedrawn every frame.
+    static void Foresee(std::vector<std::string> ids);
+    // Pictures whose size is known ahead (learned, or let go), and whether the
+    // learning is still going on.
+    static bool Foreseen(const std::string& id);
+    static bool Foreseeing();
     // Every sprite made since Initialize that is still alive (checks that
     // nothing outlives the run, or a screen that showed it).
     static std::vector<std::weak_ptr<engine::Sprite>> LiveSprites();

@@ -1,6 +1,5 @@
 #include "content/GameScene.h"
 
-
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -48,7 +47,6 @@
 #include "devtools/DevTools.h"
 #include "foundation/GameManager.h"
 #include "foundation/MainThreadDispatcher.h"
-#include "screens/StatisticsTracker.h"
 #include "model/GameData.h"
 #include "model/IArray.h"
 #include "model/Square.h"
@@ -71,6 +69,7 @@
 #include "platform/ui/RectTransform.h"
 #include "screens/BackKey.h"
 #include "screens/HudNames.h"
+#include "screens/StatisticsTracker.h"
 #include "screens/UIManager.h"
 #include "services/GameFacebook.h"
 #include "ui/ReScaleCanvas.h"
@@ -134,9 +133,7 @@ class HeapTrim : public engine::Copyable<HeapTrim> {
         TrimIfWorthIt(FreeWorthTrimming);
     }
 
-    static void TrimIfWorthIt(std::size_t freeBytes) {
-        engine::ReturnFreeHeap(freeBytes);
-    }
+    static void TrimIfWorthIt(std::size_t freeBytes) { engine::ReturnFreeHeap(freeBytes); }
 
   private:
     float waited_ = 0.0f;
@@ -166,6 +163,11 @@ class ClosedScreens : public engine::Copyable<ClosedScreens> {
         }
         onBoard_ = board;
         if (board) KeepBoardFigures(*game->SubGame()->GameData());
+        if (board && !foreseen_) {
+            // Once the board is up: the screens' pictures come without a stall on their first showing.
+            foreseen_ = true;
+            content::ContentAssets::Foresee(content::ContentAssets::ScreenPictureIds());
+        }
     }
 
   private:
@@ -187,6 +189,7 @@ class ClosedScreens : public engine::Copyable<ClosedScreens> {
     }
 
     bool onBoard_ = false;
+    bool foreseen_ = false;
     std::vector<int> levels_; // kept between frames for its storage
 };
 
@@ -398,8 +401,8 @@ extern "C" const char* presidium_probe(const char* ui) {
             const std::optional<glm::vec2> at = CellScreenPoint(static_cast<int>(i));
             const ::Square* square = views[i] ? views[i]->Square().get() : nullptr;
             const bool piece = square && square->CanShowModel();
-            out += fmt::format("{}{{\"x\":{},\"y\":{},\"level\":{},\"type\":{}}}", i ? "," : "", at ? at->x : -1.0f,
-                               at ? at->y : -1.0f, piece ? square->Value() : -1,
+            out += fmt::format("{}{{\"x\":{},\"y\":{},\"level\":{},\"type\":{}}}", i ? "," : "",
+                               at ? at->x : -1.0f, at ? at->y : -1.0f, piece ? square->Value() : -1,
                                square ? static_cast<int>(square->SquareType()) : 0);
         }
     }

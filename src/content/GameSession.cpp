@@ -1,6 +1,5 @@
 #include "content/GameSession.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -21,9 +20,9 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Heap.h"
-#include "platform/core/Threads.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Threads.h"
 #include "platform/input/Input.h"
 #include "platform/render/Browser.h"
 #include "platform/render/ParticleSystem.h"
@@ -35,6 +34,7 @@
 #include "platform/sdk/Sdk.h"
 #include "platform/storage/PrefsStore.h"
 #include "platform/storage/StoreBackup.h"
+#include "ui/MonoFrame.h"
 
 namespace {
 constexpr std::size_t kTextBudgetAtReference = std::size_t{8} << 20;
@@ -92,7 +92,8 @@ struct GameSession::Impl {
     // Logs how the last backup went once it is done (where no thread can be
     // had, it is made here); starts the next when due.
     void PollBackup(bool wait) {
-        if (backup.valid() && (wait || backup.wait_for(std::chrono::seconds(0)) != std::future_status::timeout)) {
+        if (backup.valid() &&
+            (wait || backup.wait_for(std::chrono::seconds(0)) != std::future_status::timeout)) {
             const std::string problem = backup.get();
             if (!problem.empty()) engine::Log::Warning(problem);
         }
@@ -108,6 +109,7 @@ struct GameSession::Impl {
         engine::Resources::Clear();
         // The game's state of this run, in reverse order of making: the templates, the content
         // (before the device and the sound it draws and plays with), the store last, saved.
+        MonoFrame::SetOpeningWait(nullptr);
         services.reset();
         // So are the rendered strings: the cache outlives the scene, and restarts would add to it.
         engine::TextCache::Instance().Clear();
@@ -175,6 +177,9 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
         content.redrawInBackground = !options.headless || extra.redrawInBackground;
         content.pictureCacheDir = extra.pictureCacheDir;
         content::ContentAssets::Initialize(content);
+        // A popup's pictures drawn on workers are in before its panel grows.
+        if (content.redrawInBackground)
+            MonoFrame::SetOpeningWait([] { return content::ContentAssets::PendingRedraws() > 0; });
         // Strings no label shows any more are kept within a budget scaled like the pictures:
         // the engine's default suits a desktop, and a long session shows ever new coin amounts.
         engine::TextCache::Instance().SetBudget(static_cast<std::size_t>(

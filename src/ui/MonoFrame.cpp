@@ -1,7 +1,9 @@
 #include "ui/MonoFrame.h"
 
-#include "platform/anim/Tween.h"
+#include <chrono>
+
 #include "foundation/PlayerOptions.h"
+#include "platform/anim/Tween.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 
@@ -15,7 +17,16 @@ engine::ui::CanvasGroup* PanelGroup(engine::Transform* panel, bool create) {
     return group;
 }
 
+std::function<bool()>& OpeningWait() {
+    static std::function<bool()> waiting;
+    return waiting;
+}
+
 } // namespace
+
+void MonoFrame::SetOpeningWait(std::function<bool()> waiting) {
+    OpeningWait() = std::move(waiting);
+}
 
 MonoFrame::MonoFrame(const MonoFrame& other)
     : engine::Copyable<MonoFrame>(other), fadeC(other.fadeC), mainC(other.mainC) {}
@@ -58,7 +69,37 @@ void MonoFrame::Resume() {
 void MonoFrame::OnEnable() {
     // A frame paused while closing opens again and may be closed again.
     closing_ = false;
-    if (mainC && PlayerOptions::ReducedMotion()) {
+    if (fadeC) {
+        engine::Tween::Kill(fadeC.get());
+        fadeC->SetColor(fadeC->color().WithAlpha(0.0f));
+        engine::Tween::Fade(fadeC.get(), FadeAlpha, OpenTime);
+    }
+    if (!mainC) return;
+    if (!OpeningWait()) {
+        OpenPanel();
+        return;
+    }
+    engine::Tween::Kill(mainC.get());
+    if (engine::ui::CanvasGroup* group = PanelGroup(mainC.get(), PlayerOptions::ReducedMotion())) {
+        engine::Tween::Kill(group);
+        group->SetAlpha(PlayerOptions::ReducedMotion() ? 0.0f : 1.0f);
+    }
+    mainC->SetLocalScale(glm::vec3(PlayerOptions::ReducedMotion() ? 1.0f : 0.0f));
+    opening_ = StartRoutine(OpenWhenReady());
+}
+
+engine::Routine MonoFrame::OpenWhenReady() {
+    // By the end of its first frame the panel's content has asked for its pictures.
+    co_await engine::EndOfFrame{};
+    // Real time: the pictures come from workers, whatever the frames' pace.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(MaxOpeningWait);
+    while (OpeningWait() && OpeningWait()() && std::chrono::steady_clock::now() < until)
+        co_await engine::NextFrame{};
+    OpenPanel();
+}
+
+void MonoFrame::OpenPanel() {
+    if (PlayerOptions::ReducedMotion()) {
         // The panel fades in where it stands: nothing grows or overshoots.
         engine::Tween::Kill(mainC.get());
         mainC->SetLocalScale(glm::vec3(1.0f));
@@ -66,7 +107,7 @@ void MonoFrame::OnEnable() {
         engine::Tween::Kill(group);
         group->SetAlpha(0.0f);
         engine::Tween::Fade(group, 1.0f, OpenTime);
-    } else if (mainC) {
+    } else {
         engine::Tween::Kill(mainC.get());
         if (engine::ui::CanvasGroup* group = PanelGroup(mainC.get(), false)) {
             engine::Tween::Kill(group);
@@ -75,16 +116,17 @@ void MonoFrame::OnEnable() {
         mainC->SetLocalScale(glm::vec3(0.0f));
         engine::Tween::Scale(mainC.get(), 1.0f, OpenTime).SetEase(engine::Ease::OutBack);
     }
-    if (fadeC) {
-        engine::Tween::Kill(fadeC.get());
-        fadeC->SetColor(fadeC->color().WithAlpha(0.0f));
-        engine::Tween::Fade(fadeC.get(), FadeAlpha, OpenTime);
-    }
 }
 
 void MonoFrame::OnCloseButtonClicked() {
     if (closing_ || dismissed_) return;
     closing_ = true;
+    if (opening_) {
+        // Closed before its panel opened: nothing to scale out.
+        StopRoutine(opening_);
+        Dismiss();
+        return;
+    }
     if (fadeC) {
         engine::Tween::Kill(fadeC.get());
         engine::Tween::Fade(fadeC.get(), 0.0f, CloseTime);

@@ -1,8 +1,10 @@
 #pragma once
 #include <any>
+#include <functional>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
 #include "ui/IFrame.h"
@@ -17,6 +19,14 @@ class MonoFrame : public engine::Copyable<MonoFrame>, public IFrame {
     static constexpr float CloseTime = 0.2f;
     static constexpr float FadeAlpha = 0.8f;
     static constexpr float ClosedScale = 0.5f;
+    // Real seconds a panel waits at most for its pictures before it opens.
+    static constexpr float MaxOpeningWait = 0.25f;
+
+    // Set, a panel opening keeps closed through its first frame and then for
+    // as long as `waiting` says so (pictures being drawn on workers), at most
+    // MaxOpeningWait, so that it grows in whole; the backdrop dims at once.
+    // Unset (the default), a panel opens at once.
+    static void SetOpeningWait(std::function<bool()> waiting);
 
     MonoFrame() = default;
     // A copy is a new frame: it belongs to no stack and is neither closing nor dismissed.
@@ -47,6 +57,10 @@ class MonoFrame : public engine::Copyable<MonoFrame>, public IFrame {
     void OnEnable() override;
 
   private:
+    void OpenPanel();
+    engine::Routine OpenWhenReady();
+    engine::RoutineHandle opening_;
+
     // The listener is usually a scene component: held weakly so that a
     // destroyed stack reads as no listener.
     IFrameListener* listener_ = nullptr;

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "UiTestFixture.h"
@@ -252,3 +254,53 @@ TEST_F(FrameStackTest, InstanceIsTheSceneStackUntilItIsDestroyed) {
 }
 
 } // namespace
+
+// With an opening wait set (pictures drawn on workers), a panel stays closed
+// through its first frame and while the wait holds, then grows as usual; the
+// backdrop dims at once; a wait that never ends lets it open after its
+// longest wait; a frame closed before its panel opened goes at once.
+TEST_F(FrameStackTest, OpeningWaitKeepsThePanelClosedUntilItsPicturesAreIn) {
+    bool waiting = true;
+    MonoFrame::SetOpeningWait([&waiting] { return waiting; });
+    struct Reset {
+        ~Reset() { MonoFrame::SetOpeningWait(nullptr); }
+    } reset;
+
+    BetaPopup* beta = ShowFrame<BetaPopup>(false, true);
+    ASSERT_NE(beta, nullptr);
+    Frames(3);
+    EXPECT_EQ(PanelScale(beta), 0.0f);
+    EXPECT_GT(beta->fadeC->color().a, 0.0f);
+    waiting = false;
+    Frames(1);
+    Run(0.3f);
+    EXPECT_NEAR(PanelScale(beta), 1.0f, 1e-4f);
+
+    // Nothing pending: the first frame still passes closed, the next grows.
+    BetaPopup* again = ShowFrame<BetaPopup>(true, false);
+    ASSERT_NE(again, nullptr);
+    Frames(1);
+    EXPECT_EQ(PanelScale(again), 0.0f);
+    Frames(1);
+    EXPECT_GT(PanelScale(again), 0.0f);
+
+    waiting = true;
+    GammaPopup* gamma = ShowFrame<GammaPopup>(false, true);
+    ASSERT_NE(gamma, nullptr);
+    Frames(2);
+    std::this_thread::sleep_for(std::chrono::duration<float>(MonoFrame::MaxOpeningWait));
+    Frames(1);
+    Run(MonoFrame::OpenTime + 0.05f);
+    EXPECT_NEAR(PanelScale(gamma), 1.0f, 1e-4f);
+
+    AlphaPopup* alpha = ShowFrame<AlphaPopup>(false, true);
+    ASSERT_NE(alpha, nullptr);
+    Frames(1);
+    engine::Ref<MonoFrame> alphaRef(alpha);
+    waiting = false;
+    alpha->OnCloseButtonClicked();
+    UntilGone(alphaRef, 3);
+    EXPECT_FALSE(alphaRef);
+    Run(0.3f);
+    EXPECT_NEAR(PanelScale(gamma), 1.0f, 1e-4f) << "the frame below is resumed and opens as usual";
+}

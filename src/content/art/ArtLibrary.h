@@ -129,6 +129,8 @@ class ArtLibrary {
     engine::Image Render(const std::string& id) const;
     // Whether `id` names a picture of this catalog (draws nothing).
     bool Has(const std::string& id) const;
+    // Whether the picture `id` is kept now (Take hands it over without drawing).
+    bool Holds(const std::string& id) const { return cache_.count(id) > 0; }
     // Draws every listed picture that is not kept yet, on up to `threads` threads
     // at once (0: one per core), and keeps them; the same pixels as Get().
     // President part, pose and icon ids draw the whole figure. Throws
