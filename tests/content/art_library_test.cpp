@@ -202,6 +202,25 @@ TEST(ArtLibrary, ABudgetKeepsTheRecentPicturesAndTakeHandsThemOver) {
     EXPECT_EQ(lib.Take("president/alba/2/part/head").rgba, plain.Get("president/alba/2/part/head").rgba);
 }
 
+// What a Prefetch drew stays, whatever the budget, until it is asked for once:
+// drawn ahead for the first screen, it must not be let go before that screen
+// takes it. Asked for, it is kept and let go like any other.
+TEST(ArtLibrary, APrefetchOutlivesTheBudgetUntilAskedFor) {
+    ArtLibrary lib(art_test::Catalog(), kScale), plain(art_test::Catalog(), kScale);
+    lib.SetBudget(1);
+    lib.Prefetch({"area/alba/0/bg", "area/alba/0/tile", "president/alba/4/pose"}, 2);
+    lib.Get("plate/0");
+    EXPECT_EQ(lib.cachedCount(), 4u);
+    EXPECT_EQ(lib.Get("area/alba/0/bg").rgba, plain.Get("area/alba/0/bg").rgba);
+    EXPECT_EQ(lib.Rig("alba", 4).parts.size(), plain.Rig("alba", 4).parts.size());
+    lib.Get("plate/1");
+    EXPECT_EQ(lib.cachedCount(), 2u); // the one just drawn, and the tile nobody asked for
+    const size_t tile = lib.Take("area/alba/0/tile").rgba.size();
+    EXPECT_EQ(tile, plain.Get("area/alba/0/tile").rgba.size());
+    lib.ReleaseDownTo(0);
+    EXPECT_EQ(lib.cachedCount(), 0u);
+}
+
 // Letting go down to a size keeps the most recently asked for within it, down
 // to nothing at zero, and leaves the budget as it was; what went is drawn
 // again with the same pixels.

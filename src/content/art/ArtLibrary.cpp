@@ -309,7 +309,10 @@ const PresidentModel& ArtLibrary::Model(int theme, int level) {
 }
 
 void ArtLibrary::Touch(const std::string& key) {
-    if (auto it = uses_.find(key); it != uses_.end()) recent_.splice(recent_.begin(), recent_, it->second.at);
+    if (auto it = uses_.find(key); it != uses_.end()) {
+        recent_.splice(recent_.begin(), recent_, it->second.at);
+        it->second.waiting = false;
+    }
 }
 
 void ArtLibrary::Kept(const std::string& key, size_t bytes) {
@@ -328,18 +331,25 @@ void ArtLibrary::Forget(const std::string& key) {
 }
 
 void ArtLibrary::Trim() {
-    if (budget_ > 0) DropOldestWhile(budget_, 1);
+    if (budget_ > 0) DropOldestWhile(budget_, 1, true);
 }
 
 void ArtLibrary::ReleaseDownTo(size_t bytes) {
-    DropOldestWhile(bytes, 0);
+    DropOldestWhile(bytes, 0, false);
 }
 
 // Drops the least recently asked for while more than `limit` bytes are kept and
-// more than `keep` entries.
-void ArtLibrary::DropOldestWhile(size_t limit, size_t keep) {
-    while (keptBytes_ > limit && recent_.size() > keep) {
-        const std::string key = recent_.back();
+// more than `keep` entries; with `spareWaiting`, not what a Prefetch drew and
+// nothing has asked for yet (else the budget could throw it away unused).
+void ArtLibrary::DropOldestWhile(size_t limit, size_t keep, bool spareWaiting) {
+    if (keptBytes_ <= limit || recent_.size() <= keep) return;
+    // Oldest first, the `keep` newest left out.
+    std::vector<std::string> candidates;
+    size_t left = recent_.size() - keep;
+    for (auto it = recent_.rbegin(); left > 0; ++it, --left)
+        if (!spareWaiting || !uses_.at(*it).waiting) candidates.push_back(*it);
+    for (const std::string& key : candidates) {
+        if (keptBytes_ <= limit) break;
         Forget(key);
         if (key[0] == '#') {
             const auto slash = key.find('/');
@@ -443,11 +453,14 @@ void ArtLibrary::Prefetch(const std::vector<std::string>& ids, unsigned threads)
     for (auto& e : errors)
         if (e) std::rethrow_exception(e);
     for (size_t i = 0; i < figures.size(); ++i) {
-        Kept(FigureKey(figures[i].first, figures[i].second), Bytes(*builtFigures[i]));
+        const std::string key = FigureKey(figures[i].first, figures[i].second);
+        Kept(key, Bytes(*builtFigures[i]));
+        uses_[key].waiting = true;
         models_.emplace(figures[i], std::move(builtFigures[i]));
     }
     for (size_t i = 0; i < pictures.size(); ++i) {
         Kept(pictures[i], builtPictures[i].rgba.size());
+        uses_[pictures[i]].waiting = true;
         cache_.emplace(pictures[i], std::move(builtPictures[i]));
     }
     Trim();

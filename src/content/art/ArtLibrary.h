@@ -153,8 +153,8 @@ class ArtLibrary {
     // Bytes of the pictures and figures kept.
     size_t cachedBytes() const { return keptBytes_; }
     // Keeps at most about `bytes` of pictures and figures, dropping the least
-    // recently asked for first (the one just drawn always stays); 0, the
-    // default, keeps everything.
+    // recently asked for first (the one just drawn always stays, and so does
+    // what Prefetch drew until it is asked for); 0, the default, keeps everything.
     void SetBudget(size_t bytes);
     size_t budget() const { return budget_; }
     // Drops the least recently asked for until at most `bytes` are kept (the
@@ -188,13 +188,14 @@ class ArtLibrary {
     void Kept(const std::string& key, size_t bytes);
     void Forget(const std::string& key);
     void Trim();
-    void DropOldestWhile(size_t limit, size_t keep);
+    void DropOldestWhile(size_t limit, size_t keep, bool spareWaiting);
 
     std::unordered_map<std::string, engine::Image> cache_;
     std::map<std::pair<int, int>, std::unique_ptr<PresidentModel>> models_;
     struct Use {
         std::list<std::string>::iterator at;
         size_t bytes = 0;
+        bool waiting = false; // drawn by Prefetch, not asked for since
     };
     std::list<std::string> recent_;
     std::unordered_map<std::string, Use> uses_;
