@@ -3,9 +3,11 @@
 # `key F11`) fills the screen and gives the window back, the next start opens
 # the window as the last one left it, a size on the command line wins over
 # it, a click that brings the window back to the front is a click in the
-# game, and a start without a sound card keeps the sound library's own error
-# lines off the terminal.
-#   window_test.sh PROGRAM
+# game, a start without a sound card keeps the sound library's own error
+# lines off the terminal, and a frame drawn and shown only where it changed
+# leaves on the screen what the whole frame would (RENDER_TESTS, the render
+# tests' program, in a window of its own).
+#   window_test.sh PROGRAM [RENDER_TESTS]
 set -eu
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -79,4 +81,12 @@ with_x sh "$here/focus_click.sh" "$program" "$work" ||
 # The sound library's own error lines never reach the terminal.
 SDL_AUDIODRIVER=alsa run
 if grep -q '^ALSA lib' "$work/log"; then fail "the sound library printed its errors"; fi
+if [ -n "${2:-}" ]; then
+    with_x "$2" --gtest_filter='ChangedRegionWindow.*' >"$work/frames.log" 2>&1 || {
+        cat "$work/frames.log" >&2
+        fail "a frame shown in part left other pixels on the screen than the whole frame"
+    }
+    ! grep -q "no display" "$work/frames.log" || fail "the frames test found no display"
+    grep -E "OK |SKIPPED" "$work/frames.log" >&2 || :
+fi
 echo "window test: passed"

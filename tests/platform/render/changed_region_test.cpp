@@ -3,14 +3,19 @@
 // compares the pixels with the next frame drawn whole.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
 #include "render_test_util.h"
+#include "shown_pixels.h"
 
 using namespace engine;
 
@@ -172,6 +177,50 @@ TEST(ChangedRegionUnknownSurface, ASurfaceThatCannotTellWhatItHoldsDrawsWholeFra
         device->Present();
         EXPECT_EQ(device->lastDrawnRects(), (std::vector<IntRect>{{0, 0, kW, kH}}));
     }
+    device.reset();
+    Screen::Reset();
+}
+
+
+// In a real window (an X server of the test's own, tests/desktop/window_test.sh):
+// what the window shows after a frame drawn and shown only where it changed.
+TEST(ChangedRegionWindow, TheWindowShowsWhatAWholeFrameShows) {
+    if (!RenderDevice::CanShowWindow()) GTEST_SKIP() << "no display";
+    DisplayOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.resizable = false;
+    o.highDpi = false;
+    std::unique_ptr<RenderDevice> device;
+    try {
+        device = RenderDevice::Create(o);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << e.what();
+    }
+    if (!device->drawsChangesOnly()) GTEST_SKIP() << "this window shows whole frames only";
+    ASSERT_EQ(device->width(), kW);
+    Scene s;
+    auto frame = [&] {
+        SDL_PumpEvents(); // the window's own events (shown, uncovered) make a frame whole
+        device->DrawFrame(s.clear, s.List());
+        device->Present();
+    };
+    for (int i = 0; i < 10; ++i) // the window mapped and settled
+        frame();
+    s.x = 24;
+    s.cornerY = 20; // changes in the lower half only: a part shown upside down would miss them
+    frame();
+    int area = 0;
+    for (const IntRect& r : device->lastDrawnRects())
+        area += r.width * r.height;
+    EXPECT_GT(area, 0);
+    EXPECT_LT(area, kW * kH) << "drawn whole: nothing shown in part";
+    const Image shown = ReadShownPixels(device->window(), device->width(), device->height());
+    ASSERT_FALSE(shown.empty()) << "the window's pixels could not be read";
+    device->Clear(s.clear);
+    device->Draw(s.List());
+    const Image whole = device->ReadPixels();
+    EXPECT_EQ(WorstDifference(shown, whole), 0);
     device.reset();
     Screen::Reset();
 }
