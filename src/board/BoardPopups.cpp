@@ -3,8 +3,9 @@
 #include <any>
 #include <optional>
 
-#include "platform/core/Log.h"
+#include "foundation/GameServices.h"
 #include "foundation/IPlayerPrefs.h"
+#include "platform/core/Log.h"
 #include "screens/AwayPopup.h"
 #include "screens/NewCharacterPopup.h"
 #include "screens/PrivacyStatement.h"
@@ -16,9 +17,11 @@
 
 namespace {
 
+struct PopupObserver {
+    std::function<void(const std::string&)> observe;
+};
 std::function<void(const std::string&)>& Observer() {
-    static std::function<void(const std::string&)> observer;
-    return observer;
+    return GameServices::Current().Get<PopupObserver>().observe;
 }
 
 void Report(const std::string& typeName) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "foundation/GameServices.h"
 #include "foundation/IPlayerPrefs.h"
 #include "model/ModelAssets.h"
 #include "platform/core/Log.h"
@@ -14,9 +15,12 @@ namespace {
 constexpr Ticks kHour = std::chrono::duration_cast<Ticks>(std::chrono::hours(1));
 constexpr Ticks kDay = std::chrono::duration_cast<Ticks>(std::chrono::hours(24));
 
+// The calendar's own clock of this run, when one is set.
+struct CalendarClock {
+    std::function<DateTime()> now;
+};
 std::function<DateTime()>& Clock() {
-    static std::function<DateTime()> clock;
-    return clock;
+    return GameServices::Current().Get<CalendarClock>().now;
 }
 
 } // namespace

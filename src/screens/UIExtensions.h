@@ -35,8 +35,4 @@ class UIExtensions {
     // time, until within 0.01 of the position found at the first step.
     static engine::Routine ScrollToCenterSmooth(engine::ui::ScrollRect* scrollRect,
                                                 engine::ui::RectTransform* target, float speed);
-
-  private:
-    // Scratch space for corner queries.
-    static glm::vec3 corners[4];
 };

@@ -207,7 +207,6 @@ class BoardTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        BoardPopups::SetObserver({});
         app.reset();
         engine::Input::Reset();
         engine::Tween::KillAll();

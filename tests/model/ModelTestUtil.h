@@ -42,7 +42,6 @@ class ModelTest : public ::testing::Test {
     }
     void TearDown() override {
         engine::Resources::Clear();
-        DailyRewards::SetClock({});
     }
 
     ThemeResource& themes() { return ThemeResource::Require(); }

@@ -122,7 +122,6 @@ class ScreenFlowTest : public ::testing::Test {
 
     ~ScreenFlowTest() override {
         app.reset();
-        DailyRewards::SetClock({});
         engine::Input::Reset();
         engine::Tween::KillAll();
         engine::Resources::Clear();
