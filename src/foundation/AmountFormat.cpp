@@ -47,7 +47,7 @@ std::string FormatAmount(double value, Notation notation) {
     if (!std::isfinite(value)) return "Infinity or NaN";
     if (notation == Notation::Letters || std::fabs(value) < 1000.0) {
         const SecuredDouble amount(value);
-        return amount.ToString(SecuredDouble::unitFinder(value), "0.##");
+        return amount.ToString(SecuredDouble::unitFinder()(value), "0.##");
     }
     return PowerForm(value, notation == Notation::Engineering);
 }

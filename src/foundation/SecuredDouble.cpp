@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/GameServices.h"
 #include "foundation/PlayerOptions.h"
 
 namespace {
@@ -41,7 +42,15 @@ const std::vector<Unit> SecuredDoubleUnits::Unit1::units = MakeUnit1();
 const Unit SecuredDoubleUnits::Unit1::Infinity{0, "(VeryBIG)"};
 const Unit SecuredDoubleUnits::Unit1::Zero{0, ""};
 
-SecuredDoubleUnits::UnitFinder SecuredDoubleUnits::unitFinder = &Unit0::Find;
+namespace {
+struct UnitTable {
+    SecuredDoubleUnits::UnitFinder find = &SecuredDoubleUnits::Unit0::Find;
+};
+} // namespace
+
+SecuredDoubleUnits::UnitFinder SecuredDoubleUnits::unitFinder() {
+    return GameServices::Current().Get<UnitTable>().find;
+}
 
 Unit SecuredDoubleUnits::Unit0::Find(double value) {
     // floor(log10) of 0 is -inf and of NaN is NaN; the saturating conversion
@@ -64,7 +73,7 @@ Unit SecuredDoubleUnits::Unit1::Find(double value) {
 }
 
 void SecuredDoubleUnits::SetUnit(int u) {
-    unitFinder = u == 0 ? &Unit0::Find : &Unit1::Find;
+    GameServices::Current().Get<UnitTable>().find = u == 0 ? &Unit0::Find : &Unit1::Find;
 }
 
 namespace secured_detail {

@@ -26,8 +26,9 @@ struct SecuredDoubleUnits {
     };
     using UnitFinder = Unit (*)(double);
 
+    // The unit table of this run (the first unless SetUnit chose the other).
     static void SetUnit(int u);
-    static UnitFinder unitFinder;
+    static UnitFinder unitFinder();
 };
 
 struct SecuredDoubleKind : secured_detail::KindDefaults {

@@ -176,7 +176,7 @@ template <class Kind> class SecuredNumber : public Kind::Extras {
         return secured_detail::UnitText(Value(), unit, format, info);
     }
     secured_detail::AmountUnit FindUnit() const requires Kind::kAmountText {
-        return Kind::Extras::unitFinder(Value());
+        return Kind::Extras::unitFinder()(Value());
     }
     // The label text of coins, prices and bonuses in the player's notation:
     // "1.23K", "4.5M", "2aa" (letters), "1.50e15" (scientific), "15.0e15" (engineering).
