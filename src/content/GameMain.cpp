@@ -17,6 +17,7 @@
 #include "content/art/Gallery.h"
 #include "content/sound/Sound.h"
 #include "content/sound/Wav.h"
+#include "devtools/FrameBench.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignals.h"
@@ -163,6 +164,7 @@ int RunGame(const GameOptions& options) {
             pacer.EndFrame();
         }
     } else {
+        if (options.frameBench > 0) FrameBench::Install(app, session->device(), options.frameBench);
         engine::FrameLoop::RunRealTime(app);
     }
     // A run that ended early (quit from a script) still leaves its last frame.

@@ -65,6 +65,8 @@ std::string OptionsUsage(const std::string& program) {
         "  --screenshot FILE   write the last frame to FILE (PNG) at the end of the run\n"
         "  --screenshots DIR   folder of the developer screenshot series\n"
         "  --gallery DIR       write every picture (PNG) and sound (WAV) to DIR and exit\n"
+        "  --frame-bench N     with --dev, in a window: a popup every 2 s over the board; prints\n"
+        "                      the times of N frames (after 180 to warm up) and quits\n"
         "  --verbose           print information lines of the log\n"
         "  --backups           list the backups of the saved game\n"
         "  --restore NAME      restore the backup NAME (the saved game as it is is backed up first)\n"
@@ -168,6 +170,10 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--import") {
             o.importFile = take(a);
             if (o.importFile.empty()) throw OptionsError("option --import needs a file");
+        } else if (a == "--frame-bench") {
+            const std::string v = take(a);
+            if (!ParseInt(v, o.frameBench) || o.frameBench < 1 || o.frameBench > 1000000)
+                throw OptionsError(fmt::format("--frame-bench: '{0}' is not a number of frames from 1 to 1000000", v));
         } else if (a == "--verbose") {
             noValue(a);
             o.verbose = true;
@@ -180,6 +186,10 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
     const int tools = (o.listBackups ? 1 : 0) + (o.restoreName.empty() ? 0 : 1) + (o.exportFile.empty() ? 0 : 1) +
                       (o.importFile.empty() ? 0 : 1);
     if (tools > 1) throw OptionsError("--backups, --restore, --export and --import go one at a time");
+    // The benchmark opens popups nobody earned: a developer's run, in the real frame loop of a window.
+    if (o.frameBench > 0 && !o.dev) throw OptionsError("--frame-bench needs --dev");
+    if (o.frameBench > 0 && (o.headless || o.secondsGiven))
+        throw OptionsError("--frame-bench runs in a window until it is done: not with --headless or --seconds");
     return o;
 }
 

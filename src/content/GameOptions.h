@@ -23,6 +23,7 @@ struct GameOptions {
     std::string screenshotFile;
     std::string screenshotsDir;     // developer screenshot series
     std::string galleryDir;
+    int frameBench = 0;             // with --dev: frames of the frame benchmark's scene to measure
     bool verbose = false;
     bool help = false;
     // The saved-game tools, run instead of the game (at most one a run).

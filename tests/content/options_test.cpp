@@ -24,6 +24,7 @@ TEST(OptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o.screenshotFile, "a.png");
     EXPECT_EQ(o.screenshotsDir, "shots");
     EXPECT_EQ(o.galleryDir, "g");
+    EXPECT_EQ(ParseOptions({"--dev", "--frame-bench=600"}).frameBench, 600);
 }
 
 TEST(OptionsTest, RejectsBadArguments) {
@@ -32,6 +33,9 @@ TEST(OptionsTest, RejectsBadArguments) {
         {"--seconds", "0"}, {"--seconds", "nan"}, {"--mute=1"}, {"stray"}, {"--data-dir="},
         // An empty value (an unset variable in a launcher's line) is no file to use.
         {"--script", ""}, {"--screenshot="}, {"--screenshots", ""}, {"--gallery", ""},
+        // The frame benchmark: a developer's windowed run of a sane length.
+        {"--frame-bench", "600"}, {"--dev", "--frame-bench", "0"}, {"--dev", "--frame-bench", "1e3"},
+        {"--dev", "--headless", "--frame-bench", "600"}, {"--dev", "--seconds", "5", "--frame-bench", "600"},
     };
     for (const auto& args : bad) EXPECT_THROW(ParseOptions(args), OptionsError) << args[0];
 }

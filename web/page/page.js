@@ -34,6 +34,12 @@
     },
     onAbort: function (what) { fail('The game stopped: ' + what + '. Reload the page to play on.'); },
   };
+  // A developer's harness driving the browser (the frame benchmark) may name
+  // more arguments before the page runs; nothing a visit brings (its address
+  // least of all) reaches the command line.
+  if (Array.isArray(window.presidiumExtraArguments)) {
+    Module.arguments = Module.arguments.concat(window.presidiumExtraArguments.map(String));
+  }
   window.addEventListener('error', function (e) {
     if (!window.presidiumStarted) fail('The game could not start: ' + e.message);
   });

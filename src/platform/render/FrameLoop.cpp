@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <utility>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
@@ -66,6 +70,17 @@ void FramePacer::EndFrame(int fps) {
     }
 }
 
+namespace {
+FrameLoop::Watcher& TheWatcher() {
+    static FrameLoop::Watcher watcher;
+    return watcher;
+}
+} // namespace
+
+void FrameLoop::Watch(Watcher watcher) {
+    TheWatcher() = std::move(watcher);
+}
+
 #if defined(__EMSCRIPTEN__)
 namespace {
 
@@ -88,8 +103,22 @@ void PageFrame(void* arg) {
         return;
     }
     const double start = emscripten_get_now();
-    loop->app->Step(loop->pacer.BeginFrame());
-    loop->ms[static_cast<std::size_t>(loop->frames) % loop->ms.size()] = emscripten_get_now() - start;
+    try {
+        loop->app->Step(loop->pacer.BeginFrame());
+    } catch (const std::exception& e) {
+        // As the desktop program ends with its one line: the page says why the game stopped.
+        std::fprintf(stderr, "presidium: %s\n", e.what());
+        emscripten_cancel_main_loop();
+        EM_ASM(
+            {
+                if (Module.onAbort) Module.onAbort(UTF8ToString($0));
+            },
+            e.what());
+        return;
+    }
+    const double stepMs = emscripten_get_now() - start;
+    loop->ms[static_cast<std::size_t>(loop->frames) % loop->ms.size()] = stepMs;
+    if (TheWatcher()) TheWatcher()(stepMs);
     if (++loop->frames == 1) {
         EM_ASM({
             if (Module.onFirstFrame) Module.onFirstFrame();
@@ -129,9 +158,17 @@ int64_t FrameLoop::RunRealTime(Application& app) {
     FramePacer pacer;
     int64_t frames = 0;
     while (!app.hasQuit()) {
-        app.Step(pacer.BeginFrame());
+        const float dt = pacer.BeginFrame();
+        const auto start = std::chrono::steady_clock::now();
+        app.Step(dt);
         ++frames;
-        pacer.EndFrame(FramePacer::WantedFrameRate(app));
+        if (TheWatcher()) {
+            TheWatcher()(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            pacer.EndFrame(FramePacer::FrameRate());
+        } else {
+            pacer.EndFrame(FramePacer::WantedFrameRate(app));
+        }
     }
     return frames;
 }

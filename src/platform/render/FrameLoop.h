@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 
@@ -45,6 +46,13 @@ class FrameLoop {
     // `frames` frames of one fixed step each (1 / frame rate), as fast as the
     // machine goes, or until the application quits. Returns the frame count.
     static int64_t RunFixedStep(Application& app, int64_t frames);
+
+    // Called after every frame RunRealTime runs (in a page too) with the wall
+    // milliseconds the frame's step took; empty to stop. While one watches,
+    // frames come at the full rate whether the game is idle or unfocused, so
+    // what is measured is the same work at the same pace everywhere.
+    using Watcher = std::function<void(double stepMs)>;
+    static void Watch(Watcher watcher);
 };
 
 } // namespace engine
