@@ -24,6 +24,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Threads.h"
+#include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 
@@ -151,6 +152,11 @@ struct State {
     ClipMap effectClips;
     ClipMap musicClips;
     bool effectsTaken = false;
+    // Where no thread can make the sounds: the clips still to make, effects
+    // first, one a frame from the second frame on (music when the screen is
+    // quiet), so the first frame waits for none of them; an effect asked for
+    // before its turn is made then.
+    std::vector<std::string> toSynthesize;
     // How the composed pictures are put together again, by id.
     std::map<std::string, ContentAssets::Composer> composers;
     // Sizes of pictures learned ahead of their first showing, by id.
@@ -208,6 +214,21 @@ ClipMap Synthesize(bool wantMusic) {
     return out;
 }
 
+// The clip `name` of the list still to make, made now (nothing when it is not
+// on it). By value: the name may be the list's own entry, erased here.
+void SynthesizeNow(State& s, std::string name) {
+    const auto it = std::find(s.toSynthesize.begin(), s.toSynthesize.end(), name);
+    if (it == s.toSynthesize.end()) return;
+    s.toSynthesize.erase(it);
+    (sound::IsMusic(name) ? s.musicClips : s.effectClips)[name] =
+        engine::AudioClip::Create(name, sound::Synthesize(name));
+}
+
+bool MusicToMake(const State& s) {
+    return std::any_of(s.toSynthesize.begin(), s.toSynthesize.end(),
+                       [](const std::string& name) { return sound::IsMusic(name); });
+}
+
 void StartRedraws(State& s) {
     unsigned running = 0;
     for (const Redraw& r : s.redraws)
@@ -244,10 +265,15 @@ void ContentAssets::Initialize(const Options& options) {
             : static_cast<std::size_t>(std::llround(static_cast<double>(kSpriteBudgetAtReference) * area));
     s->art->SetBudget(
         static_cast<std::size_t>(std::llround(static_cast<double>(kArtBudgetAtReference) * area)));
-    if (options.sound) {
+    if (options.sound && engine::kThreadsAvailable) {
         s->effects = std::async(engine::BackgroundLaunch(), [] { return Synthesize(false); }).share();
         if (options.music)
             s->music = std::async(engine::BackgroundLaunch(), [] { return Synthesize(true); }).share();
+    } else if (options.sound) {
+        for (const bool music : {false, true})
+            for (const std::string& name : sound::ClipNames())
+                if (sound::IsMusic(name) == music && (!music || options.music))
+                    s->toSynthesize.push_back(name);
     }
     Held() = std::move(s);
 }
@@ -256,6 +282,14 @@ void ContentAssets::DeliverRedrawn() {
     const auto& held = Held();
     if (!held) return;
     State& s = *held;
+    if (!s.toSynthesize.empty() && engine::Time::frameCount() >= 2) {
+        // A piece of music takes a few tenths of a second to make: while nothing
+        // but the idle motion moves (or, at the latest, half a minute in).
+        const std::string& next = s.toSynthesize.front();
+        if (!sound::IsMusic(next) || engine::Time::idleSeconds() >= 1.0 ||
+            engine::Time::realtimeSinceStartup() > 30)
+            SynthesizeNow(s, next);
+    }
     for (auto it = s.redraws.begin(); it != s.redraws.end();) {
         if (!it->image.valid()) {
             // Nothing shows it any more: it is drawn when next asked for.
@@ -461,7 +495,9 @@ std::vector<std::weak_ptr<engine::Sprite>> ContentAssets::KeptSprites() {
 std::shared_ptr<engine::AudioClip> ContentAssets::Clip(const std::string& name) {
     State& s = Get();
     if (!s.options.sound) return nullptr;
-    if (!s.effectsTaken) {
+    if (!engine::kThreadsAvailable) {
+        if (!sound::IsMusic(name)) SynthesizeNow(s, name);
+    } else if (!s.effectsTaken) {
         s.effectClips = s.effects.get();
         s.effectsTaken = true;
     }
@@ -471,10 +507,15 @@ std::shared_ptr<engine::AudioClip> ContentAssets::Clip(const std::string& name) 
 
 std::shared_ptr<engine::AudioClip> ContentAssets::MusicIfReady(const std::string& name) {
     State& s = Get();
-    if (!s.music.valid()) return nullptr;
-    if (s.musicClips.empty()) {
-        if (s.music.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
-        s.musicClips = s.music.get();
+    if (!engine::kThreadsAvailable) {
+        // Made a clip a frame: given once every piece of music is there.
+        if (MusicToMake(s)) return nullptr;
+    } else {
+        if (!s.music.valid()) return nullptr;
+        if (s.musicClips.empty()) {
+            if (s.music.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
+            s.musicClips = s.music.get();
+        }
     }
     auto it = s.musicClips.find(name);
     return it == s.musicClips.end() ? nullptr : it->second;

@@ -25,7 +25,7 @@ class ArtLibrary;
 // anything shows it; of the ones nothing uses any more, the most recently asked
 // for are kept up to a byte budget and the rest are let go (and drawn again when
 // asked for). Sounds are synthesized off the main thread so the first frame
-// never waits for them.
+// never waits for them (where there are no threads, a clip a frame after it).
 class ContentAssets {
   public:
     struct Options {

@@ -57,6 +57,7 @@
 #include "platform/core/Heap.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Threads.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -276,7 +277,9 @@ void PrefetchFirstBoard() {
 
 void RegisterGameContent() {
     try {
-        PrefetchFirstBoard();
+        // Without worker threads the pictures would only be drawn sooner, all
+        // before the first frame, though a first start shows the map first.
+        if (engine::kThreadsAvailable) PrefetchFirstBoard();
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("prefetch: ") + e.what());
     }

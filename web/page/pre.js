@@ -26,7 +26,10 @@ Module.presidiumKeepSaved = (function () {
   var running = false;
   var again = false;
   function keep() {
-    if (Module.presidiumSaveBroken) return;
+    // While the page goes, presidiumWriteNow writes: a full write begun then
+    // would only hold the browser's storage, and the page's last write would
+    // wait behind it and go with the page.
+    if (Module.presidiumSaveBroken || Module.presidiumLeaving) return;
     if (running) {
       again = true;
       return;
@@ -71,17 +74,34 @@ Module.presidiumWriteNow = function () {
 // folder goes back at once too.
 (function () {
   function hidden() {
-    if (Module.calledRun && Module._presidium_page_hidden) Module._presidium_page_hidden();
+    Module.presidiumLeaving = true;
+    try {
+      if (Module.calledRun && Module._presidium_page_hidden) Module._presidium_page_hidden();
+    } finally {
+      Module.presidiumLeaving = false;
+    }
     if (!Module.presidiumWriteNow()) Module.presidiumKeepSaved();
+  }
+  function shown() {
+    if (Module.calledRun && Module._presidium_page_shown) Module._presidium_page_shown();
   }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') {
       hidden();
-    } else if (Module.calledRun && Module._presidium_page_shown) {
-      Module._presidium_page_shown();
+    } else {
+      shown();
     }
   });
   window.addEventListener('pagehide', hidden);
+  // A reload or a link followed: the browser drops a write begun in pagehide
+  // with the old page, but keeps one begun here, while the page still lives.
+  // Should the page stay after all, the game plays on.
+  window.addEventListener('beforeunload', function () {
+    hidden();
+    setTimeout(function () {
+      if (document.visibilityState === 'visible') shown();
+    }, 2000);
+  });
 })();
 
 // SDL asks for this when it opens audio: the context is resumed on the first
