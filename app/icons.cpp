@@ -16,6 +16,7 @@
 #include "content/art/ArtCatalog.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/Paint.h"
+#include "platform/core/Runtime.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s ASSETS_DIR OUT_DIR NAME SIZE...\n", argv[0]);
         return 2;
     }
+    engine::Runtime runtime;
     try {
         const content::art::ArtCatalog catalog = content::art::LoadArtCatalog(argv[1]);
         if (catalog.themes.empty() || catalog.themes.front().presidents.empty())

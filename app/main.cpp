@@ -1,11 +1,13 @@
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/GameMain.h"
 #include "content/GameOptions.h"
 #include "platform/core/PrintableText.h"
+#include "platform/core/Runtime.h"
 #include "presidium/Version.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +29,9 @@ int main(int argc, char** argv) {
                     revision.empty() ? "" : (" (revision " + revision + ")").c_str());
         return 0;
     }
+    // The program's run context, for what runs around the game's own (a browser
+    // page's main never returns: there it stays for the page's life).
+    auto runtime = std::make_unique<engine::Runtime>();
     try {
         return RunGame(options);
     } catch (const std::exception& e) {

@@ -116,5 +116,3 @@ void BM_TweenChurn500(benchmark::State& state) {
 BENCHMARK(BM_TweenChurn500)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -89,5 +89,3 @@ void BM_InterfaceSkin(benchmark::State& state) {
 BENCHMARK(BM_InterfaceSkin)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

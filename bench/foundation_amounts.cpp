@@ -41,5 +41,3 @@ void BM_FormattedStringInTheStoredNotation(benchmark::State& state) {
 BENCHMARK(BM_FormattedStringInTheStoredNotation)->Arg(0)->Arg(1)->Arg(2);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -77,5 +77,3 @@ void BM_AddRemoveListener(benchmark::State& state) {
 BENCHMARK(BM_AddRemoveListener);
 
 } // namespace
-
-BENCHMARK_MAIN();

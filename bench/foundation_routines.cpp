@@ -53,5 +53,3 @@ void BM_Drain1000QueuedActions(benchmark::State& state) {
 BENCHMARK(BM_Drain1000QueuedActions);
 
 } // namespace
-
-BENCHMARK_MAIN();

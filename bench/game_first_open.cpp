@@ -185,5 +185,3 @@ void FirstOpenings(benchmark::State& state) {
 BENCHMARK(FirstOpenings)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
-
-BENCHMARK_MAIN();

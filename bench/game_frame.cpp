@@ -144,12 +144,15 @@ void Dump(const DrawList& list) {
         const double area = CoveredArea(list, c, {0, 0, kW, kH}) / (kW * kH);
         total += area;
         if (c.blend != BlendMode::Opaque) blended += area;
-        std::fprintf(stderr, "%4dx%-4d %s%s clip %2d tris %4d fill %.3f\n", c.texture ? c.texture->width() : 0,
-                     c.texture ? c.texture->height() : 0,
-                     c.blend == BlendMode::Opaque ? "opaque" : c.blend == BlendMode::Additive ? "add   " : "blend ",
+        std::fprintf(stderr, "%4dx%-4d %s%s clip %2d tris %4d fill %.3f\n",
+                     c.texture ? c.texture->width() : 0, c.texture ? c.texture->height() : 0,
+                     c.blend == BlendMode::Opaque     ? "opaque"
+                     : c.blend == BlendMode::Additive ? "add   "
+                                                      : "blend ",
                      c.texture && c.texture->opaque() ? "*" : " ", c.clip, c.indexCount / 3, area);
     }
-    std::fprintf(stderr, "%zu commands, fill %.3f screens, blended %.3f\n", list.commands().size(), total, blended);
+    std::fprintf(stderr, "%zu commands, fill %.3f screens, blended %.3f\n", list.commands().size(), total,
+                 blended);
 }
 
 struct Game {
@@ -235,7 +238,8 @@ void GameFrame(benchmark::State& state) {
     ms.reserve(kFramesPerRun);
     cpu.reserve(kFramesPerRun);
     const bool phases = std::getenv("PRESIDIUM_FRAME_PHASES") != nullptr;
-    const int dumpAt = std::getenv("PRESIDIUM_FRAME_DUMP") ? std::atoi(std::getenv("PRESIDIUM_FRAME_DUMP")) : -1;
+    const int dumpAt =
+        std::getenv("PRESIDIUM_FRAME_DUMP") ? std::atoi(std::getenv("PRESIDIUM_FRAME_DUMP")) : -1;
     Application& app = game->session->app();
     app.SetProfiling(phases);
     std::vector<FrameProfile> profile(kCaptureFrames);
@@ -249,7 +253,8 @@ void GameFrame(benchmark::State& state) {
         const int64_t at = game->frame % kCaptureFrames;
         game->Step();
         Finish(r);
-        if (dumpAt >= 0 && game->frame == kCaptureFrames + dumpAt + 1) Dump(game->session->pass().BuildDrawnFrame());
+        if (dumpAt >= 0 && game->frame == kCaptureFrames + dumpAt + 1)
+            Dump(game->session->pass().BuildDrawnFrame());
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         cpu.push_back(FrameProfile::ThreadCpuMs() - c0);
         for (const IntRect& d : game->session->device().lastDrawnRects())
@@ -578,5 +583,3 @@ BENCHMARK(BareGameFrame)
     ->UseRealTime();
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -90,7 +90,8 @@ void IdleCpu(benchmark::State& state) {
             }
             if (measuring) {
                 const auto now = Clock::now();
-                if (frame > frame0) intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+                if (frame > frame0)
+                    intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
                 last = now;
             }
             if (measuring && Clock::now() - t0 >= std::chrono::duration<double>(seconds)) {
@@ -109,7 +110,9 @@ void IdleCpu(benchmark::State& state) {
     // How evenly the frames come: the idle motion looks smooth at a steady rate.
     if (!intervals.empty()) {
         std::sort(intervals.begin(), intervals.end());
-        const auto at = [&](double q) { return intervals[static_cast<size_t>(q * static_cast<double>(intervals.size() - 1))]; };
+        const auto at = [&](double q) {
+            return intervals[static_cast<size_t>(q * static_cast<double>(intervals.size() - 1))];
+        };
         state.counters["interval_p50_ms"] = at(0.5);
         state.counters["interval_p99_ms"] = at(0.99);
     }
@@ -129,5 +132,3 @@ BENCHMARK(IdleCpu)
     ->UseRealTime();
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -172,5 +172,3 @@ BENCHMARK(PeakMemoryTenMinutes)
     ->UseManualTime();
 
 } // namespace
-
-BENCHMARK_MAIN();

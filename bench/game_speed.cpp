@@ -80,8 +80,12 @@ void HeadlessScreenSpeed(benchmark::State& state) {
     session.reset();
     engine::Log::SetQuiet(false);
 }
-BENCHMARK(HeadlessScreenSpeed)->ArgName("album")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(HeadlessScreenSpeed)
+    ->ArgName("album")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -27,5 +27,3 @@ void BM_ScriptedTouchesDueTogether(benchmark::State& state) {
 BENCHMARK(BM_ScriptedTouchesDueTogether)->RangeMultiplier(10)->Range(1000, 100000)->Complexity();
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -157,5 +157,3 @@ void BM_RawSqliteOpenWritableAndRead(benchmark::State& state) {
 BENCHMARK(BM_RawSqliteOpenWritableAndRead);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -188,5 +188,3 @@ void BM_RawSqliteWriteChanging(benchmark::State& state) {
 BENCHMARK(BM_RawSqliteWriteChanging);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -25,6 +25,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderDevice.h"
@@ -434,6 +435,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::Runtime runtime;
     // The renderers share the machine with everything else on it: by default the
     // runs are repeated and interleaved so that a busy moment does not land on one
     // side of the comparison only. Flags given on the command line come later and win.

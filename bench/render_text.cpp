@@ -50,5 +50,3 @@ void BM_CachedString(benchmark::State& state) {
 BENCHMARK(BM_CachedString)->Unit(benchmark::kNanosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

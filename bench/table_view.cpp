@@ -113,5 +113,3 @@ void TableScroll(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(TableScroll)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(10000)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

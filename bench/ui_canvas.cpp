@@ -143,5 +143,3 @@ void BM_PointerRaycast(benchmark::State& state) {
 BENCHMARK(BM_PointerRaycast)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -105,7 +105,8 @@ struct GameSession::Impl {
         // Reverse order of opening; the scene goes before what it uses.
         pass.reset();
         app.reset();
-        // The templates and assets were made from this run's content; the next run registers its own.
+        // The engine's templates and assets were made from this run's content: they go before it
+        // (the rest of the engine's state goes with the run context, after everything here).
         engine::Resources::Clear();
         // The game's state of this run, in reverse order of making: the templates, the content
         // (before the device and the sound it draws and plays with), the store last, saved.
@@ -115,11 +116,13 @@ struct GameSession::Impl {
         engine::TextCache::Instance().Clear();
         device.reset();
         if (audioOpen) engine::Audio::Shutdown();
-        // A run's pictures and scene were the bulk of the heap: give the freed pages back
-        // (the worker threads' arenas keep theirs otherwise), as a new process would start.
-        engine::ReturnFreeHeap();
     }
 };
+
+GameSession::ReturnFreeHeap::~ReturnFreeHeap() {
+    // The worker threads' arenas keep theirs otherwise.
+    engine::ReturnFreeHeap();
+}
 
 GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::make_unique<Impl>()) {
     const std::filesystem::path dataDir = options.dataDir.empty() ? engine::PrefsStore::DefaultDataDir()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/GameOptions.h"
+#include "platform/core/Runtime.h"
 
 namespace engine {
 class Application;
@@ -65,6 +66,17 @@ class GameSession {
     void WaitForBackup();
 
   private:
+    // Gives the run's freed pages back once everything below is gone (as a new
+    // process would start): pictures and the scene were the bulk of the heap.
+    struct ReturnFreeHeap {
+        ReturnFreeHeap() = default;
+        ReturnFreeHeap(const ReturnFreeHeap&) = delete;
+        ReturnFreeHeap& operator=(const ReturnFreeHeap&) = delete;
+        ~ReturnFreeHeap();
+    };
+    ReturnFreeHeap returnFreeHeap_;
+    // The engine's state of this run: made first, torn down last.
+    engine::Runtime runtime_;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

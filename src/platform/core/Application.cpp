@@ -6,13 +6,10 @@
 #include <time.h>
 
 #include "platform/core/QuitSignals.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 
 namespace engine {
-namespace {
-Application* g_current = nullptr;
-} // namespace
-
 double FrameProfile::ThreadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -20,19 +17,20 @@ double FrameProfile::ThreadCpuMs() {
 }
 
 Application::Application() {
-    if (g_current) throw std::logic_error("only one Application may run at a time");
-    g_current = this;
+    Application*& current = RuntimeParts::application();
+    if (current) throw std::logic_error("only one Application may run at a time");
+    current = this;
     Scene::Active().Clear();
     Time::Reset();
 }
 
 Application::~Application() {
     Scene::Active().Clear();
-    g_current = nullptr;
+    RuntimeParts::application() = nullptr;
 }
 
 Application* Application::Current() {
-    return g_current;
+    return RuntimeParts::application();
 }
 
 Application::HookId Application::AddHook(Phase phase, std::function<void()> fn) {

@@ -4,19 +4,29 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/core/CoreState.h"
 #include "platform/core/InstantiateContext.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 
 namespace engine {
 namespace {
 
 std::unordered_map<const GameObject*, std::unique_ptr<GameObject>>& Registry() {
-    static auto* registry = new std::unordered_map<const GameObject*, std::unique_ptr<GameObject>>();
-    return *registry;
+    return RuntimeParts::objects().owned;
 }
 
 } // namespace
+
+ObjectRegistry::~ObjectRegistry() {
+    std::vector<GameObject*> roots;
+    for (const auto& [key, go] : owned)
+        if (!go->transform()->parent()) roots.push_back(go.get());
+    for (GameObject* go : roots)
+        if (owned.count(go)) DestroyImmediate(go);
+    owned.clear();
+}
 
 // Lifecycle steps of one behaviour; each is idempotent.
 struct Lifecycle {

@@ -2,40 +2,40 @@
 
 #include <unordered_map>
 
+#include "platform/core/CoreState.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 
 namespace engine {
 namespace {
 
-struct TemplateEntry {
-    Ref<GameObject> root;
-    std::function<GameObject*()> builder;
-};
-
-struct AssetEntry {
-    std::type_index type = typeid(void);
-    std::shared_ptr<void> asset;
-    std::function<std::shared_ptr<void>()> loader;
-};
-
-std::unordered_map<std::string, TemplateEntry>& Templates() {
-    static auto* m = new std::unordered_map<std::string, TemplateEntry>();
-    return *m;
+std::unordered_map<std::string, ResourceTables::TemplateEntry>& Templates() {
+    return RuntimeParts::resources().templates;
 }
 
-std::unordered_map<std::string, AssetEntry>& Assets() {
-    static auto* m = new std::unordered_map<std::string, AssetEntry>();
-    return *m;
+std::unordered_map<std::string, ResourceTables::AssetEntry>& Assets() {
+    return RuntimeParts::resources().assets;
 }
 
 } // namespace
 
+ResourceTables::~ResourceTables() {
+    Clear();
+}
+
+void ResourceTables::Clear() {
+    for (auto& [path, e] : templates)
+        if (GameObject* go = e.root.get()) DestroyImmediate(go);
+    templates.clear();
+    assets.clear();
+}
+
 void Resources::RegisterTemplate(const std::string& path, GameObject* templateRoot) {
-    Templates()[path] = TemplateEntry{Ref<GameObject>(templateRoot), nullptr};
+    Templates()[path] = ResourceTables::TemplateEntry{Ref<GameObject>(templateRoot), nullptr};
 }
 
 void Resources::RegisterTemplateBuilder(const std::string& path, std::function<GameObject*()> builder) {
-    Templates()[path] = TemplateEntry{nullptr, std::move(builder)};
+    Templates()[path] = ResourceTables::TemplateEntry{nullptr, std::move(builder)};
 }
 
 GameObject* Resources::Load(const std::string& path) {
@@ -77,10 +77,7 @@ bool Resources::Has(const std::string& path) {
 }
 
 void Resources::Clear() {
-    for (auto& [path, e] : Templates())
-        if (GameObject* go = e.root.get()) DestroyImmediate(go);
-    Templates().clear();
-    Assets().clear();
+    RuntimeParts::resources().Clear();
 }
 
 } // namespace engine

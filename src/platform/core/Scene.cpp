@@ -1,22 +1,21 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 
 namespace engine {
-namespace {
-std::unordered_set<const GameObject*>& Survivors() {
-    static auto* s = new std::unordered_set<const GameObject*>();
-    return *s;
-}
-} // namespace
 
 Scene& Scene::Active() {
-    static Scene* scene = new Scene();
-    return *scene;
+    return RuntimeParts::scene();
+}
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    Clear();
 }
 
 GameObject* Scene::Find(const std::string& name) const {
@@ -38,11 +37,12 @@ GameObject* Scene::Find(const std::string& name) const {
 void Scene::DontDestroyOnLoad(GameObject* go) {
     if (!go) return;
     Transform* root = go->transform()->root();
-    Survivors().insert(root->gameObject());
+    Active().survivors_.insert(root->gameObject());
 }
 
 bool Scene::SurvivesLoad(const GameObject* go) {
-    return go && Survivors().count(const_cast<GameObject*>(go)->transform()->root()->gameObject()) > 0;
+    return go &&
+           Active().survivors_.count(const_cast<GameObject*>(go)->transform()->root()->gameObject()) > 0;
 }
 
 void Scene::AddRoot(GameObject* go, int index) {
@@ -55,7 +55,7 @@ void Scene::AddRoot(GameObject* go, int index) {
 
 void Scene::RemoveRoot(GameObject* go) {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end());
-    Survivors().erase(go);
+    survivors_.erase(go);
 }
 
 void Scene::Join(RunList& list, Behaviour* b, int Behaviour::*slot) {
@@ -204,7 +204,7 @@ void Scene::Clear() {
     destroys_.clear();
     build_ = nullptr;
     reloadPending_ = false;
-    Survivors().clear();
+    survivors_.clear();
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -13,7 +14,13 @@ class Scene {
   public:
     using BuildFunction = std::function<void(Scene&)>;
 
-    // The one loaded scene (always exists).
+    // A run's scene (the Runtime owns it); dropping it destroys every object in it.
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The current run's scene.
     static Scene& Active();
 
     const std::vector<GameObject*>& roots() const { return roots_; }
@@ -77,6 +84,8 @@ class Scene {
     void QueueStart(Behaviour* b);
 
     std::vector<GameObject*> roots_;
+    // The roots that survive Reload.
+    std::unordered_set<const GameObject*> survivors_;
     // Running behaviours in the order they began to run, with holes (null)
     // where some stopped; each behaviour keeps its slot in every list it is in.
     struct RunList {

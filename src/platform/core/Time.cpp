@@ -5,20 +5,18 @@
 namespace engine {
 
 void Time::BeginFrame(float unscaledDt) {
-    unscaledDt = std::clamp(unscaledDt, 0.0f, s_.maximumDeltaTime);
-    s_.unscaledDeltaTime = unscaledDt;
-    s_.deltaTime = unscaledDt * s_.timeScale;
-    s_.unscaledTime += unscaledDt;
-    s_.time += s_.deltaTime;
-    ++s_.frameCount;
-    s_.idleSeconds += unscaledDt;
+    unscaledDt = std::clamp(unscaledDt, 0.0f, S().maximumDeltaTime);
+    S().unscaledDeltaTime = unscaledDt;
+    S().deltaTime = unscaledDt * S().timeScale;
+    S().unscaledTime += unscaledDt;
+    S().time += S().deltaTime;
+    ++S().frameCount;
+    S().idleSeconds += unscaledDt;
 }
 
 void Time::Reset() {
-    s_ = TimeState{};
+    S() = TimeState{};
 }
-
-TimeState Time::s_{};
 
 namespace {
 std::function<Time::WallClock::time_point()>& WallSource() {

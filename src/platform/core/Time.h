@@ -3,45 +3,35 @@
 #include <cstdint>
 #include <functional>
 
-namespace engine {
+#include "platform/core/Runtime.h"
 
-struct TimeState {
-    float deltaTime = 0;
-    float unscaledDeltaTime = 0;
-    float timeScale = 1;
-    double time = 0;
-    double unscaledTime = 0;
-    int64_t frameCount = 0;
-    int targetFrameRate = -1;
-    float maximumDeltaTime = 1.0f / 3.0f;
-    double idleSeconds = 0;
-};
+namespace engine {
 
 // Frame time, as the running Application sets it at the start of every frame.
 class Time {
   public:
-    static float deltaTime() { return s_.deltaTime; }
-    static float unscaledDeltaTime() { return s_.unscaledDeltaTime; }
-    static float timeScale() { return s_.timeScale; }
-    static void SetTimeScale(float scale) { s_.timeScale = scale < 0 ? 0 : scale; }
+    static float deltaTime() { return S().deltaTime; }
+    static float unscaledDeltaTime() { return S().unscaledDeltaTime; }
+    static float timeScale() { return S().timeScale; }
+    static void SetTimeScale(float scale) { S().timeScale = scale < 0 ? 0 : scale; }
     // Game time since the application started (frozen while the time scale is 0).
-    static double time() { return s_.time; }
+    static double time() { return S().time; }
     // Time since the application started, ignoring the time scale.
-    static double unscaledTime() { return s_.unscaledTime; }
-    static double realtimeSinceStartup() { return s_.unscaledTime; }
-    static int64_t frameCount() { return s_.frameCount; }
-    static int targetFrameRate() { return s_.targetFrameRate; }
-    static void SetTargetFrameRate(int fps) { s_.targetFrameRate = fps; }
+    static double unscaledTime() { return S().unscaledTime; }
+    static double realtimeSinceStartup() { return S().unscaledTime; }
+    static int64_t frameCount() { return S().frameCount; }
+    static int targetFrameRate() { return S().targetFrameRate; }
+    static void SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
     // A frame time longer than this is clamped (a stall does not jump the game ahead).
-    static float maximumDeltaTime() { return s_.maximumDeltaTime; }
-    static void SetMaximumDeltaTime(float t) { s_.maximumDeltaTime = t; }
+    static float maximumDeltaTime() { return S().maximumDeltaTime; }
+    static void SetMaximumDeltaTime(float t) { S().maximumDeltaTime = t; }
 
     // Real seconds since a frame last moved something beyond the scene's idle
     // motion (input, a tween, a scroll, particles, a one-off animation); a shown
     // window draws fewer frames once it has been idle a while.
-    static double idleSeconds() { return s_.idleSeconds; }
+    static double idleSeconds() { return S().idleSeconds; }
     // This frame moves something that wants every frame drawn.
-    static void MarkBusy() { s_.idleSeconds = 0; }
+    static void MarkBusy() { S().idleSeconds = 0; }
 
     // The wall clock (UTC), which frames do not step: the system's, or the one
     // a test or tool puts in its place (an empty function restores the system's).
@@ -54,7 +44,7 @@ class Time {
     static void Reset();
 
   private:
-    static TimeState s_;
+    static TimeState& S() { return Runtime::Current().time_; }
 };
 
 } // namespace engine

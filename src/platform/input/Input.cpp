@@ -14,8 +14,10 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputEvents.h"
+#include "platform/input/InputState.h"
 
 namespace engine {
 namespace {
@@ -24,54 +26,18 @@ using input_detail::PointerKey;
 using input_detail::RawEvent;
 using Kind = RawEvent::Kind;
 
-constexpr int kButtons = 3;
-constexpr int kKeys = static_cast<int>(KeyCode::Count);
 // Two taps closer than this in time and space count as a double tap.
 constexpr double kMultiTapSeconds = 0.3;
 constexpr float kMultiTapPixels = 40.0f;
 
-struct ActiveTouch {
-    PointerKey key;
-    Touch touch;
-    glm::vec2 previous{0.0f};
-    double lastChange = 0.0;
-    bool beganNow = false;
-    bool endedNow = false;
-    bool primary = false;
-};
-
-struct Scheduled {
-    int64_t due;
-    RawEvent event;
-};
-
-struct State {
-    std::vector<ActiveTouch> touches;
-    std::deque<RawEvent> queue;
-    std::vector<Scheduled> scheduled;
-    int64_t step = 0; // input steps run so far
-
-    glm::vec2 mouse{0.0f};
-    bool mouseSeen = false;
-    std::array<bool, kButtons> held{};
-    std::array<bool, kButtons> down{};
-    std::array<bool, kButtons> up{};
-    // Button 0 is held because a finger (not the mouse) is the primary pointer.
-    bool emulatedButton = false;
-    glm::vec2 wheel{0.0f};
-    std::bitset<kKeys> keys, keysDown, keysUp;
-
-    double lastTapTime = -1.0;
-    glm::vec2 lastTapPos{0.0f};
-    int lastTapCount = 0;
-
-    std::weak_ptr<int> installed;
-    Application* app = nullptr;
-};
+using input_detail::ActiveTouch;
+using input_detail::kButtons;
+using input_detail::kKeys;
+using input_detail::Scheduled;
+using State = InputState;
 
 State& S() {
-    static State s;
-    return s;
+    return RuntimeParts::input();
 }
 
 int KeyIndex(KeyCode k) {
@@ -453,7 +419,7 @@ void Input::Reset() {
     State& s = S();
     auto installed = s.installed;
     Application* app = s.app;
-    s = State{};
+    static_cast<input_detail::InputData&>(s) = input_detail::InputData{};
     s.installed = installed;
     s.app = app;
 }

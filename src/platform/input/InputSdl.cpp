@@ -1,7 +1,9 @@
 // Mouse, touch and key events from SDL's queue, turned into the input step's events.
 #include <SDL2/SDL.h>
 
+#include "platform/core/Runtime.h"
 #include "platform/input/InputEvents.h"
+#include "platform/input/InputState.h"
 #include "platform/render/EventPump.h"
 #include "platform/render/Screen.h"
 
@@ -78,7 +80,7 @@ void OnEvent(const SDL_Event& e) {
 } // namespace
 
 void AttachDeviceEvents() {
-    static bool attached = false;
+    bool& attached = RuntimeParts::input().deviceEventsAttached;
     if (attached) return;
     attached = true;
     EventPump::Instance().AddListener(&OnEvent);

@@ -6,14 +6,15 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/RenderState.h"
 
 namespace engine {
 
 EventPump& EventPump::Instance() {
-    static EventPump pump;
-    return pump;
+    return RuntimeParts::render().pump;
 }
 
 EventPump::ListenerId EventPump::AddListener(Listener listener) {

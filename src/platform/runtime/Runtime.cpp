@@ -1,0 +1,57 @@
+#include "platform/core/Runtime.h"
+
+#include "platform/anim/AnimState.h"
+#include "platform/audio/AudioState.h"
+#include "platform/core/CoreState.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/input/InputState.h"
+#include "platform/physics/PhysicsState.h"
+#include "platform/render/RenderState.h"
+#include "platform/sdk/SdkState.h"
+#include "platform/ui/UiState.h"
+
+namespace engine {
+namespace {
+
+// Deletes a part while its pointer still reads as set, so what the part's
+// teardown calls (a component leaving a list) finds every part it may use.
+template <class T> void Drop(std::unique_ptr<T>& part) {
+    delete part.get();
+    (void)part.release();
+}
+
+} // namespace
+
+Runtime::Runtime()
+    : previous_(current_), audio_(std::make_unique<AudioState>()), render_(std::make_unique<RenderState>()),
+      input_(std::make_unique<InputState>()), physics_(std::make_unique<PhysicsState>()),
+      ui_(std::make_unique<UiState>()), anim_(std::make_unique<AnimState>()),
+      sdk_(std::make_unique<SdkState>()), objects_(std::make_unique<ObjectRegistry>()),
+      resources_(std::make_unique<ResourceTables>()), scene_(std::make_unique<Scene>()) {
+    current_ = this;
+}
+
+Runtime::~Runtime() {
+    // Parts read the current runtime while they go.
+    Runtime* const outer = current_ == this ? previous_ : current_;
+    if (current_ != this) Log::Error("a run context is dropped while a later one is still current");
+    current_ = this;
+    TearDown();
+    current_ = outer;
+}
+
+void Runtime::TearDown() {
+    Drop(scene_);
+    Drop(resources_);
+    Drop(objects_);
+    Drop(sdk_);
+    Drop(anim_);
+    Drop(ui_);
+    Drop(physics_);
+    Drop(input_);
+    Drop(render_);
+    Drop(audio_);
+}
+
+} // namespace engine
