@@ -112,8 +112,6 @@ struct GameSession::Impl {
         // (before the device and the sound it draws and plays with), the store last, saved.
         MonoFrame::SetOpeningWait(nullptr);
         services.reset();
-        // So are the rendered strings: the cache outlives the scene, and restarts would add to it.
-        engine::TextCache::Instance().Clear();
         device.reset();
         if (audioOpen) engine::Audio::Shutdown();
     }

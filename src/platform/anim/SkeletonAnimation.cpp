@@ -3,43 +3,19 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/anim/AnimState.h"
 #include "platform/anim/AnimateHook.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace engine {
 namespace {
 
-// The running animations, advanced in the animate phase. Entries leaving
-// during a pass (a completion listener may deactivate a figure) become null
-// and are dropped after it; entries joining wait for the next pass.
-struct Running {
-    std::vector<SkeletonAnimation*> list;
-    size_t holes = 0;
-    float delta = 0;
-    bool stepping = false;
-    AnimateHook hook;
-
-    void Step() {
-        stepping = true;
-        const size_t n = list.size();
-        for (size_t i = 0; i < n; ++i)
-            if (SkeletonAnimation* a = list[i]) a->Advance(delta);
-        stepping = false;
-        Compact();
-    }
-    void Compact() {
-        if (holes == 0) return;
-        std::erase(list, nullptr);
-        holes = 0;
-        for (size_t i = 0; i < list.size(); ++i)
-            SkeletonAnimation::SetRunningSlot(list[i], static_cast<int>(i));
-    }
-};
+using Running = RunningAnimations;
 
 Running& Live() {
-    static Running r;
-    return r;
+    return RuntimeParts::anim().skeletons;
 }
 
 } // namespace

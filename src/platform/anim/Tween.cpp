@@ -6,8 +6,10 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "platform/anim/AnimState.h"
 #include "platform/anim/AnimateHook.h"
 #include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -42,29 +44,8 @@ struct TweenData {
 
 namespace {
 
-struct TweenSystem {
-    std::vector<std::shared_ptr<TweenData>> live;
-    std::vector<std::shared_ptr<TweenData>> added; // made while the live list is being stepped
-    double clock = 0;
-    double unscaledClock = 0;
-    bool updating = false;
-    Ease defaultEase = Ease::OutQuad;
-    AnimateHook hook;
-
-    void Advance(float dt, float unscaledDt) {
-        clock += dt;
-        unscaledClock += unscaledDt;
-    }
-    void Step();
-    void Clear() {
-        live.clear();
-        added.clear();
-    }
-};
-
 TweenSystem& System() {
-    static TweenSystem s;
-    return s;
+    return RuntimeParts::anim().tweens;
 }
 
 Transform* TransformOf(TweenData& d) {
@@ -180,6 +161,8 @@ void StepOne(const std::shared_ptr<TweenData>& sp, const TweenSystem& s) {
     if (t >= 1.0f) Finish(sp);
 }
 
+} // namespace
+
 void TweenSystem::Step() {
     if (updating) return;
     updating = true;
@@ -193,6 +176,8 @@ void TweenSystem::Step() {
         added.clear();
     }
 }
+
+namespace {
 
 void KillOne(const std::shared_ptr<TweenData>& d, bool complete) {
     if (d->dead) return;

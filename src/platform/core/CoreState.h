@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 namespace engine {
 
@@ -41,6 +42,11 @@ struct ResourceTables {
     // Destroys the built templates.
     ~ResourceTables();
     void Clear();
+};
+
+// The loaded scene.
+struct SceneState {
+    Scene scene;
 };
 
 } // namespace engine

@@ -2,11 +2,12 @@
 #include <memory>
 
 #include "platform/core/TimeState.h"
+#include "platform/render/ScreenState.h"
 
 namespace engine {
 
 class Application;
-class Scene;
+struct SceneState;
 struct ObjectRegistry;
 struct ResourceTables;
 struct AudioState;
@@ -48,6 +49,7 @@ class Runtime {
 
   private:
     friend class Time;
+    friend class Screen;
     friend struct RuntimeParts;
 
     // Tears the parts down in the reverse order of the members below, each
@@ -56,6 +58,7 @@ class Runtime {
 
     Runtime* previous_;
     TimeState time_;
+    ScreenState screen_;
     Application* application_ = nullptr;
     std::unique_ptr<AudioState> audio_;
     std::unique_ptr<RenderState> render_;
@@ -66,7 +69,7 @@ class Runtime {
     std::unique_ptr<SdkState> sdk_;
     std::unique_ptr<ObjectRegistry> objects_;
     std::unique_ptr<ResourceTables> resources_;
-    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<SceneState> scene_;
 
     // The one pointer to the run's state that is not inside it.
     static inline Runtime* current_ = nullptr;
@@ -86,7 +89,7 @@ struct RuntimeParts {
     static SdkState& sdk() { return *Runtime::Current().sdk_; }
     static ObjectRegistry& objects() { return *Runtime::Current().objects_; }
     static ResourceTables& resources() { return *Runtime::Current().resources_; }
-    static Scene& scene() { return *Runtime::Current().scene_; }
+    static SceneState& scene() { return *Runtime::Current().scene_; }
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/CoreState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -9,7 +10,7 @@
 namespace engine {
 
 Scene& Scene::Active() {
-    return RuntimeParts::scene();
+    return RuntimeParts::scene().scene;
 }
 
 Scene::Scene() = default;

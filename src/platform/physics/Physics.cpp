@@ -6,24 +6,20 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsState.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace engine {
 namespace {
 
 std::vector<Collider*>& List() {
-    static std::vector<Collider*> list;
-    return list;
+    return RuntimeParts::physics().colliders;
 }
 
 std::array<std::string, 32>& LayerNames() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n;
-        n[0] = "Default";
-        return n;
-    }();
-    return names;
+    return RuntimeParts::physics().layerNames;
 }
 
 bool Considered(const Collider* c, LayerMask mask) {

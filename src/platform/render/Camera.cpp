@@ -6,21 +6,21 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Runtime.h"
+#include "platform/render/RenderState.h"
 #include "platform/render/Screen.h"
 
 namespace engine {
 namespace {
 
 std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    return RuntimeParts::render().cameras;
 }
-uint64_t g_nextOrder = 1;
 
 } // namespace
 
 void Camera::OnEnable() {
-    order_ = g_nextOrder++;
+    order_ = RuntimeParts::render().nextCameraOrder++;
     Enabled().push_back(this);
 }
 

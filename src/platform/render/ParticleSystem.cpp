@@ -9,9 +9,11 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderState.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 
@@ -22,25 +24,16 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kGravity = 9.81f;
 
 std::vector<ParticleSystem*>& Systems() {
-    static std::vector<ParticleSystem*> systems;
-    return systems;
+    return RuntimeParts::render().particleSystems;
 }
 
 ParticleSystem::CollisionQuery& Query() {
-    static ParticleSystem::CollisionQuery query;
-    return query;
+    return RuntimeParts::render().particleQuery;
 }
 
-struct HitEntry {
-    uint64_t id;
-    ParticleSystem::HitListener fn;
-};
-std::vector<HitEntry>& HitListeners() {
-    static std::vector<HitEntry> listeners;
-    return listeners;
+std::vector<RenderState::HitEntry>& HitListeners() {
+    return RuntimeParts::render().particleHitListeners;
 }
-uint64_t g_nextListener = 1;
-uint32_t g_nextSeed = 0x9E3779B9u;
 
 } // namespace
 
@@ -119,7 +112,7 @@ bool ParticleSystem::hasCollisionQuery() {
 }
 
 uint64_t ParticleSystem::AddHitListener(HitListener listener) {
-    const uint64_t id = g_nextListener++;
+    const uint64_t id = RuntimeParts::render().nextParticleListener++;
     HitListeners().push_back({id, std::move(listener)});
     return id;
 }
@@ -138,7 +131,8 @@ void ParticleSystem::StepAll(float deltaTime, float unscaledDeltaTime) {
             if (s->IsAlive()) Time::MarkBusy();
         }
     auto& l = HitListeners();
-    l.erase(std::remove_if(l.begin(), l.end(), [](const HitEntry& e) { return !e.fn; }), l.end());
+    l.erase(std::remove_if(l.begin(), l.end(), [](const RenderState::HitEntry& e) { return !e.fn; }),
+            l.end());
 }
 
 float ParticleSystem::Random01() {
@@ -155,8 +149,9 @@ void ParticleSystem::Play() {
     paused_ = false;
     if (playing_) return;
     if (autoSeed_) {
-        seed_ = g_nextSeed;
-        g_nextSeed = g_nextSeed * 1664525u + 1013904223u;
+        uint32_t& next = RuntimeParts::render().nextParticleSeed;
+        seed_ = next;
+        next = next * 1664525u + 1013904223u;
     }
     rng_ = (static_cast<uint64_t>(seed_) << 1u) | 1u;
     Random01();

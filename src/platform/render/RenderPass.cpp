@@ -5,21 +5,19 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/EventPump.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderState.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Text.h"
 #include "platform/render/Texture.h"
 
 namespace engine {
-namespace {
-RenderPass* g_current = nullptr;
-} // namespace
-
 RenderPass::RenderPass(Application& app, RenderDevice& device) : app_(app), device_(device) {
     hooks_.push_back(
         app_.AddHook(Application::Phase::Input, [this] { EventPump::Instance().Pump(&app_, &device_); }));
@@ -28,18 +26,18 @@ RenderPass::RenderPass(Application& app, RenderDevice& device) : app_(app), devi
     }));
     hooks_.push_back(app_.AddHook(Application::Phase::Render, [this] { Render(); }));
     hooks_.push_back(app_.AddHook(Application::Phase::EndOfFrame, [] { TextCache::Instance().EndFrame(); }));
-    g_current = this;
+    RuntimeParts::render().pass = this;
 }
 
 RenderPass::~RenderPass() {
     if (Application::Current() == &app_)
         for (auto id : hooks_)
             app_.RemoveHook(id);
-    if (g_current == this) g_current = nullptr;
+    if (RuntimeParts::render().pass == this) RuntimeParts::render().pass = nullptr;
 }
 
 RenderPass* RenderPass::Current() {
-    return g_current;
+    return RuntimeParts::render().pass;
 }
 
 RenderPass::LayerId RenderPass::AddOverlay(int sortingOrder, LayerFn draw, std::string name) {
@@ -303,7 +301,8 @@ int RenderPass::bakedPictures() const {
 
 const DrawList& RenderPass::ApplyBakes(const DrawList& list, const IntRect& screen) {
     const int64_t frame = Time::frameCount();
-    const float minArea = kMinBakeShare * static_cast<float>(screen.width) * static_cast<float>(screen.height);
+    const float minArea =
+        kMinBakeShare * static_cast<float>(screen.width) * static_cast<float>(screen.height);
     const size_t budget = static_cast<size_t>(kBakeBudgetScreens * screen.width * screen.height * 4.0);
     auto bytesOf = [](const IntRect& a) { return static_cast<size_t>(a.width) * a.height * 4; };
     baked_.clear();
@@ -359,7 +358,8 @@ const DrawList& RenderPass::ApplyBakes(const DrawList& list, const IntRect& scre
         while (bytes + bytesOf(b.area) > budget) {
             Bake* oldest = nullptr;
             for (Bake& o : bakes_)
-                if (o.picture && o.lastFrame < frame && (!oldest || o.lastFrame < oldest->lastFrame)) oldest = &o;
+                if (o.picture && o.lastFrame < frame && (!oldest || o.lastFrame < oldest->lastFrame))
+                    oldest = &o;
             if (!oldest) break;
             bytes -= bytesOf(oldest->area);
             oldest->picture.reset();
@@ -367,7 +367,8 @@ const DrawList& RenderPass::ApplyBakes(const DrawList& list, const IntRect& scre
         }
         if (bytes + bytesOf(b.area) <= budget) {
             bakeList_.AssignBake(list, baked_[pendingAt].command,
-                                 {static_cast<float>(b.area.x), static_cast<float>(b.area.y)}, BlendMode::Opaque);
+                                 {static_cast<float>(b.area.x), static_cast<float>(b.area.y)},
+                                 BlendMode::Opaque);
             // Read back once into a picture of the usual kind: a renderer may sample one it drew
             // into more slowly, and with the pixels at hand the fill reduction finds its opaque middle.
             const std::shared_ptr<Texture> drawn =

@@ -1,13 +1,14 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/Runtime.h"
+#include "platform/render/RenderState.h"
+
 namespace engine {
 namespace {
 
 std::vector<Renderer*>& List() {
-    static std::vector<Renderer*> list;
-    return list;
+    return RuntimeParts::render().renderers;
 }
-uint64_t g_nextOrder = 1;
 
 } // namespace
 
@@ -24,7 +25,7 @@ void Renderer::OnEnable() {
         slot_ = static_cast<int>(List().size());
         List().push_back(this);
     }
-    enableOrder_ = g_nextOrder++;
+    enableOrder_ = RuntimeParts::render().nextRendererOrder++;
     OnRendererEnable();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/vec2.hpp>
 
+#include "platform/core/Runtime.h"
+
 namespace engine {
 
 class RenderDevice;
@@ -10,19 +12,19 @@ class RenderDevice;
 // the helpers below convert SDL's window positions (top-left origin, points).
 class Screen {
   public:
-    static int width() { return width_; }
-    static int height() { return height_; }
+    static int width() { return S().width; }
+    static int height() { return S().height; }
     static float aspect() {
-        return height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
+        return S().height > 0 ? static_cast<float>(S().width) / static_cast<float>(S().height) : 1.0f;
     }
     // Dots per inch of the display, 0 when unknown.
-    static float dpi() { return dpi_; }
+    static float dpi() { return S().dpi; }
 
     // Set by the render device when it opens or the window changes size (and by tests).
     static void SetSize(int width, int height);
-    static void SetDpi(float dpi) { dpi_ = dpi; }
-    static void SetPointScale(glm::vec2 scale) { pointScale_ = scale; }
-    static glm::vec2 pointScale() { return pointScale_; }
+    static void SetDpi(float dpi) { S().dpi = dpi; }
+    static void SetPointScale(glm::vec2 scale) { S().pointScale = scale; }
+    static glm::vec2 pointScale() { return S().pointScale; }
     // Back to the 1080 × 1920 reference screen.
     static void Reset();
 
@@ -31,8 +33,8 @@ class Screen {
     // cannot draw at that size.
     static bool SetResolution(int width, int height);
     // The device SetResolution asks: each device sets itself when it opens.
-    static void SetDevice(RenderDevice* device) { device_ = device; }
-    static RenderDevice* device() { return device_; }
+    static void SetDevice(RenderDevice* device) { S().device = device; }
+    static RenderDevice* device() { return S().device; }
 
     // A mouse position in window points (top-left origin) as a screen position.
     static glm::vec2 FromWindowPoint(float x, float y);
@@ -40,11 +42,7 @@ class Screen {
     static glm::vec2 FromNormalizedPoint(float x, float y);
 
   private:
-    static inline int width_ = 1080;
-    static inline int height_ = 1920;
-    static inline float dpi_ = 0.0f;
-    static inline glm::vec2 pointScale_{1.0f, 1.0f};
-    static inline RenderDevice* device_ = nullptr;
+    static ScreenState& S() { return Runtime::Current().screen_; }
 };
 
 } // namespace engine

@@ -12,19 +12,17 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/RenderState.h"
 
 namespace engine {
 namespace {
 
-struct Request {
-    std::string path;
-    ScreenCapture::Done done;
-};
+using Request = RenderState::CaptureRequest;
 
 std::vector<Request>& Requests() {
-    static std::vector<Request> requests;
-    return requests;
+    return RuntimeParts::render().captures;
 }
 
 } // namespace

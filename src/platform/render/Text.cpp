@@ -10,6 +10,8 @@
 
 #include "platform/core/Image.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/RenderState.h"
 #include "platform/render/Texture.h"
 
 namespace engine {
@@ -82,7 +84,8 @@ TextLayout LayOut(TTF_Font* font, std::string_view text, const TextStyle& style)
     size_t start = 0;
     for (;;) {
         const size_t end = text.find('\n', start);
-        std::string_view para = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+        std::string_view para =
+            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         if (style.wrapWidth <= 0 || LineWidth(font, std::string(para)) <= style.wrapWidth) {
             push(std::string(para));
@@ -91,7 +94,8 @@ TextLayout LayOut(TTF_Font* font, std::string_view text, const TextStyle& style)
             size_t w = 0;
             while (w < para.size()) {
                 const size_t space = para.find(' ', w);
-                const std::string_view word = para.substr(w, space == std::string_view::npos ? para.size() - w : space - w);
+                const std::string_view word =
+                    para.substr(w, space == std::string_view::npos ? para.size() - w : space - w);
                 w = space == std::string_view::npos ? para.size() : space + 1;
                 if (word.empty()) continue;
                 std::string candidate = line;
@@ -198,8 +202,7 @@ std::string Key(std::string_view text, const TextStyle& s) {
 // ---------------------------------------------------------------------------
 
 FontLibrary& FontLibrary::Instance() {
-    static FontLibrary lib;
-    return lib;
+    return RuntimeParts::render().fonts;
 }
 
 FontLibrary::FontLibrary() {
@@ -339,8 +342,7 @@ std::shared_ptr<Texture> RenderText(std::string_view text, const TextStyle& styl
 // ---------------------------------------------------------------------------
 
 TextCache& TextCache::Instance() {
-    static TextCache cache;
-    return cache;
+    return RuntimeParts::render().text;
 }
 
 std::shared_ptr<Texture> TextCache::Get(std::string_view text, const TextStyle& style) {

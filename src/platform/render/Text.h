@@ -49,6 +49,7 @@ class FontLibrary {
     void Clear();
 
   private:
+    friend struct RenderState;
     FontLibrary();
     std::unordered_map<std::string, TTF_Font*> fonts_;
     std::unordered_map<std::string, bool> failed_;

@@ -28,7 +28,7 @@ Runtime::Runtime()
       input_(std::make_unique<InputState>()), physics_(std::make_unique<PhysicsState>()),
       ui_(std::make_unique<UiState>()), anim_(std::make_unique<AnimState>()),
       sdk_(std::make_unique<SdkState>()), objects_(std::make_unique<ObjectRegistry>()),
-      resources_(std::make_unique<ResourceTables>()), scene_(std::make_unique<Scene>()) {
+      resources_(std::make_unique<ResourceTables>()), scene_(std::make_unique<SceneState>()) {
     current_ = this;
 }
 

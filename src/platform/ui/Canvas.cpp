@@ -5,19 +5,19 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UiKinds.h"
+#include "platform/ui/UiState.h"
 
 namespace engine::ui {
 namespace {
 
 std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
+    return RuntimeParts::ui().canvases;
 }
-uint64_t g_enableCounter = 0;
 
 const Canvas* EnabledCanvasOn(const Transform* t) {
     for (const auto& c : t->gameObject()->components())
@@ -106,7 +106,7 @@ void Canvas::OnEnable() {
         Registry().push_back(this);
         registered_ = true;
     }
-    enableOrder_ = ++g_enableCounter;
+    enableOrder_ = ++RuntimeParts::ui().canvasEnableCounter;
     // The elements below may now belong to another root canvas, at another scale.
     if (Transform* t = transform()) t->MarkLayoutDirtyTree();
     UISystem::EnsureInstalled();

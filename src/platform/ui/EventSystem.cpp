@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UISystem.h"
+#include "platform/ui/UiState.h"
 
 namespace engine::ui {
 namespace {
 
 std::vector<EventSystem*>& Systems() {
-    static std::vector<EventSystem*> systems;
-    return systems;
+    return RuntimeParts::ui().eventSystems;
 }
 
 constexpr double kDoubleClickSeconds = 0.3;

@@ -1,35 +1,30 @@
 #include "platform/ui/GUI.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Text.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/UiState.h"
 
 namespace engine::ui {
-namespace {
-
-DrawList* g_list = nullptr;
-bool g_warned = false;
-
-} // namespace
-
 void GUI::BeginFrame(DrawList& list) {
-    g_list = &list;
+    RuntimeParts::ui().guiList = &list;
 }
 
 void GUI::EndFrame() {
-    g_list = nullptr;
+    RuntimeParts::ui().guiList = nullptr;
 }
 
 bool GUI::inFrame() {
-    return g_list != nullptr;
+    return RuntimeParts::ui().guiList != nullptr;
 }
 
 void GUI::Label(const Rect& position, const std::string& text, const GUIStyle& style) {
-    if (!g_list) {
-        if (!g_warned) Log::Warning("GUI.Label is drawn only from OnGUI");
-        g_warned = true;
+    if (!RuntimeParts::ui().guiList) {
+        if (!RuntimeParts::ui().guiWarned) Log::Warning("GUI.Label is drawn only from OnGUI");
+        RuntimeParts::ui().guiWarned = true;
         return;
     }
     if (text.empty()) return;
@@ -52,7 +47,8 @@ void GUI::Label(const Rect& position, const std::string& text, const GUIStyle& s
                                   : position.y + position.height - h;
     // Top-left GUI space to the engine's bottom-left screen space.
     const float screenTop = static_cast<float>(Screen::height()) - yTop;
-    g_list->AddRect(tex.get(), Rect{x, screenTop - h, w, h}, {}, Color32::From(style.textColor));
+    RuntimeParts::ui().guiList->AddRect(tex.get(), Rect{x, screenTop - h, w, h}, {},
+                                        Color32::From(style.textColor));
     // The list does not own the texture; the cache keeps it for this frame.
 }
 

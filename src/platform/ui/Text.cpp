@@ -5,9 +5,11 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/core/Runtime.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiState.h"
 
 namespace engine::ui {
 namespace {
@@ -35,46 +37,9 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
     }
 }
 
-// Line widths and heights of plain fills, kept for the run. A popup is a new
-// copy of its template on every showing and lays its labels out again; the
-// font's shaping is what that costs, and the answers never change. Ever new
-// strings (coin amounts) are bounded by starting afresh when the table is full.
-class Metrics {
-  public:
-    static Metrics& Instance() {
-        static Metrics m;
-        return m;
-    }
-    float Width(std::string_view s, const TextStyle& style) {
-        key_.assign(style.font)
-            .append(1, '\x1f')
-            .append(std::to_string(style.size))
-            .append(1, '\x1f')
-            .append(s);
-        if (auto it = widths_.find(key_); it != widths_.end()) return it->second;
-        if (widths_.size() >= kMaxWidths) widths_.clear();
-        const float w = static_cast<float>(TextCache::Instance().Measure(s, style).x);
-        widths_.emplace(key_, w);
-        return w;
-    }
-    int LineHeight(const TextStyle& style) {
-        key_.assign(style.font).append(1, '\x1f').append(std::to_string(style.size));
-        if (auto it = heights_.find(key_); it != heights_.end()) return it->second;
-        const int h = TextCache::Instance().LineHeight(style);
-        heights_.emplace(key_, h);
-        return h;
-    }
-
-  private:
-    static constexpr std::size_t kMaxWidths = 4096;
-    std::string key_;
-    std::unordered_map<std::string, float> widths_;
-    std::unordered_map<std::string, int> heights_;
-};
-
 // Only plain fills are remembered: the style's other fields take no part in the key.
 float Measure(std::string_view s, const TextStyle& style) {
-    return Metrics::Instance().Width(s, style);
+    return RuntimeParts::ui().textMetrics.Width(s, style);
 }
 
 } // namespace
@@ -203,7 +168,7 @@ Text::Layout Text::LayOut(std::string_view text, int fontSize, float scale, floa
     TextStyle fill = RasterStyle(l.fontPx, scale);
     fill.outline = 0;
     fill.shadow = {0, 0};
-    l.lineSkipPx = Metrics::Instance().LineHeight(fill);
+    l.lineSkipPx = RuntimeParts::ui().textMetrics.LineHeight(fill);
     l.fontHeightPx = l.lineSkipPx;
     if (text.empty()) return l;
     const bool wrap = horizontalOverflow_ == HorizontalWrap::Wrap && width > 0;

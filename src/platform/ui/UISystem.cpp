@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Application.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
@@ -18,21 +19,13 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiKinds.h"
+#include "platform/ui/UiState.h"
 
 namespace engine::ui {
 namespace {
 
-struct Item {
-    Graphic* graphic;
-    int clip;
-    float alpha;
-    bool blocksRaycasts;
-};
-
-struct Walk {
-    std::vector<Item> items;
-    std::vector<IntRect> clips;
-};
+using Item = SystemState::Item;
+using Walk = SystemState::Walk;
 
 // Collects the graphics of a canvas in drawing order, with what the groups
 // and masks above each one do to it.
@@ -81,19 +74,10 @@ bool Inside(const IntRect& r, glm::vec2 p) {
            p.y >= static_cast<float>(r.y) && p.y <= static_cast<float>(r.y + r.height);
 }
 
-struct State {
-    std::weak_ptr<int> installed;
-    Application* app = nullptr;
-    std::weak_ptr<int> overlay;
-    RenderPass* pass = nullptr;
-    UISystem::Stats stats;
-    Walk walk;        // reused between frames
-    Walk raycastWalk; // the pointers' ray casts, several a frame
-};
+using State = SystemState;
 
 State& S() {
-    static State s;
-    return s;
+    return RuntimeParts::ui().system;
 }
 
 void EnsureOverlay() {
