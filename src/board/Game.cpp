@@ -21,10 +21,6 @@
 #include "platform/storage/PrefsStore.h"
 #include "platform/storage/StoreError.h"
 
-Game::Game(const Game& other)
-    : Copyable(other), gameLoader(other.gameLoader), canvas(other.canvas),
-      boardBackground(other.boardBackground) {}
-
 Game* Game::Instance() {
     if (instance()) return instance().get();
     GameManager* manager = GameManager::Instance();

@@ -7,6 +7,7 @@
 #include "foundation/Manager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Transient.h"
 
 namespace engine {
 class GameObject;
@@ -26,7 +27,7 @@ class Game : public engine::Copyable<Game, Manager> {
   public:
     Game() = default;
     // A copy shares the editor fields, not the running board.
-    Game(const Game& other);
+    Game(const Game&) = default;
 
     engine::Ref<::GameLoader> gameLoader;
     // Parent of the scene background.
@@ -74,19 +75,20 @@ class Game : public engine::Copyable<Game, Manager> {
     // to the file at the end of the frame.
     void WriteRunningRecord();
     static constexpr float kRecordInterval = 0.5f;
-    float sinceRecordWritten = 0.0f;
+    engine::Transient<float> sinceRecordWritten;
     // The earnings while away are shown once nothing else holds the screen.
     void ShowAwayWhenFree();
     engine::Routine AwayWhenFree();
-    bool awayWaiting = false;
-    std::optional<std::chrono::system_clock::time_point> lastFrameWall;
+    engine::Transient<bool> awayWaiting;
+    engine::Transient<std::optional<std::chrono::system_clock::time_point>> lastFrameWall;
 
     static engine::Ref<Game>& instance() { return GameServices::Current().InstanceOf<Game>(); }
 
-    engine::Ref<::SubGame> subGame;
-    int currentLevel = 0;
-    std::shared_ptr<::GameData> gameData;
+    // The board being played: a copy loads its own.
+    engine::Transient<engine::Ref<::SubGame>> subGame;
+    engine::Transient<int> currentLevel;
+    engine::Transient<std::shared_ptr<::GameData>> gameData;
     // The theme the running record belongs to.
-    std::shared_ptr<Theme> gameTheme;
-    engine::Ref<engine::GameObject> background;
+    engine::Transient<std::shared_ptr<Theme>> gameTheme;
+    engine::Transient<engine::Ref<engine::GameObject>> background;
 };

@@ -22,9 +22,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 
-PlayerController::PlayerController(const PlayerController& other)
-    : Copyable(other), groundLayer(other.groundLayer), characterLayer(other.characterLayer) {}
-
 PlayerController* PlayerController::Instance() {
     if (instance()) return instance().get();
     instance() = engine::Scene::Active().FindFirstObjectOfType<PlayerController>();
@@ -143,7 +140,7 @@ void PlayerController::Handle(SquareView* view) {
 }
 
 void PlayerController::ActiveEffectSquares(SquareView* view) {
-    equalSquares = {};
+    equalSquares.Reset();
     ::SubGame* board = SubGame();
     if (!board) return;
     const std::shared_ptr<Square> picked = view->Square();
@@ -152,7 +149,7 @@ void PlayerController::ActiveEffectSquares(SquareView* view) {
         const auto& cell = other->Square();
         if (cell && cell->IsActive() && cell->Value() == picked->Value()) {
             other->SetBackgroundPress();
-            equalSquares.push_back(other);
+            equalSquares->push_back(other);
         }
     }
 }
@@ -160,7 +157,7 @@ void PlayerController::ActiveEffectSquares(SquareView* view) {
 void PlayerController::DisableEffectSquares() {
     for (const auto& view : equalSquares)
         if (view) view->ResetBackground();
-    equalSquares = {};
+    equalSquares.Reset();
 }
 
 void PlayerController::Merge() {

@@ -10,6 +10,7 @@
 #include "foundation/Manager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Transient.h"
 #include "platform/physics/Physics.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ class PlayerController : public engine::Copyable<PlayerController, Manager> {
   public:
     PlayerController() = default;
     // A copy shares the editor fields, not the drag in progress.
-    PlayerController(const PlayerController& other);
+    PlayerController(const PlayerController&) = default;
 
     // The cached instance, else the first one in the scene.
     static PlayerController* Instance();
@@ -68,9 +69,10 @@ class PlayerController : public engine::Copyable<PlayerController, Manager> {
 
     static engine::Ref<PlayerController>& instance() { return GameServices::Current().InstanceOf<PlayerController>(); }
 
-    engine::Ref<engine::GameObject> model;
-    engine::Ref<SquareView> squareView;
-    engine::Ref<engine::Camera> camera;
-    std::vector<engine::Ref<SquareView>> equalSquares;
-    engine::Ref<SquareView> cache;
+    // The drag under way and what it found.
+    engine::Transient<engine::Ref<engine::GameObject>> model;
+    engine::Transient<engine::Ref<SquareView>> squareView;
+    engine::Transient<engine::Ref<engine::Camera>> camera;
+    engine::Transient<std::vector<engine::Ref<SquareView>>> equalSquares;
+    engine::Transient<engine::Ref<SquareView>> cache;
 };

@@ -42,13 +42,6 @@ int RunningIncomeLevel() {
 }
 } // namespace
 
-SquareView::SquareView(const SquareView& other)
-    : Copyable(other), name(other.name), index(other.index),
-      normalBackgroundColor(other.normalBackgroundColor), pressBackgroundColor(other.pressBackgroundColor),
-      hide(other.hide), mainParent(other.mainParent), background(other.background), infoBg(other.infoBg),
-      info(other.info), bonus(other.bonus), nameWidth(other.nameWidth), nameHeight(other.nameHeight),
-      bonusWidth(other.bonusWidth) {}
-
 engine::GameObject* SquareView::MainModel() const {
     return main.get();
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transient.h"
 
 namespace engine {
 class GameObject;
@@ -24,7 +25,7 @@ class SquareView : public engine::Copyable<SquareView> {
   public:
     SquareView() = default;
     // A copy is unbound: it draws nothing until Set.
-    SquareView(const SquareView& other);
+    SquareView(const SquareView&) = default;
     ~SquareView() override;
 
     // Editor fields.
@@ -83,9 +84,10 @@ class SquareView : public engine::Copyable<SquareView> {
     void OnIdleComplete(engine::TrackEntry& entry);
     void FitName(const std::string& text);
 
-    engine::Ref<engine::GameObject> main;
-    std::shared_ptr<::Square> square;
-    std::shared_ptr<::Theme> theme;
-    std::shared_ptr<::SquareExpression> squareExpression;
-    engine::Ref<engine::SkeletonAnimation> animation;
+    // The cell shown and its model: a copy is given its own by Set.
+    engine::Transient<engine::Ref<engine::GameObject>> main;
+    engine::Transient<std::shared_ptr<::Square>> square;
+    engine::Transient<std::shared_ptr<::Theme>> theme;
+    engine::Transient<std::shared_ptr<::SquareExpression>> squareExpression;
+    engine::Transient<engine::Ref<engine::SkeletonAnimation>> animation;
 };

@@ -13,10 +13,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
-SubGame::SubGame(const SubGame& other)
-    : Copyable(other), Win(other.Win), speedUp(other.speedUp), coinUp(other.coinUp),
-      isActiveSpeedUp(other.isActiveSpeedUp), isActiveCoinUp(other.isActiveCoinUp) {}
-
 float SubGame::TimeRatio() const {
     if (!gameData) return 0.0f;
     return currentTime / gameData->TimeOffset();
@@ -47,7 +43,7 @@ engine::Routine SubGame::Reload() {
 void SubGame::Reset() {
     for (const auto& view : SquareViews)
         if (view) engine::Destroy(view->gameObject());
-    SquareViews = {};
+    SquareViews.Reset();
 }
 
 void SubGame::ExtendBoard() {

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Transient.h"
 
 class Game;
 class GameData;
@@ -20,10 +21,10 @@ class Theme;
 class SubGame : public engine::Copyable<SubGame> {
   public:
     SubGame() = default;
-    SubGame(const SubGame& other);
+    SubGame(const SubGame&) = default;
 
-    // The cell views in board order.
-    std::vector<engine::Ref<SquareView>> SquareViews;
+    // The cell views in board order, made by Reload: a copy makes its own.
+    engine::Transient<std::vector<engine::Ref<SquareView>>> SquareViews;
     bool Win = false;
     Stat speedUp{1.0};
     Stat coinUp{1.0};
@@ -50,15 +51,15 @@ class SubGame : public engine::Copyable<SubGame> {
     ::GameLoader* GameLoader() const;
     void Update() override;
 
-    engine::Ref<Game> game;
+    engine::Transient<engine::Ref<Game>> game;
 
   private:
     engine::Routine IncomeTick();
     bool OwnThemeIsCurrent() const;
 
-    std::shared_ptr<::GameData> gameData;
+    engine::Transient<std::shared_ptr<::GameData>> gameData;
     // The theme the board was built for.
-    std::shared_ptr<Theme> theme;
-    float currentTime = 0.0f;
-    engine::Seconds waitBonus{1.0};
+    engine::Transient<std::shared_ptr<Theme>> theme;
+    engine::Transient<float> currentTime;
+    engine::Transient<engine::Seconds, 1> waitBonus;
 };

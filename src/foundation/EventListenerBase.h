@@ -7,6 +7,7 @@
 
 #include "foundation/EventDispatcher.h"
 #include "platform/core/Component.h"
+#include "platform/core/Transient.h"
 
 namespace Halvane::Common {
 
@@ -55,18 +56,18 @@ class EventListenerBase : public engine::Behaviour {
     // The most recent switch (null before the first SetListener).
     const Switch& listener() const {
         static const Switch none;
-        return listeners_.empty() ? none : listeners_.back();
+        return listeners_->empty() ? none : listeners_->back();
     }
-    bool hasListener() const { return !listeners_.empty(); }
+    bool hasListener() const { return !listeners_->empty(); }
 
   protected:
     EventListenerBase() = default;
     // A copy starts without registrations: they belong to the original's targets.
-    EventListenerBase(const EventListenerBase& other) : engine::Behaviour(other) {}
+    EventListenerBase(const EventListenerBase&) = default;
 
     void SwitchAll(bool on) {
         // By index: a switch may register more listeners on this component.
-        for (size_t i = 0; i < listeners_.size(); ++i) {
+        for (size_t i = 0; i < listeners_->size(); ++i) {
             Switch s = listeners_[i];
             s(on);
         }
@@ -86,11 +87,11 @@ class EventListenerBase : public engine::Behaviour {
     }
 
     void SetSwitch(Switch s) {
-        listeners_.push_back(s);
+        listeners_->push_back(s);
         s(true);
     }
 
-    std::vector<Switch> listeners_;
+    engine::Transient<std::vector<Switch>> listeners_;
 };
 
 // Registrations live while the object is active: removed when it becomes

@@ -16,5 +16,5 @@ class Manager : public engine::Behaviour, public IManager {
 
   protected:
     Manager() = default;
-    Manager(const Manager& other) : engine::Behaviour(other) {}
+    Manager(const Manager&) = default;
 };

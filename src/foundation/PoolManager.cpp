@@ -10,10 +10,6 @@ uint64_t IdOf(const engine::GameObject* go) {
 }
 } // namespace
 
-PoolManager::PoolManager(const PoolManager& other)
-    : engine::Copyable<PoolManager, SingletonFreeAlive<PoolManager>>(other),
-      startupPoolMode(other.startupPoolMode), startupPools(other.startupPools) {}
-
 PoolManager& PoolManager::Registered() {
     return *Instance();
 }
@@ -58,7 +54,7 @@ void PoolManager::CreateStartupPools(PoolManager* pooling) {
 
 PoolManager::Pool* PoolManager::FindPool(const engine::GameObject* templateObject) {
     if (!templateObject) return nullptr;
-    const auto it = pooledObjects.find(IdOf(templateObject));
+    const auto it = pooledObjects->find(IdOf(templateObject));
     return it == pooledObjects.end() ? nullptr : &it->second;
 }
 
@@ -128,13 +124,13 @@ engine::GameObject* PoolManager::Spawn(engine::GameObject* t) {
 }
 
 void PoolManager::RecycleTracked(uint64_t copyId) {
-    const auto it = spawnedObjects.find(copyId);
+    const auto it = spawnedObjects->find(copyId);
     if (it == spawnedObjects.end()) return;
     engine::GameObject* copy = it->second.copy.get();
     const uint64_t templateId = it->second.templateId;
-    spawnedObjects.erase(it);
+    spawnedObjects->erase(it);
     if (!copy) return; // destroyed since it was handed out
-    const auto pool = pooledObjects.find(templateId);
+    const auto pool = pooledObjects->find(templateId);
     if (pool == pooledObjects.end()) {
         // Its pool was dropped with the pool manager it came from: nothing to keep it for.
         engine::Destroy(copy);
@@ -148,7 +144,7 @@ void PoolManager::RecycleTracked(uint64_t copyId) {
 void PoolManager::Recycle(engine::GameObject* copy) {
     if (!copy) return;
     PoolManager& pm = Registered();
-    if (pm.spawnedObjects.count(IdOf(copy))) {
+    if (pm.spawnedObjects->count(IdOf(copy))) {
         pm.RecycleTracked(IdOf(copy));
     } else {
         engine::Destroy(copy);
@@ -179,13 +175,13 @@ void PoolManager::RecycleAll() {
 }
 
 void PoolManager::PruneSpawned() {
-    std::erase_if(spawnedObjects, [](const auto& kv) { return !kv.second.copy; });
+    std::erase_if(*spawnedObjects, [](const auto& kv) { return !kv.second.copy; });
 }
 
 bool PoolManager::IsSpawned(const engine::GameObject* copy) {
     if (!copy) return false;
     PoolManager& pm = Registered();
-    const auto it = pm.spawnedObjects.find(IdOf(copy));
+    const auto it = pm.spawnedObjects->find(IdOf(copy));
     return it != pm.spawnedObjects.end() && it->second.copy;
 }
 

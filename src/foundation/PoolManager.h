@@ -10,6 +10,7 @@
 #include "foundation/SingletonMono.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transient.h"
 
 // Keeps, per template, inactive copies to hand out again instead of making
 // new ones, and remembers which handed-out copy came from which template.
@@ -30,7 +31,7 @@ class PoolManager : public engine::Copyable<PoolManager, SingletonFreeAlive<Pool
     std::vector<StartupPool> startupPools;
 
     PoolManager() = default;
-    PoolManager(const PoolManager& other);
+    PoolManager(const PoolManager&) = default;
 
     // Makes the template's pool and fills it with inactive copies. Nothing for
     // a missing template or one that already has a pool.
@@ -115,7 +116,7 @@ class PoolManager : public engine::Copyable<PoolManager, SingletonFreeAlive<Pool
     void RecycleTracked(uint64_t copyId);
     void PruneSpawned();
 
-    std::unordered_map<uint64_t, Pool> pooledObjects;     // by template id
-    std::unordered_map<uint64_t, Spawned> spawnedObjects; // by copy id
-    bool startupPoolsCreated_ = false;
+    engine::Transient<std::unordered_map<uint64_t, Pool>> pooledObjects;     // by template id
+    engine::Transient<std::unordered_map<uint64_t, Spawned>> spawnedObjects; // by copy id
+    engine::Transient<bool> startupPoolsCreated_;
 };

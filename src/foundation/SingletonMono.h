@@ -31,7 +31,7 @@ template <class T> class SingletonMono : public engine::Behaviour {
 
   protected:
     SingletonMono() = default;
-    SingletonMono(const SingletonMono& other) : engine::Behaviour(other) {}
+    SingletonMono(const SingletonMono&) = default;
 
     void Awake() override {
         if (Register()) OnAwake();

@@ -18,9 +18,7 @@ class AwayPopup : public engine::Copyable<AwayPopup, MonoFrame> {
     static constexpr float MoneyEffectLifetime = 5.0f;
 
     AwayPopup() = default;
-    AwayPopup(const AwayPopup& other)
-        : engine::Copyable<AwayPopup, MonoFrame>(other), away(other.away), amount(other.amount),
-          targetCoin(other.targetCoin) {}
+    AwayPopup(const AwayPopup&) = default;
 
     // "2 h 14 min".
     engine::Ref<engine::ui::Text> away;

@@ -14,10 +14,6 @@
 #include "screens/YesNoPopup.h"
 #include "ui/StackUI.h"
 
-CharacterUpgradeButton::CharacterUpgradeButton(const CharacterUpgradeButton& other)
-    : engine::Copyable<CharacterUpgradeButton, UpgradeButton>(other), process(other.process),
-      processBg(other.processBg) {}
-
 int CharacterUpgradeButton::StoredLevel(const ::GameData& data) const {
     return data.characterLevel;
 }

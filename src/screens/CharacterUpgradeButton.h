@@ -6,7 +6,7 @@
 class CharacterUpgradeButton : public engine::Copyable<CharacterUpgradeButton, UpgradeButton> {
   public:
     CharacterUpgradeButton() = default;
-    CharacterUpgradeButton(const CharacterUpgradeButton& other);
+    CharacterUpgradeButton(const CharacterUpgradeButton&) = default;
 
     // The spawning piece's icon; its fill follows the spawn timer.
     engine::Ref<engine::ui::Image> process;

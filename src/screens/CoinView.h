@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Transient.h"
 
 namespace engine::ui {
 class Text;
@@ -14,7 +15,7 @@ class Text;
 class CoinView : public engine::Copyable<CoinView> {
   public:
     CoinView() = default;
-    CoinView(const CoinView& other) : engine::Copyable<CoinView>(other), text(other.text) {}
+    CoinView(const CoinView&) = default;
 
     engine::Ref<engine::ui::Text> text;
 
@@ -30,5 +31,5 @@ class CoinView : public engine::Copyable<CoinView> {
     void OnCoinChanged();
     engine::Routine PrepareNextAmount();
 
-    engine::RoutineHandle prepare_;
+    engine::Transient<engine::RoutineHandle> prepare_;
 };

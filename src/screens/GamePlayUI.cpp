@@ -38,11 +38,6 @@ template <class T> void ShowPaused() {
 
 } // namespace
 
-GamePlayUI::GamePlayUI(const GamePlayUI& other)
-    : engine::Copyable<GamePlayUI>(other), process(other.process), level(other.level),
-      levelUpButton(other.levelUpButton), levelProcess(other.levelProcess), newPresident(other.newPresident),
-      presidentInfo(other.presidentInfo) {}
-
 void GamePlayUI::Start() {
     StartRoutine(StartRoutineBody());
 }
@@ -108,14 +103,14 @@ void GamePlayUI::UpdateUI() {
     if (newPresident) newPresident->SetActive(flag);
     if (!flag) {
         // Back to rest once the album has been looked at.
-        shake.Complete();
+        shake->Complete();
         return;
     }
     if (!presidentInfo) return;
     // A shake rests on the scale it found; the previous one is finished
     // first so that the new one does not start from (and settle on) a
     // scale in mid-shake.
-    shake.Complete();
+    shake->Complete();
     if (PlayerOptions::ReducedMotion()) return; // the badge shows it without shaking
     shake = engine::Tween::ShakeScale(presidentInfo->transform(), ShakeTime, ShakeStrength, ShakeVibrato,
                                       ShakeRandomness, true);

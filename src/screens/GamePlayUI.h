@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Transient.h"
 
 namespace engine {
 class GameObject;
@@ -26,7 +27,7 @@ class GamePlayUI : public engine::Copyable<GamePlayUI> {
     static constexpr float BarDelayAfterMerge = 1.0f;
 
     GamePlayUI() = default;
-    GamePlayUI(const GamePlayUI& other);
+    GamePlayUI(const GamePlayUI&) = default;
 
     // The experience bar (a filled image).
     engine::Ref<engine::ui::Image> process;
@@ -64,5 +65,5 @@ class GamePlayUI : public engine::Copyable<GamePlayUI> {
     std::shared_ptr<::GameData> GameData() const;
     float ExpRatio() const;
 
-    engine::Tween shake;
+    engine::Transient<engine::Tween> shake;
 };

@@ -20,9 +20,7 @@ class LevelUpPopup : public engine::Copyable<LevelUpPopup, MonoFrame> {
     static constexpr float MoneyEffectLifetime = 5.0f;
 
     LevelUpPopup() = default;
-    LevelUpPopup(const LevelUpPopup& other)
-        : engine::Copyable<LevelUpPopup, MonoFrame>(other), level(other.level), bonus(other.bonus),
-          targetCoin(other.targetCoin) {}
+    LevelUpPopup(const LevelUpPopup&) = default;
 
     // "LEVEL " and the new level plus 1.
     engine::Ref<engine::ui::Text> level;

@@ -47,7 +47,7 @@ std::shared_ptr<GameData> LevelView::GameData() const {
 
 const std::vector<engine::Ref<SquareView>>* LevelView::SquareViews() const {
     SubGame* board = screens::RunningBoard();
-    return board ? &board->SquareViews : nullptr;
+    return board ? &board->SquareViews.get() : nullptr;
 }
 
 engine::Routine LevelView::StartRoutineBody() {

@@ -25,9 +25,7 @@ class LevelView : public engine::Copyable<LevelView> {
     static constexpr float FlightTime = 1.0f;
 
     LevelView() = default;
-    LevelView(const LevelView& other)
-        : engine::Copyable<LevelView>(other), levelText(other.levelText), process(other.process),
-          effectPrefab(other.effectPrefab) {}
+    LevelView(const LevelView&) = default;
 
     // The player level as stored (no plus 1).
     engine::Ref<engine::ui::Text> levelText;

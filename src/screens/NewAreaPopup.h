@@ -11,8 +11,7 @@ class Text;
 class NewAreaPopup : public engine::Copyable<NewAreaPopup, MonoFrame> {
   public:
     NewAreaPopup() = default;
-    NewAreaPopup(const NewAreaPopup& other)
-        : engine::Copyable<NewAreaPopup, MonoFrame>(other), logo(other.logo) {}
+    NewAreaPopup(const NewAreaPopup&) = default;
 
     // The area's badge, at its picture's size.
     engine::Ref<engine::ui::Image> logo;

@@ -3,6 +3,7 @@
 
 #include "board/effects/EffectSpace.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transient.h"
 #include "ui/MonoFrame.h"
 
 namespace engine {
@@ -25,9 +26,7 @@ class NewCharacterPopup : public engine::Copyable<NewCharacterPopup, MonoFrame> 
 
     NewCharacterPopup() = default;
     // A copy shows no model yet.
-    NewCharacterPopup(const NewCharacterPopup& other)
-        : engine::Copyable<NewCharacterPopup, MonoFrame>(other), parent(other.parent), name(other.name),
-          info(other.info), index(other.index) {}
+    NewCharacterPopup(const NewCharacterPopup&) = default;
 
     // Where the model stands.
     engine::Ref<engine::Transform> parent;
@@ -47,5 +46,5 @@ class NewCharacterPopup : public engine::Copyable<NewCharacterPopup, MonoFrame> 
   private:
     std::shared_ptr<::GameData> GameData() const;
 
-    engine::Ref<engine::GameObject> main;
+    engine::Transient<engine::Ref<engine::GameObject>> main;
 };

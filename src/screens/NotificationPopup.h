@@ -14,9 +14,7 @@ class RippleButton;
 class NotificationPopup : public engine::Copyable<NotificationPopup, MonoFrame> {
   public:
     NotificationPopup() = default;
-    NotificationPopup(const NotificationPopup& other)
-        : engine::Copyable<NotificationPopup, MonoFrame>(other), title(other.title), status(other.status),
-          confirmButton(other.confirmButton) {}
+    NotificationPopup(const NotificationPopup&) = default;
 
     engine::Ref<engine::ui::Text> title;
     engine::Ref<engine::ui::Text> status;

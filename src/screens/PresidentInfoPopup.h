@@ -18,9 +18,7 @@ class Theme;
 class PresidentInfoPopup : public engine::Copyable<PresidentInfoPopup, MonoFrame> {
   public:
     PresidentInfoPopup() = default;
-    PresidentInfoPopup(const PresidentInfoPopup& other)
-        : engine::Copyable<PresidentInfoPopup, MonoFrame>(other), name(other.name), des(other.des),
-          year(other.year), icon(other.icon) {}
+    PresidentInfoPopup(const PresidentInfoPopup&) = default;
 
     engine::Ref<engine::ui::Text> name;
     // The line with the president's place in the theme.

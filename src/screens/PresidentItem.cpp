@@ -90,7 +90,7 @@ bool PresidentItem::NearView() {
 
 void PresidentItem::LateUpdate() {
     if (!avatar) return;
-    const bool show = !portrait_.empty() && NearView();
+    const bool show = !portrait_->empty() && NearView();
     if (show == (avatar->sprite() != nullptr)) return;
     if (show) {
         avatar->SetSprite(BoardAssets::Sprite(portrait_));

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transient.h"
 
 namespace engine {
 class Sprite;
@@ -31,10 +32,7 @@ class Theme;
 class PresidentItem : public engine::Copyable<PresidentItem> {
   public:
     PresidentItem() = default;
-    PresidentItem(const PresidentItem& other)
-        : engine::Copyable<PresidentItem>(other), main(other.main), newPresidentIcon(other.newPresidentIcon),
-          avatar(other.avatar), bg(other.bg), bgLock(other.bgLock), bgActive(other.bgActive),
-          name(other.name), info(other.info), index(other.index) {}
+    PresidentItem(const PresidentItem&) = default;
 
     // The card's content; shown only for a reached level.
     engine::Ref<engine::GameObject> main;
@@ -71,17 +69,17 @@ class PresidentItem : public engine::Copyable<PresidentItem> {
     bool NearView();
 
     // The portrait of a reached card; empty for a locked one, which shows none.
-    std::string portrait_;
+    engine::Transient<std::string> portrait_;
     // The list scrolling the card and the card's rectangle, found at the first test.
-    engine::Ref<engine::ui::ScrollRect> scroll_;
-    engine::Ref<engine::ui::RectTransform> rect_;
-    bool scrollLooked_ = false;
+    engine::Transient<engine::Ref<engine::ui::ScrollRect>> scroll_;
+    engine::Transient<engine::Ref<engine::ui::RectTransform>> rect_;
+    engine::Transient<bool> scrollLooked_;
     // The last test: the view's rectangle and the card's place then, and its answer.
-    bool tested_ = false;
-    glm::vec4 testedView_{0.0f};
-    glm::vec3 testedAt_{0.0f};
-    bool near_ = true;
+    engine::Transient<bool> tested_;
+    engine::Transient<glm::vec4, 0> testedView_;
+    engine::Transient<glm::vec3, 0> testedAt_;
+    engine::Transient<bool, true> near_;
 
-    std::shared_ptr<::SquareExpression> squareExpression;
-    std::shared_ptr<::Theme> theme;
+    engine::Transient<std::shared_ptr<::SquareExpression>> squareExpression;
+    engine::Transient<std::shared_ptr<::Theme>> theme;
 };

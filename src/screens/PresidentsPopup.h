@@ -2,6 +2,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Transient.h"
 #include "ui/MonoFrame.h"
 
 namespace engine::ui {
@@ -21,9 +22,7 @@ class PresidentsPopup : public engine::Copyable<PresidentsPopup, MonoFrame> {
     static constexpr float ScrollSpeed = 2.0f;
 
     PresidentsPopup() = default;
-    PresidentsPopup(const PresidentsPopup& other)
-        : engine::Copyable<PresidentsPopup, MonoFrame>(other), title(other.title),
-          listPrefab(other.listPrefab), parent(other.parent), scrollRect(other.scrollRect) {}
+    PresidentsPopup(const PresidentsPopup&) = default;
 
     // A section heading; carries a text label.
     engine::Ref<engine::GameObject> title;
@@ -44,5 +43,5 @@ class PresidentsPopup : public engine::Copyable<PresidentsPopup, MonoFrame> {
   private:
     engine::Routine ScrollTo(engine::Ref<engine::ui::RectTransform> rectTransform);
 
-    engine::Ref<PresidentsView> presidentsView;
+    engine::Transient<engine::Ref<PresidentsView>> presidentsView;
 };

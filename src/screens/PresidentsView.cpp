@@ -14,7 +14,7 @@ void PresidentsView::Set(std::shared_ptr<::Theme> shown) {
 void PresidentsView::Reset() {
     for (const engine::Ref<PresidentItem>& item : items)
         if (item) engine::Destroy(item->gameObject());
-    items = {};
+    items.Reset();
 }
 
 void PresidentsView::Generate() {
@@ -36,6 +36,6 @@ void PresidentsView::Generate() {
         }
         item->UpdateUI(this, record);
         copy->SetActive(true);
-        items.emplace_back(item);
+        items->emplace_back(item);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transient.h"
 
 class PresidentItem;
 class Theme;
@@ -15,9 +16,7 @@ class PresidentsView : public engine::Copyable<PresidentsView> {
   public:
     PresidentsView() = default;
     // A copy shows the same theme but owns no cards yet.
-    PresidentsView(const PresidentsView& other)
-        : engine::Copyable<PresidentsView>(other), itemPrefab(other.itemPrefab), parent(other.parent),
-          theme(other.theme) {}
+    PresidentsView(const PresidentsView&) = default;
 
     // One card; carries a PresidentItem.
     engine::Ref<engine::GameObject> itemPrefab;
@@ -37,5 +36,5 @@ class PresidentsView : public engine::Copyable<PresidentsView> {
     const std::vector<engine::Ref<PresidentItem>>& Items() const { return items; }
 
   protected:
-    std::vector<engine::Ref<PresidentItem>> items;
+    engine::Transient<std::vector<engine::Ref<PresidentItem>>> items;
 };

@@ -4,6 +4,7 @@
 #include "foundation/EventKey.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transient.h"
 
 namespace engine::ui {
 class Image;
@@ -14,8 +15,7 @@ class Image;
 class ShowProcess : public engine::Copyable<ShowProcess> {
   public:
     ShowProcess() = default;
-    ShowProcess(const ShowProcess& other)
-        : engine::Copyable<ShowProcess>(other), eventDispatcher(other.eventDispatcher) {}
+    ShowProcess(const ShowProcess&) = default;
 
     EventKey eventDispatcher = EventKey::DO_EMPTY;
 
@@ -27,6 +27,6 @@ class ShowProcess : public engine::Copyable<ShowProcess> {
     // Throws std::bad_any_cast for a payload that is not a float: the key was set up wrongly.
     void Handle(const std::any& data);
 
-    engine::Ref<engine::ui::Image> process;
-    bool subscribed = false;
+    engine::Transient<engine::Ref<engine::ui::Image>> process;
+    engine::Transient<bool> subscribed;
 };

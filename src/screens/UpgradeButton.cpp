@@ -19,10 +19,6 @@ namespace {
 constexpr float EffectLifetime = 2.0f;
 } // namespace
 
-UpgradeButton::UpgradeButton(const UpgradeButton& other)
-    : engine::Behaviour(other), level(other.level), cost(other.cost), iconButton(other.iconButton),
-      active(other.active), disable(other.disable) {}
-
 std::shared_ptr<GameData> UpgradeButton::GameData() const {
     return screens::RunningGameData();
 }

@@ -42,7 +42,7 @@ class UpgradeButton : public engine::Behaviour {
 
   protected:
     UpgradeButton() = default;
-    UpgradeButton(const UpgradeButton& other);
+    UpgradeButton(const UpgradeButton&) = default;
 
     // The running board's record, or null.
     std::shared_ptr<::GameData> GameData() const;

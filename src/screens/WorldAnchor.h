@@ -4,6 +4,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transient.h"
 
 namespace engine {
 class Camera;
@@ -22,9 +23,7 @@ class Transform;
 class WorldAnchor : public engine::Copyable<WorldAnchor> {
   public:
     WorldAnchor() = default;
-    WorldAnchor(const WorldAnchor& other)
-        : engine::Copyable<WorldAnchor>(other), target(other.target), worldScale(other.worldScale),
-          depth(other.depth) {}
+    WorldAnchor(const WorldAnchor&) = default;
 
     // The element to follow; this object's parent when not set.
     engine::Ref<engine::Transform> target;
@@ -57,6 +56,6 @@ class WorldAnchor : public engine::Copyable<WorldAnchor> {
     };
     Inputs Current() const;
 
-    Inputs applied_;
-    bool placed_ = false;
+    engine::Transient<Inputs> applied_;
+    engine::Transient<bool> placed_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Object.h"
+#include "platform/core/Transient.h"
 #include "ui/MonoFrame.h"
 
 namespace engine {
@@ -19,9 +20,7 @@ class WorldMapPopup : public engine::Copyable<WorldMapPopup, MonoFrame> {
 
     WorldMapPopup() = default;
     // A copy is a new map that nobody has closed.
-    WorldMapPopup(const WorldMapPopup& other)
-        : engine::Copyable<WorldMapPopup, MonoFrame>(other), firstStartLine(other.firstStartLine),
-          closeButton(other.closeButton), entries(other.entries), firstStartInset(other.firstStartInset) {}
+    WorldMapPopup(const WorldMapPopup&) = default;
 
     // Editor fields (each may be absent).
     // The line shown while no nation has been chosen.
@@ -40,7 +39,7 @@ class WorldMapPopup : public engine::Copyable<WorldMapPopup, MonoFrame> {
     void OnEnable() override;
 
   private:
-    bool enteringTheme_ = false;
-    bool closedByPlayer_ = false;
-    bool insetApplied_ = false;
+    engine::Transient<bool> enteringTheme_;
+    engine::Transient<bool> closedByPlayer_;
+    engine::Transient<bool> insetApplied_;
 };

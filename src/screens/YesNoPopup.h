@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Object.h"
+#include "platform/core/Transient.h"
 #include "ui/MonoFrame.h"
 
 namespace engine {
@@ -22,9 +23,7 @@ class YesNoPopup : public engine::Copyable<YesNoPopup, MonoFrame> {
 
     YesNoPopup() = default;
     // A copy starts without actions.
-    YesNoPopup(const YesNoPopup& other)
-        : engine::Copyable<YesNoPopup, MonoFrame>(other), buttonYes(other.buttonYes),
-          buttonNo(other.buttonNo), title(other.title), yesText(other.yesText) {}
+    YesNoPopup(const YesNoPopup&) = default;
 
     // Set by the template.
     engine::Ref<engine::GameObject> buttonYes;
@@ -46,6 +45,6 @@ class YesNoPopup : public engine::Copyable<YesNoPopup, MonoFrame> {
     void OnCloseButtonClicked() override;
 
   private:
-    Action actionYes;
-    Action actionNo;
+    engine::Transient<Action> actionYes;
+    engine::Transient<Action> actionNo;
 };

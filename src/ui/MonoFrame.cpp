@@ -28,9 +28,6 @@ void MonoFrame::SetOpeningWait(std::function<bool()> waiting) {
     OpeningWait() = std::move(waiting);
 }
 
-MonoFrame::MonoFrame(const MonoFrame& other)
-    : engine::Copyable<MonoFrame>(other), fadeC(other.fadeC), mainC(other.mainC) {}
-
 IFrameListener* MonoFrame::Listener() const {
     if (listenerIsObject_ && !listenerObject_) return nullptr;
     return listener_;

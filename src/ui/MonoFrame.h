@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Transient.h"
 #include "platform/ui/Image.h"
 #include "ui/IFrame.h"
 
@@ -30,7 +31,7 @@ class MonoFrame : public engine::Copyable<MonoFrame>, public IFrame {
 
     MonoFrame() = default;
     // A copy is a new frame: it belongs to no stack and is neither closing nor dismissed.
-    MonoFrame(const MonoFrame& other);
+    MonoFrame(const MonoFrame&) = default;
 
     // Full-screen dimming backdrop behind the panel; may be absent.
     engine::Ref<engine::ui::Image> fadeC;
@@ -63,9 +64,9 @@ class MonoFrame : public engine::Copyable<MonoFrame>, public IFrame {
 
     // The listener is usually a scene component: held weakly so that a
     // destroyed stack reads as no listener.
-    IFrameListener* listener_ = nullptr;
-    engine::Ref<engine::Object> listenerObject_;
-    bool listenerIsObject_ = false;
-    bool closing_ = false;
-    bool dismissed_ = false;
+    engine::Transient<IFrameListener*> listener_;
+    engine::Transient<engine::Ref<engine::Object>> listenerObject_;
+    engine::Transient<bool> listenerIsObject_;
+    engine::Transient<bool> closing_;
+    engine::Transient<bool> dismissed_;
 };

@@ -8,11 +8,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
-RippleButton::RippleButton(const RippleButton& other)
-    : engine::Copyable<RippleButton>(other), invokeOnce(other.invokeOnce), activeScale(other.activeScale),
-      interactable(other.interactable), playSoundClick(other.playSoundClick), onClick(other.onClick),
-      baseScale(other.baseScale) {}
-
 void RippleButton::Start() {
     baseScale = transform()->localScale();
 }
@@ -26,7 +21,7 @@ void RippleButton::OnPointerDown(engine::ui::PointerEventData&) {
 
 void RippleButton::OnPointerUp(engine::ui::PointerEventData&) {
     if (press_) StopRoutine(press_);
-    press_ = {};
+    press_.Reset();
     transform()->SetLocalScale(baseScale);
 }
 

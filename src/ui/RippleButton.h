@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Transient.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/EventData.h"
 
@@ -17,7 +18,7 @@ class RippleButton : public engine::Copyable<RippleButton>,
     static constexpr float ZoomInTime = 0.1f;
 
     RippleButton() = default;
-    RippleButton(const RippleButton& other);
+    RippleButton(const RippleButton&) = default;
 
     // Raise onClick at most once until the object is activated again or ResetInvokeState().
     bool invokeOnce = false;
@@ -43,7 +44,7 @@ class RippleButton : public engine::Copyable<RippleButton>,
   private:
     engine::Routine Press();
 
-    bool invoked = false;
+    engine::Transient<bool> invoked;
     glm::vec3 baseScale{1.0f};
-    engine::RoutineHandle press_;
+    engine::Transient<engine::RoutineHandle> press_;
 };

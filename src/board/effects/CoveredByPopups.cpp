@@ -9,14 +9,14 @@
 
 void CoveredByPopups::OnEnable() {
     // Checked at once: the popup a merge opens comes up in the same frame as its effect.
-    renderers_.clear();
+    renderers_->clear();
     for (engine::Renderer* r : gameObject()->GetComponentsInChildren<engine::Renderer>(true))
-        renderers_.push_back({engine::Ref<engine::Renderer>(r), r->sortingOrder()});
-    openBefore_.clear();
+        renderers_->push_back({engine::Ref<engine::Renderer>(r), r->sortingOrder()});
+    openBefore_->clear();
     if (coveredBy == Cover::LaterPopups)
         if (StackUI* stack = StackUI::Instance())
             for (const auto& frame : stack->GetFrames())
-                if (frame) openBefore_.push_back(frame);
+                if (frame) openBefore_->push_back(frame);
     covered_ = false;
     Apply(PopupOnTop());
 }

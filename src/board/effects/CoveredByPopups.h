@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transient.h"
 
 namespace engine {
 class Renderer;
@@ -26,9 +27,7 @@ class CoveredByPopups : public engine::Copyable<CoveredByPopups> {
     };
 
     CoveredByPopups() = default;
-    // A copy finds its own renderers and popups when it is enabled.
-    CoveredByPopups(const CoveredByPopups& other)
-        : Copyable(other), coveredBy(other.coveredBy), coveredOrder(other.coveredOrder) {}
+    CoveredByPopups(const CoveredByPopups&) = default;
 
     Cover coveredBy = Cover::AnyPopup;
     // Over the board's pieces, plates and income labels, under the interface.
@@ -50,7 +49,8 @@ class CoveredByPopups : public engine::Copyable<CoveredByPopups> {
         engine::Ref<engine::Renderer> renderer;
         int order = 0;
     };
-    std::vector<Entry> renderers_;
-    std::vector<engine::Ref<IFrame>> openBefore_;
-    bool covered_ = false;
+    // A copy finds its own renderers and popups when it is enabled.
+    engine::Transient<std::vector<Entry>> renderers_;
+    engine::Transient<std::vector<engine::Ref<IFrame>>> openBefore_;
+    engine::Transient<bool> covered_;
 };

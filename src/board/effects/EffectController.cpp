@@ -26,9 +26,6 @@ void FadeAt(const glm::vec3& at, const engine::ParticleSystem* system) {
 
 } // namespace
 
-EffectController::EffectController(const EffectController& other)
-    : Copyable(other), particleSystem(other.particleSystem), goal(other.goal), tg(other.tg) {}
-
 void EffectController::Set(engine::Transform* target) {
     if (!target) return;
     const glm::vec3 here = transform()->position();

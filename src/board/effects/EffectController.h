@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transient.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace engine {
@@ -14,8 +15,7 @@ class Transform;
 class EffectController : public engine::Copyable<EffectController> {
   public:
     EffectController() = default;
-    // The copy reads its own system's settings on its next Set.
-    EffectController(const EffectController& other);
+    EffectController(const EffectController&) = default;
 
     // Editor fields.
     engine::Ref<engine::ParticleSystem> particleSystem;
@@ -31,6 +31,7 @@ class EffectController : public engine::Copyable<EffectController> {
     const glm::vec3& Target() const { return tg; }
 
   private:
-    engine::ParticleSystem::VelocityOverLifetimeModule* velocityModule = nullptr;
+    // The copy reads its own system's settings on its next Set.
+    engine::Transient<engine::ParticleSystem::VelocityOverLifetimeModule*> velocityModule;
     glm::vec3 tg{0.0f};
 };

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/Transient.h"
 
 namespace engine {
 class GameObject;
@@ -17,7 +18,7 @@ class StarCollision : public engine::Copyable<StarCollision> {
   public:
     StarCollision() = default;
     // A copy listens for itself once it is enabled.
-    StarCollision(const StarCollision& other) : Copyable(other), sound(other.sound) {}
+    StarCollision(const StarCollision&) = default;
     ~StarCollision() override;
 
     // Editor field.
@@ -32,6 +33,6 @@ class StarCollision : public engine::Copyable<StarCollision> {
 
   private:
     void StopListening();
-    uint64_t listener_ = 0;
-    int64_t reportedFrame_ = -1;
+    engine::Transient<uint64_t> listener_;
+    engine::Transient<int64_t, -1> reportedFrame_;
 };

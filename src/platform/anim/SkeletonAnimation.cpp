@@ -20,11 +20,6 @@ Running& Live() {
 
 } // namespace
 
-SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
-    : Copyable(other), startingAnimation(other.startingAnimation), startingLoop(other.startingLoop),
-      timeScale(other.timeScale), data_(other.data_), skeleton_(other.skeleton_), state_(other.state_),
-      renderer_(other.renderer_) {}
-
 SkeletonAnimation::~SkeletonAnimation() {
     Unregister();
 }

@@ -7,6 +7,7 @@
 #include "platform/anim/Skeleton.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transient.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ struct Mesh;
 class SkeletonAnimation : public Copyable<SkeletonAnimation> {
   public:
     SkeletonAnimation() = default;
-    SkeletonAnimation(const SkeletonAnimation& other);
+    SkeletonAnimation(const SkeletonAnimation&) = default;
     ~SkeletonAnimation() override;
 
     // Attaches a MeshRenderer to `go` when it has none, then this component
@@ -77,7 +78,7 @@ class SkeletonAnimation : public Copyable<SkeletonAnimation> {
     std::optional<Skeleton> skeleton_;
     std::optional<AnimationState> state_;
     Ref<MeshRenderer> renderer_;
-    int slot_ = -1; // place in the list of running animations
+    Transient<int, -1> slot_; // place in the list of running animations
 };
 
 } // namespace engine

@@ -7,10 +7,6 @@
 
 namespace engine {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Copyable(other), playOnAwake(other.playOnAwake), clip_(other.clip_), volume_(other.volume_),
-      mute_(other.mute_), loop_(other.loop_) {}
-
 AudioSource::~AudioSource() {
     Stop();
 }
@@ -32,7 +28,7 @@ void AudioSource::SetMute(bool mute) {
 void AudioSource::Start(const std::shared_ptr<AudioClip>& clip, float scale, bool main, bool loop) {
     Audio::EnsureFrameHook();
     const AudioBackend::VoiceId id = Audio::backend().Play(clip, Heard(scale), loop);
-    if (id) voices_.push_back({id, scale, main, clip});
+    if (id) voices_->push_back({id, scale, main, clip});
 }
 
 void AudioSource::Play() {
@@ -40,7 +36,7 @@ void AudioSource::Play() {
     for (auto it = voices_.begin(); it != voices_.end();) {
         if (it->main) {
             Audio::backend().Stop(it->id);
-            it = voices_.erase(it);
+            it = voices_->erase(it);
         } else {
             ++it;
         }
@@ -50,11 +46,11 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (voices_.empty()) return;
+    if (voices_->empty()) return;
     AudioBackend& b = Audio::backend();
     for (const Voice& v : voices_)
         b.Stop(v.id);
-    voices_.clear();
+    voices_->clear();
 }
 
 bool AudioSource::isPlaying() const {
@@ -80,7 +76,7 @@ std::vector<AudioBackend::VoiceInfo> AudioSource::voices() const {
 
 void AudioSource::Prune() const {
     const AudioBackend& b = Audio::backend();
-    std::erase_if(voices_, [&](const Voice& v) { return !b.IsPlaying(v.id); });
+    std::erase_if(*voices_, [&](const Voice& v) { return !b.IsPlaying(v.id); });
 }
 
 void AudioSource::OnEnable() {

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Component.h"
+#include "platform/core/Transient.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ class AudioSource : public Copyable<AudioSource> {
   public:
     AudioSource() = default;
     // A copy has the same settings and plays nothing.
-    AudioSource(const AudioSource& other);
+    AudioSource(const AudioSource&) = default;
     ~AudioSource() override;
 
     const std::shared_ptr<AudioClip>& clip() const { return clip_; }
@@ -61,8 +62,8 @@ class AudioSource : public Copyable<AudioSource> {
     float volume_ = 1.0f;
     bool mute_ = false;
     bool loop_ = false;
-    bool awakePlayed_ = false;
-    mutable std::vector<Voice> voices_;
+    Transient<bool> awakePlayed_;
+    mutable Transient<std::vector<Voice>> voices_;
 };
 
 } // namespace engine

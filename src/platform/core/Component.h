@@ -7,6 +7,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Transient.h"
 
 namespace engine {
 
@@ -31,12 +32,12 @@ class Component : public Object {
 
   protected:
     Component() = default;
-    // A copy belongs to no object until it is added to one.
-    Component(const Component& other) : Object(other) {}
+    Component(const Component&) = default;
 
   private:
     friend class GameObject;
-    GameObject* gameObject_ = nullptr;
+    // A copy belongs to no object until it is added to one.
+    Transient<GameObject*> gameObject_;
 };
 
 // A component that receives the lifecycle moments of the engine.
@@ -81,22 +82,23 @@ class Behaviour : public Component {
 
   protected:
     Behaviour() = default;
-    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+    Behaviour(const Behaviour&) = default;
 
   private:
     friend class GameObject;
     friend class Scene;
     friend struct Lifecycle;
     bool enabled_ = true;
-    bool awakened_ = false;
-    bool enableCalled_ = false; // OnEnable ran and OnDisable has not yet
-    bool started_ = false;
-    bool startQueued_ = false;
-    bool destroying_ = false;
+    // Where it stands in its own life; a copy starts its own.
+    Transient<bool> awakened_;
+    Transient<bool> enableCalled_; // OnEnable ran and OnDisable has not yet
+    Transient<bool> started_;
+    Transient<bool> startQueued_;
+    Transient<bool> destroying_;
     // Slots in the scene's lists of running behaviours: all, with Update, with LateUpdate.
-    int activeIndex_ = -1;
-    int updateIndex_ = -1;
-    int lateUpdateIndex_ = -1;
+    Transient<int, -1> activeIndex_;
+    Transient<int, -1> updateIndex_;
+    Transient<int, -1> lateUpdateIndex_;
 };
 
 namespace detail {

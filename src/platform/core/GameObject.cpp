@@ -67,7 +67,7 @@ GameObject* GameObject::CreateImpl(std::string name, Transform* parent, std::uni
         GameObject* p = parent->gameObject();
         go->scene_ = p->scene_;
         go->transform_->parent_ = parent;
-        parent->children_.push_back(go->transform_);
+        parent->children_->push_back(go->transform_);
         parent->MarkLayoutDirty();
         go->activeInHierarchy_ = p->activeInHierarchy_;
         go->transform_->OnParentChanged();
@@ -250,7 +250,7 @@ GameObject* GameObject::CloneTree(const GameObject* src, InstantiateContext& ctx
     for (Transform* child : src->transform_->children()) {
         GameObject* cc = CloneTree(child->gameObject(), ctx);
         cc->transform_->parent_ = go->transform_;
-        go->transform_->children_.push_back(cc->transform_);
+        go->transform_->children_->push_back(cc->transform_);
     }
     return go;
 }
@@ -286,7 +286,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     Transform* t = copy->transform_;
     if (parent) {
         t->parent_ = parent;
-        parent->children_.push_back(t);
+        parent->children_->push_back(t);
         parent->MarkLayoutDirty();
         t->OnParentChanged();
     } else if (target) {

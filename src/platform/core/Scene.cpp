@@ -59,12 +59,12 @@ void Scene::RemoveRoot(GameObject* go) {
     survivors_.erase(go);
 }
 
-void Scene::Join(RunList& list, Behaviour* b, int Behaviour::*slot) {
+void Scene::Join(RunList& list, Behaviour* b, RunSlot Behaviour::*slot) {
     b->*slot = static_cast<int>(list.items.size());
     list.items.push_back(b);
 }
 
-void Scene::Leave(RunList& list, Behaviour* b, int Behaviour::*slot) {
+void Scene::Leave(RunList& list, Behaviour* b, RunSlot Behaviour::*slot) {
     const int i = b->*slot;
     if (i >= 0 && i < static_cast<int>(list.items.size()) && list.items[static_cast<size_t>(i)] == b) {
         list.items[static_cast<size_t>(i)] = nullptr;
@@ -73,7 +73,7 @@ void Scene::Leave(RunList& list, Behaviour* b, int Behaviour::*slot) {
     b->*slot = -1;
 }
 
-void Scene::Compact(RunList& list, int Behaviour::*slot) {
+void Scene::Compact(RunList& list, RunSlot Behaviour::*slot) {
     if (list.holes <= 16 || list.holes * 2 <= list.items.size()) return;
     size_t w = 0;
     for (size_t i = 0; i < list.items.size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Transient.h"
 
 namespace engine {
 
@@ -88,13 +89,14 @@ class Scene {
     std::unordered_set<const GameObject*> survivors_;
     // Running behaviours in the order they began to run, with holes (null)
     // where some stopped; each behaviour keeps its slot in every list it is in.
+    using RunSlot = Transient<int, -1>;
     struct RunList {
         std::vector<Behaviour*> items;
         size_t holes = 0;
     };
-    static void Join(RunList& list, Behaviour* b, int Behaviour::*slot);
-    static void Leave(RunList& list, Behaviour* b, int Behaviour::*slot);
-    static void Compact(RunList& list, int Behaviour::*slot);
+    static void Join(RunList& list, Behaviour* b, RunSlot Behaviour::*slot);
+    static void Leave(RunList& list, Behaviour* b, RunSlot Behaviour::*slot);
+    static void Compact(RunList& list, RunSlot Behaviour::*slot);
     RunList running_;
     // The running behaviours whose type overrides Update, and LateUpdate: a
     // few among hundreds, so the frame walks only these.

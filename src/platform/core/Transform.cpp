@@ -10,10 +10,6 @@
 
 namespace engine {
 
-Transform::Transform(const Transform& other)
-    : Component(other), localPosition_(other.localPosition_), localRotation_(other.localRotation_),
-      localScale_(other.localScale_) {}
-
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
@@ -161,7 +157,7 @@ Transform* Transform::root() {
 void Transform::DetachFromParent() {
     if (parent_) {
         parent_->MarkLayoutDirty();
-        auto& sib = parent_->children_;
+        auto& sib = parent_->children_.get();
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
         parent_ = nullptr;
     } else if (gameObject() && gameObject()->scene()) {
@@ -182,7 +178,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     Scene* newScene = newParent ? newParent->gameObject()->scene() : oldScene;
-    if (newParent) newParent->children_.push_back(this);
+    if (newParent) newParent->children_->push_back(this);
     if (newScene != oldScene) go->SetSceneRecursive(newScene);
     if (!newParent && newScene) newScene->AddRoot(go);
 
@@ -218,7 +214,7 @@ int Transform::GetSiblingIndex() const {
     const std::vector<Transform*>* list = nullptr;
     std::vector<Transform*> rootList;
     if (parent_) {
-        list = &parent_->children_;
+        list = &parent_->children_.get();
     } else if (gameObject()->scene()) {
         for (GameObject* r : gameObject()->scene()->roots())
             rootList.push_back(r->transform());
@@ -232,7 +228,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (parent_) {
-        auto& sib = parent_->children_;
+        auto& sib = parent_->children_.get();
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
         index = std::clamp(index, 0, static_cast<int>(sib.size()));
         sib.insert(sib.begin() + index, this);

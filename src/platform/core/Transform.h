@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Transient.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ namespace engine {
 class Transform : public Component {
   public:
     Transform() = default;
-    Transform(const Transform& other);
+    Transform(const Transform&) = default;
     ~Transform() override;
     std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<Transform>(*this); }
 
@@ -24,8 +25,8 @@ class Transform : public Component {
     // Moves this object under `parent` (null: scene root). With worldPositionStays
     // the world position, rotation and scale are kept; otherwise the local ones.
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
+    int childCount() const { return static_cast<int>(children_->size()); }
+    Transform* GetChild(int index) const { return children_->at(static_cast<size_t>(index)); }
     const std::vector<Transform*>& children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -95,16 +96,17 @@ class Transform : public Component {
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    mutable glm::mat4 world_{1.0f};
-    mutable bool dirty_ = true;
+    // A copy has no place in a hierarchy until it is given one, and works out its own matrices.
+    Transient<Transform*> parent_;
+    Transient<std::vector<Transform*>> children_;
+    mutable Transient<glm::mat4, 1> world_;
+    mutable Transient<bool, true> dirty_;
     // The inverse of world_, worked out when first asked after world_ changed:
     // pointer hit tests ask it of the same still rectangles frame after frame.
-    mutable glm::mat4 inverse_{1.0f};
-    mutable bool inverseStale_ = true;
-    mutable uint64_t version_ = 1;
-    bool layoutDirty_ = true;
+    mutable Transient<glm::mat4, 1> inverse_;
+    mutable Transient<bool, true> inverseStale_;
+    mutable Transient<uint64_t, 1> version_;
+    Transient<bool, true> layoutDirty_;
 };
 
 } // namespace engine

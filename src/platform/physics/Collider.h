@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Transient.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Ray.h"
 
@@ -25,11 +26,11 @@ class Collider : public Behaviour {
 
   protected:
     Collider() = default;
-    Collider(const Collider& other) : Behaviour(other) {}
+    Collider(const Collider&) = default;
 
   private:
     friend class Physics;
-    int slot_ = -1; // place in the list of colliders in play
+    Transient<int, -1> slot_; // place in the list of colliders in play
 };
 
 } // namespace engine

@@ -70,13 +70,6 @@ Color Gradient::Evaluate(float t) const {
 
 // ---------------------------------------------------------------------------
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Copyable<ParticleSystem, Renderer>(other), main_(other.main_), emission_(other.emission_),
-      shape_(other.shape_), velocity_(other.velocity_), sizeOverLifetime_(other.sizeOverLifetime_),
-      colorOverLifetime_(other.colorOverLifetime_), rotationOverLifetime_(other.rotationOverLifetime_),
-      collision_(other.collision_), sprite_(other.sprite_), blend_(other.blend_), seed_(other.seed_),
-      autoSeed_(other.autoSeed_) {}
-
 ParticleSystem::~ParticleSystem() {
     OnRendererDisable();
 }
@@ -94,14 +87,14 @@ void ParticleSystem::OnRendererDisable() {
         auto& v = Systems();
         ParticleSystem* last = v.back();
         v[static_cast<size_t>(slot_)] = last;
-        last->slot_ = slot_;
+        last->slot_ = slot_.get();
         v.pop_back();
         slot_ = -1;
     }
     // An inactive effect shows nothing; it plays afresh when it comes back.
     playing_ = false;
     emitting_ = false;
-    particles_.clear();
+    particles_->clear();
 }
 
 void ParticleSystem::SetCollisionQuery(CollisionQuery query) {
@@ -166,7 +159,7 @@ void ParticleSystem::Stop(StopBehavior behavior) {
     playing_ = false;
     emitting_ = false;
     paused_ = false;
-    if (behavior == StopBehavior::StopEmittingAndClear) particles_.clear();
+    if (behavior == StopBehavior::StopEmittingAndClear) particles_->clear();
 }
 
 glm::vec3 ParticleSystem::ToWorld(const glm::vec3& p) const {
@@ -176,7 +169,7 @@ glm::vec3 ParticleSystem::ToWorld(const glm::vec3& p) const {
 
 void ParticleSystem::SpawnOne() {
     if (suppressed && suppressed()) return;
-    if (static_cast<int>(particles_.size()) >= main_.maxParticles) return;
+    if (static_cast<int>(particles_->size()) >= main_.maxParticles) return;
     glm::vec3 pos(0.0f), dir(0.0f, 1.0f, 0.0f);
     if (shape_.enabled) {
         switch (shape_.shapeType) {
@@ -230,7 +223,7 @@ void ParticleSystem::SpawnOne() {
         p.position = glm::vec3(transform()->localToWorldMatrix() * glm::vec4(pos, 1.0f));
         p.velocity = transform()->TransformDirection(dir) * speed;
     }
-    particles_.push_back(p);
+    particles_->push_back(p);
 }
 
 void ParticleSystem::Emit(int count) {
@@ -260,7 +253,7 @@ void ParticleSystem::Simulate(float dt) {
     if (playing_ && emitting_ && emission_.enabled) {
         float step = dt;
         if (delay_ > 0.0f) {
-            const float d = std::min(delay_, step);
+            const float d = std::min(delay_.get(), step);
             delay_ -= d;
             step -= d;
         }
@@ -334,15 +327,15 @@ void ParticleSystem::Simulate(float dt) {
             }
         }
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+    particles_->erase(std::remove_if(particles_.begin(), particles_.end(),
                                     [](const Particle& p) { return p.remainingLifetime <= 0.0f; }),
                      particles_.end());
-    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    if (playing_ && !emitting_ && particles_->empty()) playing_ = false;
 
     // Reported after the step, so listeners see a consistent system.
     if (!hits.empty()) {
         Ref<ParticleSystem> self(this);
-        auto callback = onParticleCollision;
+        auto callback = onParticleCollision.get();
         for (const ParticleHit& h : hits) {
             if (callback) callback(h);
             const size_t n = HitListeners().size();
@@ -357,7 +350,7 @@ void ParticleSystem::Simulate(float dt) {
 
 Bounds ParticleSystem::bounds() const {
     const glm::vec3 at = transform() ? transform()->position() : glm::vec3(0.0f);
-    if (particles_.empty()) return Bounds(at, glm::vec3(0.0f));
+    if (particles_->empty()) return Bounds(at, glm::vec3(0.0f));
     glm::vec3 mn(1e30f), mx(-1e30f);
     float biggest = 0.0f;
     for (const Particle& p : particles_) {
@@ -371,7 +364,7 @@ Bounds ParticleSystem::bounds() const {
 }
 
 void ParticleSystem::Render(const RenderContext& ctx) {
-    if (particles_.empty()) return;
+    if (particles_->empty()) return;
     const Texture* tex = sprite_ ? sprite_->texture().get() : nullptr;
     const UvRect uv = sprite_ ? sprite_->uv() : UvRect{};
     const float aspect =
@@ -385,8 +378,8 @@ void ParticleSystem::Render(const RenderContext& ctx) {
                                  ? ctx.camera->transform()->rotation() * glm::vec3(0, 0, 1)
                                  : glm::vec3(0, 0, 1);
 
-    auto [vtx, idx, base] = ctx.list->Reserve(tex, static_cast<int>(particles_.size()) * 4,
-                                              static_cast<int>(particles_.size()) * 6, blend_);
+    auto [vtx, idx, base] = ctx.list->Reserve(tex, static_cast<int>(particles_->size()) * 4,
+                                              static_cast<int>(particles_->size()) * 6, blend_);
     int n = 0;
     for (const Particle& p : particles_) {
         const float t = p.age01();

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Color.h"
+#include "platform/core/Transient.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 
@@ -150,7 +151,7 @@ class ParticleSystem : public Copyable<ParticleSystem, Renderer> {
     using HitListener = std::function<void(ParticleSystem& system, const ParticleHit& hit)>;
 
     ParticleSystem() = default;
-    ParticleSystem(const ParticleSystem& other);
+    ParticleSystem(const ParticleSystem&) = default;
     ~ParticleSystem() override;
 
     MainModule& main() { return main_; }
@@ -179,7 +180,7 @@ class ParticleSystem : public Copyable<ParticleSystem, Renderer> {
     // setting of the game); systems keep their clocks, so their timing holds.
     static inline bool (*suppressed)() = nullptr;
     void Pause() { paused_ = true; }
-    void Clear() { particles_.clear(); }
+    void Clear() { particles_->clear(); }
     // Emits `count` particles now, playing or not.
     void Emit(int count);
     // Advances the simulation by `dt` seconds.
@@ -188,16 +189,16 @@ class ParticleSystem : public Copyable<ParticleSystem, Renderer> {
     bool isPlaying() const { return playing_ && !paused_; }
     bool isEmitting() const { return playing_ && emitting_ && !paused_; }
     bool isPaused() const { return paused_; }
-    bool isStopped() const { return !playing_ && particles_.empty(); }
-    bool IsAlive() const { return isEmitting() || !particles_.empty(); }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    bool isStopped() const { return !playing_ && particles_->empty(); }
+    bool IsAlive() const { return isEmitting() || !particles_->empty(); }
+    int particleCount() const { return static_cast<int>(particles_->size()); }
     const std::vector<Particle>& particles() const { return particles_; }
     // Seconds into the current cycle.
     float time() const { return time_; }
 
     // Per system: called for each of its particles that reaches a collider.
     // Not copied by Instantiate (a copy starts without one).
-    std::function<void(const ParticleHit&)> onParticleCollision;
+    Transient<std::function<void(const ParticleHit&)>> onParticleCollision;
 
     // The physics module's segment test; null until installed.
     static void SetCollisionQuery(CollisionQuery query);
@@ -233,17 +234,18 @@ class ParticleSystem : public Copyable<ParticleSystem, Renderer> {
     std::shared_ptr<Sprite> sprite_;
     BlendMode blend_ = BlendMode::Blend;
 
-    std::vector<Particle> particles_;
-    bool playing_ = false;
-    bool emitting_ = false;
-    bool paused_ = false;
-    float time_ = 0.0f;
-    float delay_ = 0.0f;
-    float emitCarry_ = 0.0f;
+    // A copy has the settings and the seed; it plays afresh, from its own generator.
+    Transient<std::vector<Particle>> particles_;
+    Transient<bool> playing_;
+    Transient<bool> emitting_;
+    Transient<bool> paused_;
+    Transient<float> time_;
+    Transient<float> delay_;
+    Transient<float> emitCarry_;
     uint32_t seed_ = 0;
     bool autoSeed_ = true;
-    uint64_t rng_ = 0x853c49e6748fea9bULL;
-    int slot_ = -1;
+    Transient<uint64_t, 0x853c49e6748fea9bULL> rng_;
+    Transient<int, -1> slot_;
 };
 
 } // namespace engine

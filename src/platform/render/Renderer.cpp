@@ -40,7 +40,7 @@ void Renderer::Unregister() {
     auto& list = List();
     Renderer* last = list.back();
     list[static_cast<size_t>(slot_)] = last;
-    last->slot_ = slot_;
+    last->slot_ = slot_.get();
     list.pop_back();
     slot_ = -1;
 }

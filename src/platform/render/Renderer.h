@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transient.h"
 #include "platform/render/Bounds.h"
 
 namespace engine {
@@ -58,7 +59,7 @@ class Renderer : public Behaviour {
 
   protected:
     Renderer() = default;
-    Renderer(const Renderer& other) : Behaviour(other), sortingOrder_(other.sortingOrder_) {}
+    Renderer(const Renderer&) = default;
     virtual void OnRendererEnable() {}
     virtual void OnRendererDisable() {}
 
@@ -67,9 +68,10 @@ class Renderer : public Behaviour {
     void Unregister();
 
     int sortingOrder_ = 0;
-    int slot_ = -1;
-    uint64_t enableOrder_ = 0;
-    bool visible_ = false;
+    // Its place among the enabled renderers, and whether the last frame drew it.
+    Transient<int, -1> slot_;
+    Transient<uint64_t> enableOrder_;
+    Transient<bool> visible_;
 };
 
 } // namespace engine

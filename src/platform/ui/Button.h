@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transient.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/EventData.h"
 
@@ -55,9 +56,7 @@ class Selectable : public Behaviour,
 
   protected:
     Selectable() = default;
-    Selectable(const Selectable& other)
-        : Behaviour(other), interactable_(other.interactable_), transition_(other.transition_),
-          colors_(other.colors_), targetGraphic_(other.targetGraphic_) {}
+    Selectable(const Selectable&) = default;
 
   private:
     void Refresh(bool instant);
@@ -66,10 +65,11 @@ class Selectable : public Behaviour,
     Transition transition_ = Transition::ColorTint;
     ColorBlock colors_;
     Ref<Graphic> targetGraphic_;
-    bool pointerInside_ = false;
-    bool pointerDown_ = false;
-    State shown_ = State::Normal;
-    bool shownValid_ = false;
+    // The pointer over a copy is its own, and so is the look it shows.
+    Transient<bool> pointerInside_;
+    Transient<bool> pointerDown_;
+    Transient<State, State::Normal> shown_;
+    Transient<bool> shownValid_;
 };
 
 // A button: raises onClick when clicked while interactable.

@@ -4,6 +4,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transient.h"
 
 namespace engine::ui {
 
@@ -59,9 +60,7 @@ class Canvas : public Copyable<Canvas> {
 
     Canvas() = default;
     // A copy has the settings, not the place in the list of enabled canvases.
-    Canvas(const Canvas& other)
-        : Copyable(other), sortingOrder_(other.sortingOrder_), scaleFactor_(other.scaleFactor_),
-          referencePixelsPerUnit_(other.referencePixelsPerUnit_) {}
+    Canvas(const Canvas&) = default;
     ~Canvas() override;
     void Awake() override;
     void OnEnable() override;
@@ -72,10 +71,11 @@ class Canvas : public Copyable<Canvas> {
     int sortingOrder_ = 0;
     float scaleFactor_ = 1.0f;
     float referencePixelsPerUnit_ = 100.0f;
-    uint64_t enableOrder_ = 0;
-    bool registered_ = false;
-    float laidScaleFactor_ = 0.0f;
-    float laidPixelsPerUnit_ = 0.0f;
+    // A copy joins the live canvases and lays itself out on its own.
+    Transient<uint64_t> enableOrder_;
+    Transient<bool> registered_;
+    Transient<float> laidScaleFactor_;
+    Transient<float> laidPixelsPerUnit_;
 };
 
 } // namespace engine::ui

@@ -58,7 +58,7 @@ void EventSystem::OnDisable() {
                 ExecuteEvents::Execute<IEndDragHandler>(drag, d, &IEndDragHandler::OnEndDrag);
         HandlePointerExitAndEnter(d, nullptr);
     }
-    pointers_.clear();
+    pointers_->clear();
 }
 
 EventSystem::~EventSystem() {
@@ -67,12 +67,12 @@ EventSystem::~EventSystem() {
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
-    auto it = pointers_.find(pointerId);
+    auto it = pointers_->find(pointerId);
     return it != pointers_.end() && it->second.pointerEnter.get() != nullptr;
 }
 
 const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
-    auto it = pointers_.find(pointerId);
+    auto it = pointers_->find(pointerId);
     return it == pointers_.end() ? nullptr : &it->second;
 }
 
@@ -98,7 +98,7 @@ void EventSystem::Process() {
         const bool pressed = t.phase == TouchPhase::Began;
         const bool cancelled = t.phase == TouchPhase::Canceled;
         const bool released = t.phase == TouchPhase::Ended || cancelled;
-        auto [it, created] = pointers_.try_emplace(id);
+        auto [it, created] = pointers_->try_emplace(id);
         PointerEventData& d = it->second;
         d.Reset();
         d.pointerId = id;
@@ -112,14 +112,14 @@ void EventSystem::Process() {
             ProcessMove(d);
             ProcessDrag(d);
         } else if (!isMouse) {
-            pointers_.erase(id);
+            pointers_->erase(id);
             seen.erase(id);
         }
     }
 
     // The mouse without its left button: hover and the wheel, on pointer 0.
     if (!mouseTouched && Input::mousePresent() && !seen.count(0)) {
-        auto [it, created] = pointers_.try_emplace(0);
+        auto [it, created] = pointers_->try_emplace(0);
         PointerEventData& d = it->second;
         d.Reset();
         d.pointerId = 0;
@@ -144,7 +144,7 @@ void EventSystem::Process() {
         }
         PointerEventData& d = it->second;
         ProcessPress(d, false, true, true, false);
-        it = pointers_.erase(it);
+        it = pointers_->erase(it);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transient.h"
 #include "platform/ui/EventData.h"
 
 namespace engine::ui {
@@ -43,7 +44,7 @@ class EventSystem : public Copyable<EventSystem> {
 
     EventSystem() = default;
     // A copy has the settings, not the pointers or the registration.
-    EventSystem(const EventSystem& other) : Copyable(other), dragThreshold_(other.dragThreshold_) {}
+    EventSystem(const EventSystem&) = default;
     ~EventSystem() override;
 
     void OnEnable() override;
@@ -57,8 +58,9 @@ class EventSystem : public Copyable<EventSystem> {
     void Raycast(PointerEventData& d);
 
     int dragThreshold_ = 10;
-    std::map<int, PointerEventData> pointers_;
-    bool registered_ = false;
+    // A copy tracks its own pointers once it is enabled.
+    Transient<std::map<int, PointerEventData>> pointers_;
+    Transient<bool> registered_;
 };
 
 } // namespace engine::ui

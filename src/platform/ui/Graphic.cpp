@@ -58,10 +58,6 @@ void UIMesh::AddQuad(glm::vec2 mn, glm::vec2 mx, glm::vec2 uvMin, glm::vec2 uvMa
 
 // ---------------------------------------------------------------------------
 
-Graphic::Graphic(const Graphic& other)
-    : Behaviour(other), color_(other.color_), raycastTarget_(other.raycastTarget_), tintFrom_(other.tintTo_),
-      tintTo_(other.tintTo_) {}
-
 void Graphic::SetColor(const Color& c) {
     if (c == color_) return;
     color_ = c;
@@ -120,7 +116,7 @@ const UIMesh& Graphic::mesh(const Canvas* drawnBy) {
         meshRectVersion_ = rv;
         meshScale_ = scale;
         meshPixelsPerUnit_ = ppu;
-        mesh_.Clear();
+        mesh_->Clear();
         OnPopulateMesh(mesh_);
         ++meshVersion_;
     }
@@ -141,7 +137,7 @@ bool Graphic::Draw(DrawList& list, const Canvas* drawnBy, float alpha, const Int
         screenTransformVersion_ = tv;
         screenTint_ = t32;
         const glm::mat4& w = transform()->localToWorldMatrix();
-        screen_.resize(m.vertices.size());
+        screen_->resize(m.vertices.size());
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         const bool plainTint = t32 == Color32{};
         for (size_t i = 0; i < m.vertices.size(); ++i) {

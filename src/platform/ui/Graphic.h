@@ -7,6 +7,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transient.h"
 #include "platform/render/DrawList.h"
 
 namespace engine {
@@ -92,7 +93,7 @@ class Graphic : public Behaviour {
 
   protected:
     Graphic() = default;
-    Graphic(const Graphic& other);
+    Graphic(const Graphic&) = default;
     // Fills `mesh` with the element's triangles in local units.
     virtual void OnPopulateMesh(UIMesh& mesh) = 0;
     // While OnPopulateMesh runs: screen pixels per canvas unit, and the
@@ -106,25 +107,28 @@ class Graphic : public Behaviour {
     Color color_ = Color::white();
     bool raycastTarget_ = true;
 
-    UIMesh mesh_;
-    bool meshDirty_ = true;
-    uint64_t meshVersion_ = 0;
-    uint64_t meshRectVersion_ = 0;
-    float meshScale_ = 0.0f;
-    float meshPixelsPerUnit_ = 0.0f;
-    uint64_t layoutVersion_ = 1;
+    // What a copy works out for itself: its triangles, their screen copy, the
+    // fade under way (a copy shows the tint the original was fading to) and its
+    // place in the drawing order.
+    Transient<UIMesh> mesh_;
+    Transient<bool, true> meshDirty_;
+    Transient<uint64_t> meshVersion_;
+    Transient<uint64_t> meshRectVersion_;
+    Transient<float> meshScale_;
+    Transient<float> meshPixelsPerUnit_;
+    Transient<uint64_t, 1> layoutVersion_;
 
-    std::vector<Vertex> screen_;
-    uint64_t screenMeshVersion_ = ~0ull;
-    uint64_t screenTransformVersion_ = ~0ull;
-    Color32 screenTint_{};
-    float screenMinX_ = 0, screenMinY_ = 0, screenMaxX_ = 0, screenMaxY_ = 0;
+    Transient<std::vector<Vertex>> screen_;
+    Transient<uint64_t, ~0ull> screenMeshVersion_;
+    Transient<uint64_t, ~0ull> screenTransformVersion_;
+    Transient<Color32> screenTint_;
+    Transient<float> screenMinX_, screenMinY_, screenMaxX_, screenMaxY_;
 
-    Color tintFrom_ = Color::white();
+    Transient<Color> tintFrom_;
     Color tintTo_ = Color::white();
-    double fadeStart_ = 0.0;
-    float fadeDuration_ = 0.0f;
-    int depth_ = -1;
+    Transient<double> fadeStart_;
+    Transient<float> fadeDuration_;
+    Transient<int, -1> depth_;
 };
 
 } // namespace engine::ui

@@ -39,12 +39,12 @@ RectTransform* LayoutGroup::rectTransform() const {
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
-    rectChildren_.clear();
+    rectChildren_->clear();
     for (Transform* c : transform()->children()) {
         if (!detail::Is(c, detail::kRectTransform)) continue;
         auto* r = static_cast<RectTransform*>(c);
         if (!r->gameObject()->activeInHierarchy() || IgnoresLayout(r)) continue;
-        rectChildren_.push_back(r);
+        rectChildren_->push_back(r);
     }
 }
 
@@ -115,7 +115,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
             totalFlexible += flexible;
         }
     }
-    if (!alongOtherAxis && !rectChildren_.empty()) {
+    if (!alongOtherAxis && !rectChildren_->empty()) {
         totalMin -= spacing_;
         totalPreferred -= spacing_;
     }
@@ -130,7 +130,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const bool forceExpand = axis == 0 ? forceExpandWidth_ : forceExpandHeight_;
     const float alignment = GetAlignmentOnAxis(axis);
     const bool alongOtherAxis = isVertical ^ (axis == 1);
-    const size_t n = rectChildren_.size();
+    const size_t n = rectChildren_->size();
     const std::vector<glm::vec3>& sizes = childSizes_[axis];
     auto index = [&](size_t i) { return reverse_ ? n - 1 - i : i; };
     auto sizesOf = [&](size_t i, float& min, float& preferred, float& flexible) {
@@ -224,7 +224,7 @@ void VerticalLayoutGroup::SetLayoutVertical() {
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
-    const int count = static_cast<int>(rectChildren_.size());
+    const int count = static_cast<int>(rectChildren_->size());
     int minColumns = 0, preferredColumns = 0;
     if (constraint_ == Constraint::FixedColumnCount) {
         minColumns = preferredColumns = constraintCount_;
@@ -242,7 +242,7 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
 }
 
 void GridLayoutGroup::CalculateLayoutInputVertical() {
-    const int count = static_cast<int>(rectChildren_.size());
+    const int count = static_cast<int>(rectChildren_->size());
     int minRows = 0;
     if (constraint_ == Constraint::FixedColumnCount) {
         minRows = CeilToInt(static_cast<float>(count) / static_cast<float>(constraintCount_) - 0.001f);
@@ -268,7 +268,7 @@ void GridLayoutGroup::SetLayoutVertical() {
 }
 
 void GridLayoutGroup::SetCellsAlongAxis(int axis) {
-    const int count = static_cast<int>(rectChildren_.size());
+    const int count = static_cast<int>(rectChildren_->size());
     if (axis == 0) {
         // The horizontal pass only sizes the cells; both coordinates are placed in the vertical pass.
         for (RectTransform* child : rectChildren_) {

@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transient.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Layout.h"
 
@@ -37,12 +38,12 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
     }
 
     void CalculateLayoutInputHorizontal() override;
-    float minWidth() const override { return totalMin_.x; }
-    float preferredWidth() const override { return totalPreferred_.x; }
-    float flexibleWidth() const override { return totalFlexible_.x; }
-    float minHeight() const override { return totalMin_.y; }
-    float preferredHeight() const override { return totalPreferred_.y; }
-    float flexibleHeight() const override { return totalFlexible_.y; }
+    float minWidth() const override { return totalMin_->x; }
+    float preferredWidth() const override { return totalPreferred_->x; }
+    float flexibleWidth() const override { return totalFlexible_->x; }
+    float minHeight() const override { return totalMin_->y; }
+    float preferredHeight() const override { return totalPreferred_->y; }
+    float flexibleHeight() const override { return totalFlexible_->y; }
 
     RectTransform* rectTransform() const;
     // The children arranged, in order (filled by CalculateLayoutInputHorizontal).
@@ -50,9 +51,7 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
 
   protected:
     LayoutGroup() = default;
-    LayoutGroup(const LayoutGroup& other)
-        : Behaviour(other), ILayoutElement(other), ILayoutGroup(other), padding_(other.padding_),
-          childAlignment_(other.childAlignment_) {}
+    LayoutGroup(const LayoutGroup&) = default;
 
     void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);
     float GetTotalMinSize(int axis) const { return totalMin_[axis]; }
@@ -64,12 +63,13 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
     static void SetChildAlongAxis(RectTransform* rect, int axis, float pos);
     static void SetChildAlongAxis(RectTransform* rect, int axis, float pos, float size);
 
-    std::vector<RectTransform*> rectChildren_;
+    // Gathered by each layout pass.
+    Transient<std::vector<RectTransform*>> rectChildren_;
 
   private:
     RectOffset padding_;
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
-    glm::vec2 totalMin_{0.0f}, totalPreferred_{0.0f}, totalFlexible_{0.0f};
+    Transient<glm::vec2, 0> totalMin_, totalPreferred_, totalFlexible_;
 };
 
 // A row (horizontal) or column (vertical) of children.

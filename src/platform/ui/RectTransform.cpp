@@ -11,20 +11,6 @@ const RectTransform* AsRect(const Transform* t) {
 
 } // namespace
 
-RectTransform::RectTransform(const RectTransform& other) : Transform(other) {
-    // Fold any direct move of the original into its anchored position first.
-    const_cast<RectTransform&>(other).Sync();
-    anchorMin_ = other.anchorMin_;
-    anchorMax_ = other.anchorMax_;
-    pivot_ = other.pivot_;
-    anchoredPosition_ = other.anchoredPosition_;
-    sizeDelta_ = other.sizeDelta_;
-    rect_ = other.rect_;
-    appliedLocal_ = other.appliedLocal_;
-    parentRect_ = other.parentRect_;
-    // The copy's parent is set afterwards; the first Sync places it against that parent.
-}
-
 glm::vec2 RectTransform::AnchorReference(const Rect& p) const {
     const glm::vec2 pmin{p.x, p.y}, psize{p.width, p.height};
     const glm::vec2 amin = pmin + psize * anchorMin_;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Transient.h"
 
 namespace engine::ui {
 
@@ -29,8 +30,11 @@ class RectTransform : public Transform {
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     RectTransform() = default;
-    RectTransform(const RectTransform& other);
+    RectTransform(const RectTransform&) = default;
+    // Folds any direct move of the original into its anchored position first;
+    // the copy's parent is set afterwards, and its first Sync places it against that parent.
     std::unique_ptr<Component> CloneComponent() const override {
+        const_cast<RectTransform*>(this)->Sync();
         return std::make_unique<RectTransform>(*this);
     }
 
@@ -85,13 +89,14 @@ class RectTransform : public Transform {
 
     // Derived state, refreshed by Sync().
     Rect rect_{-50.0f, -50.0f, 100.0f, 100.0f};
-    uint64_t rectVersion_ = 1;
-    const Transform* parentSeen_ = nullptr;
-    const RectTransform* parentRect_ptr_ = nullptr;
-    uint64_t parentVersionSeen_ = 0;
+    Transient<uint64_t, 1> rectVersion_;
+    // The parent last placed against: a copy has not been placed yet.
+    Transient<const Transform*> parentSeen_;
+    Transient<const RectTransform*> parentRect_ptr_;
+    Transient<uint64_t> parentVersionSeen_;
     Rect parentRect_{};
     glm::vec2 appliedLocal_{0.0f};
-    bool synced_ = false;
+    Transient<bool> synced_;
 };
 
 } // namespace engine::ui
