@@ -86,20 +86,31 @@ template <class T, auto... Initial> class Transient {
     requires(!detail::kIsTransient<U> && requires(const T& t, const U& u) { t == u; })
     friend bool operator==(const Transient& a, const U& b) { return a.value_ == b; }
 
-    template <class I> decltype(auto) operator[](I&& i) { return value_[std::forward<I>(i)]; }
-    template <class I> decltype(auto) operator[](I&& i) const { return value_[std::forward<I>(i)]; }
+    template <class I> decltype(auto) operator[](I&& i) requires requires(T& t) { t[i]; } {
+        return value_[std::forward<I>(i)];
+    }
+    template <class I> decltype(auto) operator[](I&& i) const requires requires(const T& t) { t[i]; } {
+        return value_[std::forward<I>(i)];
+    }
     // A function reads as one.
-    template <class... A> decltype(auto) operator()(A&&... a) const { return value_(std::forward<A>(a)...); }
+    template <class... A>
+    decltype(auto) operator()(A&&... a) const requires std::is_invocable_v<const T&, A&&...> {
+        return value_(std::forward<A>(a)...);
+    }
 
     // A container reads as one: range for, size, empty, [] and at.
-    auto size() const { return value_.size(); }
-    bool empty() const { return value_.empty(); }
-    template <class I> decltype(auto) at(I&& i) { return value_.at(std::forward<I>(i)); }
-    template <class I> decltype(auto) at(I&& i) const { return value_.at(std::forward<I>(i)); }
-    auto begin() { return value_.begin(); }
-    auto end() { return value_.end(); }
-    auto begin() const { return value_.begin(); }
-    auto end() const { return value_.end(); }
+    auto size() const requires requires(const T& t) { t.size(); } { return value_.size(); }
+    bool empty() const requires requires(const T& t) { t.empty(); } { return value_.empty(); }
+    template <class I> decltype(auto) at(I&& i) requires requires(T& t) { t.at(i); } {
+        return value_.at(std::forward<I>(i));
+    }
+    template <class I> decltype(auto) at(I&& i) const requires requires(const T& t) { t.at(i); } {
+        return value_.at(std::forward<I>(i));
+    }
+    auto begin() requires requires(T& t) { t.begin(); } { return value_.begin(); }
+    auto end() requires requires(T& t) { t.end(); } { return value_.end(); }
+    auto begin() const requires requires(const T& t) { t.begin(); } { return value_.begin(); }
+    auto end() const requires requires(const T& t) { t.end(); } { return value_.end(); }
 
   private:
     static constexpr bool kHasGet = requires(T& t) { t.get(); };
