@@ -1,5 +1,4 @@
 #pragma once
-#include <concepts>
 #include <type_traits>
 #include <utility>
 
@@ -34,7 +33,7 @@ template <class T, auto... Initial> class Transient {
     // passing one by value do not compile (they would read the initial value).
     explicit Transient(const Transient&) : Transient() {}
     explicit Transient(Transient&&) noexcept(std::is_nothrow_default_constructible_v<T>) : Transient() {}
-    // Assigning one to another would copy what belongs to the other object: assign get().
+    // Assigning one to another would copy what belongs to the other object (assign `b.held()`).
     Transient& operator=(const Transient&) = delete;
 
     template <class U>
@@ -81,9 +80,10 @@ template <class T, auto... Initial> class Transient {
         return static_cast<bool>(value_);
     }
 
-    // Compares as the value (and `!=`, and either way round).
+    // Compares as the value (and `!=`, and either way round); a number, pointer
+    // or enumeration compares through the conversion, as the plain member would.
     template <class U>
-    requires(!detail::kIsTransient<U> && requires(const T& t, const U& u) { t == u; })
+    requires(!std::is_scalar_v<T> && !detail::kIsTransient<U> && requires(const T& t, const U& u) { t == u; })
     friend bool operator==(const Transient& a, const U& b) { return a.value_ == b; }
 
     template <class I> decltype(auto) operator[](I&& i) requires requires(T& t) { t[i]; } {
