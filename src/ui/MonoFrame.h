@@ -60,7 +60,7 @@ class MonoFrame : public engine::Copyable<MonoFrame>, public IFrame {
   private:
     void OpenPanel();
     engine::Routine OpenWhenReady();
-    engine::RoutineHandle opening_;
+    engine::Transient<engine::RoutineHandle> opening_;
 
     // The listener is usually a scene component: held weakly so that a
     // destroyed stack reads as no listener.
