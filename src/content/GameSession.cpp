@@ -110,7 +110,6 @@ struct GameSession::Impl {
         engine::Resources::Clear();
         // The game's state of this run, in reverse order of making: the templates, the content
         // (before the device and the sound it draws and plays with), the store last, saved.
-        MonoFrame::SetOpeningWait(nullptr);
         services.reset();
         device.reset();
         if (audioOpen) engine::Audio::Shutdown();

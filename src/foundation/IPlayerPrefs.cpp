@@ -44,14 +44,7 @@ void IPlayerPrefs::OpenInMemory() {
 }
 
 void IPlayerPrefs::Close() {
-    auto& store = RunStore().store;
-    if (!store) return;
-    try {
-        store->Save();
-    } catch (const engine::StoreError& e) {
-        engine::Log::Error(e.what());
-    }
-    store.reset();
+    RunStore().Close();
 }
 
 bool IPlayerPrefs::IsOpen() {

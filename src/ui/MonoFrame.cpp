@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "foundation/GameServices.h"
 #include "foundation/PlayerOptions.h"
 #include "platform/anim/Tween.h"
 #include "platform/core/GameObject.h"
@@ -17,9 +18,12 @@ engine::ui::CanvasGroup* PanelGroup(engine::Transform* panel, bool create) {
     return group;
 }
 
+// What a frame opening waits for, in this run.
+struct OpeningWaitOf {
+    std::function<bool()> waiting;
+};
 std::function<bool()>& OpeningWait() {
-    static std::function<bool()> waiting;
-    return waiting;
+    return GameServices::Current().Get<OpeningWaitOf>().waiting;
 }
 
 } // namespace
