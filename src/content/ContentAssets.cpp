@@ -110,10 +110,16 @@ struct SpriteCache {
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto it = unused.rbegin(); it != unused.rend() && unusedBytes > spare; ++it) {
             unusedBytes -= it->first;
-            if (const auto& texture = kept.at(it->second).sprite->texture())
-                letGo[it->second] = {texture->width(), texture->height()};
-            Release(it->second);
+            LetGo(it->second);
         }
+    }
+
+    void LetGo(const SpriteKey& key) {
+        auto it = kept.find(key);
+        if (it == kept.end() || !Unused(key, it->second)) return;
+        if (const auto& texture = it->second.sprite->texture())
+            letGo[key] = {texture->width(), texture->height()};
+        Release(key);
     }
 
     void Release(SpriteKey key) {
@@ -328,7 +334,7 @@ std::vector<std::string> ContentAssets::ScreenPictureIds() {
     std::vector<std::string> ids = Get().art->Ids();
     std::erase_if(ids, [](const std::string& id) {
         const bool figure = id.starts_with("president/") && !id.ends_with("/icon");
-        return figure || id.starts_with("area/") || id.starts_with("curtain/");
+        return figure || id.starts_with("area/");
     });
     return ids;
 }
@@ -470,6 +476,10 @@ std::size_t ContentAssets::SpriteBudget() {
 
 std::size_t ContentAssets::SpareSpriteBudget() {
     return Get().sprites.budget / kSpareShare;
+}
+
+void ContentAssets::LetGoIfUnused(const std::string& id, glm::vec2 pivot) {
+    if (const auto& held = Held()) held->sprites.LetGo({id, {pivot.x, pivot.y}});
 }
 
 void ContentAssets::ReleaseUnused() {

@@ -86,6 +86,10 @@ class ContentAssets {
     // at most the spare budget, an eighth of the budget; the art library keeps
     // an eighth of its own. Screens opened again draw what they need anew.
     static void ReleaseUnused();
+    // Lets go of the sprite of (`id`, `pivot`) when it is kept and nothing
+    // else holds it, as ReleaseUnused would: asked for again, it comes at
+    // once at its size and is drawn again on workers.
+    static void LetGoIfUnused(const std::string& id, glm::vec2 pivot);
     static std::size_t SpareSpriteBudget();
     // A picture let go that way and asked for again comes at once as a
     // transparent sprite of its size, drawn again on worker threads; call
@@ -93,8 +97,8 @@ class ContentAssets {
     static void DeliverRedrawn();
     // Pictures being drawn again or waiting for a worker.
     static std::size_t PendingRedraws();
-    // The pictures the screens show (the library's own but the areas', the
-    // curtains' and the figures' parts and poses, which the board draws at
+    // The pictures the screens and the transition show (the library's own but
+    // the areas' and the figures' parts and poses, which the board draws at
     // start-up or composes itself).
     static std::vector<std::string> ScreenPictureIds();
     // Learns the sizes of these pictures ahead of need, each drawn once on one

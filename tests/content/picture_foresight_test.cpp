@@ -43,7 +43,7 @@ TEST(PictureForesight, FirstRequestOfAForeseenPictureIsBlankAtItsSizeThenTheSame
     const std::string theme = ContentAssets::Art().catalog().themes.front().id;
     const std::string portrait = "president/" + theme + "/3/icon";
     const auto ids = ContentAssets::ScreenPictureIds();
-    for (const std::string& id : {portrait, std::string("map/background"), std::string("ui/panel")})
+    for (const std::string& id : {portrait, std::string("map/background"), std::string("ui/panel"), std::string("curtain/left")})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
     // The board's own pictures and the figures' parts are not a screen's.
     for (const std::string& id : ids)

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "E2eFixture.h"
+#include "board/effects/TransferEffect.h"
 #include "content/ContentAssets.h"
+#include "content/art/ArtLibrary.h"
 #include "content/templates/PresidentPrefabs.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/SkeletonData.h"
@@ -15,6 +17,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+#include "screens/Transitions.h"
 
 using namespace e2e;
 
@@ -122,4 +125,41 @@ TEST_F(GameTest, ClimbingEveryLevelKeepsFewFigureTemplates) {
     }
     const auto rebuilt = FigureSprites(engine::Resources::Load(firstId));
     EXPECT_EQ(rebuilt, shown);
+}
+
+// The curtains of the screen transition are two screen-high pictures: held
+// while a transition plays (the same pixels as drawn), let go once it is over
+// and the board is back, and drawn again for the next.
+TEST_F(GameTest, TheCurtainsArePicturesOnlyWhileATransitionPlays) {
+    WithStore([] { PlayedBefore(); });
+    Start();
+    session_->StepSeconds(0.5);
+    auto curtainsAlive = [] {
+        int n = 0;
+        for (const auto& weak : content::ContentAssets::LiveSprites())
+            if (auto s = weak.lock(); s && s->name().starts_with("curtain/")) ++n;
+        return n;
+    };
+    auto shown = [](const engine::Ref<engine::SkeletonAnimation>& half) {
+        const auto sprites = half ? FigureSprites(half->gameObject()) : std::vector<std::shared_ptr<engine::Sprite>>{};
+        return sprites.size() == 1 ? sprites[0] : nullptr;
+    };
+    TransferEffect* effect = TransferEffect::Instance();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(curtainsAlive(), 0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        int loads = 0;
+        screens::RunTransition([&] { ++loads; }, nullptr);
+        session_->Step();
+        ASSERT_TRUE(shown(effect->sRight));
+        engine::Image drawn = content::ContentAssets::Art().Render("curtain/left");
+        engine::BleedTransparentEdges(drawn);
+        ASSERT_TRUE(shown(effect->sLeft));
+        EXPECT_TRUE(shown(effect->sLeft)->texture()->image().rgba == drawn.rgba);
+        session_->StepSeconds(2);
+        EXPECT_EQ(loads, 1);
+        EXPECT_FALSE(shown(effect->sLeft));
+        EXPECT_EQ(curtainsAlive(), 0);
+    }
 }

@@ -43,9 +43,16 @@ void TransferEffect::Shrink() {
     transform()->SetLocalScale(glm::vec3(0.01f));
 }
 
+void TransferEffect::Dress(bool withPictures) {
+    if (!dressHalves || dressed_ == withPictures) return;
+    dressed_ = withPictures;
+    dressHalves(*this, withPictures);
+}
+
 void TransferEffect::Run(std::function<void()> onload) {
     Onload = std::move(onload);
     Shrink();
+    Dress(true);
     if (sLeft) sLeft->gameObject()->SetActive(true);
     if (sRight) sRight->gameObject()->SetActive(true);
     SoundManager::Instance()->PlayTransfer();
@@ -81,6 +88,7 @@ void TransferEffect::OnLeftComplete(engine::TrackEntry& entry) {
         if (sLeft && sLeft->state())
             sLeft->state()->Complete.RemoveListener(this, &TransferEffect::OnLeftComplete);
         if (sLeft) sLeft->gameObject()->SetActive(false);
+        if (!sRight || !sRight->gameObject()->activeSelf()) Dress(false);
     }
 }
 
@@ -91,6 +99,7 @@ void TransferEffect::OnRightComplete(engine::TrackEntry& entry) {
         if (sRight && sRight->state())
             sRight->state()->Complete.RemoveListener(this, &TransferEffect::OnRightComplete);
         if (sRight) sRight->gameObject()->SetActive(false);
+        if (!sLeft || !sLeft->gameObject()->activeSelf()) Dress(false);
     }
 }
 

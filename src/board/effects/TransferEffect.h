@@ -28,6 +28,10 @@ class TransferEffect : public engine::Copyable<TransferEffect> {
     engine::Ref<engine::SkeletonAnimation> sLeft;
     engine::Ref<engine::SkeletonAnimation> sRight;
     engine::Ref<engine::ui::Image> miniTransfer;
+    // Puts new halves in place, with their pictures (true) or without (false):
+    // the two screen-high pictures are held only from a Run until both halves
+    // have opened again. Set by the template; empty: the halves stay as built.
+    std::function<void(TransferEffect&, bool)> dressHalves;
 
     // The registered transition, or null.
     static TransferEffect* Instance() { return instance().get(); }
@@ -49,6 +53,9 @@ class TransferEffect : public engine::Copyable<TransferEffect> {
     void OnRightComplete(engine::TrackEntry& entry);
     void Shrink();
 
+    void Dress(bool withPictures);
+
     std::function<void()> Onload;
+    bool dressed_ = false;
     static engine::Ref<TransferEffect>& instance() { return GameServices::Current().InstanceOf<TransferEffect>(); }
 };

@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Routine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Canvas.h"
@@ -55,6 +56,16 @@ std::shared_ptr<engine::SkeletonData> Curtain(bool left, const std::shared_ptr<e
     return data;
 }
 
+const char* CurtainId(bool left) {
+    return left ? "curtain/left" : "curtain/right";
+}
+glm::vec2 CurtainPivot(bool left) {
+    return {left ? 1.0f : 0.0f, 0.5f};
+}
+std::shared_ptr<engine::Sprite> CurtainPicture(bool left) {
+    return ContentAssets::Sprite(CurtainId(left), CurtainPivot(left));
+}
+
 RectTransform* Stretch(engine::GameObject* go, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot) {
     auto* rt = go->GetComponent<RectTransform>();
     rt->SetAnchors(anchorMin, anchorMax);
@@ -64,13 +75,13 @@ RectTransform* Stretch(engine::GameObject* go, glm::vec2 anchorMin, glm::vec2 an
     return rt;
 }
 
-engine::SkeletonAnimation* Half(engine::Transform* parent, bool left) {
+engine::SkeletonAnimation* Half(engine::Transform* parent, bool left, bool withPicture) {
     engine::GameObject* go = engine::GameObject::CreateWith<RectTransform>(left ? "Left" : "Right", parent);
     // The meeting edge on the middle of the screen.
     Stretch(go, {left ? 0.0f : 0.5f, 0.0f}, {left ? 0.5f : 1.0f, 1.0f}, {left ? 1.0f : 0.0f, 0.5f});
     std::shared_ptr<engine::Sprite> picture;
     try {
-        picture = ContentAssets::Sprite(left ? "curtain/left" : "curtain/right", {left ? 1.0f : 0.0f, 0.5f});
+        if (withPicture) picture = CurtainPicture(left);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Curtain picture: ") + e.what());
     }
@@ -82,6 +93,30 @@ engine::SkeletonAnimation* Half(engine::Transform* parent, bool left) {
     graphic->referenceSize = picture ? picture->size() : glm::vec2(5.4f, 19.2f);
     go->SetActive(false);
     return figure;
+}
+
+// New halves in place of the old ones (destroyed at the end of the frame,
+// when the old ones' animation events are over).
+void PutHalves(TransferEffect& effect, bool withPictures) {
+    for (engine::SkeletonAnimation* old : {effect.sLeft.get(), effect.sRight.get()})
+        if (old) engine::Destroy(old->gameObject());
+    effect.sLeft = Half(effect.transform(), true, withPictures);
+    effect.sRight = Half(effect.transform(), false, withPictures);
+    effect.left = effect.sLeft->gameObject()->GetComponent<RectTransform>();
+    effect.right = effect.sRight->gameObject()->GetComponent<RectTransform>();
+}
+
+// Once the halves that showed them are gone, the pictures go too.
+engine::Routine LetCurtainsGo() {
+    co_await engine::NextFrame{};
+    for (bool left : {true, false})
+        ContentAssets::LetGoIfUnused(CurtainId(left), CurtainPivot(left));
+}
+
+// Only dressed halves hold the pictures: no transition playing, no curtains in memory.
+void DressHalves(TransferEffect& effect, bool withPictures) {
+    PutHalves(effect, withPictures);
+    if (!withPictures) effect.StartRoutine(LetCurtainsGo());
 }
 
 } // namespace
@@ -103,10 +138,8 @@ engine::GameObject* BuildTransferTemplate() {
     mini->SetActive(false);
     effect->miniTransfer = image;
 
-    effect->sLeft = Half(root->transform(), true);
-    effect->sRight = Half(root->transform(), false);
-    effect->left = effect->sLeft->gameObject()->GetComponent<RectTransform>();
-    effect->right = effect->sRight->gameObject()->GetComponent<RectTransform>();
+    effect->dressHalves = DressHalves;
+    PutHalves(*effect, false);
     return root;
 }
 
@@ -120,6 +153,8 @@ TransferEffect* CreateTransferEffect() {
         engine::Log::Error(std::string("Template ") + kTransferEffectPath + " not found");
         return nullptr;
     }
+    // The curtains' pictures are drawn for the first Run (ahead of it once
+    // the board is up, where pictures are drawn on workers: ContentAssets::Foresee).
     return engine::Instantiate(templ)->GetComponent<TransferEffect>();
 }
 
