@@ -1,5 +1,7 @@
 #include "board/PlayerController.h"
 
+#include <fmt/format.h>
+
 #include "audio/SoundManager.h"
 #include "board/BoardAssets.h"
 #include "board/BoardLayers.h"
@@ -17,6 +19,7 @@
 #include "model/Theme.h"
 #include "model/ThemeResource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -128,8 +131,14 @@ void PlayerController::Handle(SquareView* view) {
         engine::Destroy(stale);
     }
     model = nullptr;
-    const auto expression = ThemeResource::Require().CurrentTheme()->SquareExpression(cell->Value());
-    if (!expression) return;
+    const std::shared_ptr<Theme>& theme = ThemeResource::Require().CurrentTheme();
+    const auto expression = theme->SquareExpression(cell->Value());
+    if (!expression) {
+        engine::Log::Error(
+            fmt::format("{0} has no president for a piece of level {1}: the lifted piece shows none",
+                        theme->name, cell->Value() + 1));
+        return;
+    }
     const engine::GameObject* templ = BoardAssets::Template(expression->prefab);
     if (!templ) return;
     engine::GameObject* copy = engine::Instantiate(templ, transform());

@@ -4,12 +4,16 @@
 #include <any>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "board/BoardAssets.h"
 #include "foundation/Settings.h"
 #include "model/GameData.h"
 #include "model/SquareExpression.h"
 #include "model/Theme.h"
 #include "model/ThemeResource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -89,7 +93,12 @@ bool PresidentItem::NearView() {
 }
 
 void PresidentItem::LateUpdate() {
-    if (!avatar) return;
+    if (!avatar) {
+        engine::Log::ErrorOnce(GetInstanceID(),
+                               fmt::format("The album card {0} has no avatar image: its portrait is never shown",
+                                           gameObject()->name()));
+        return;
+    }
     const bool show = !portrait_->empty() && NearView();
     if (show == (avatar->sprite() != nullptr)) return;
     if (show) {
