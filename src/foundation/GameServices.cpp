@@ -1,9 +1,7 @@
 #include "foundation/GameServices.h"
 
-#include <fmt/format.h>
-
 #include <atomic>
-#include <stdexcept>
+#include <exception>
 
 #include "platform/core/Log.h"
 #include "platform/storage/PrefsStore.h"
@@ -57,19 +55,33 @@ GameServices& GameServices::Process() {
 }
 
 void GameServices::Keep(std::size_t slot, void* object, void (*drop)(void*)) {
-    if (slot >= kSlots) {
+    try {
+        SlotRef(slot) = object;
+        made_.push_back({slot, drop});
+    } catch (...) {
+        if (slot >= kSlots && slot - kSlots < beyond_.size()) beyond_[slot - kSlots] = nullptr;
+        if (slot < kSlots) slots_[slot] = nullptr;
         drop(object);
-        throw std::logic_error(fmt::format("GameServices: slot {} of {} (raise kSlots)", slot, kSlots));
+        throw;
     }
-    slots_[slot] = object;
-    made_.push_back({slot, drop});
+}
+
+void* GameServices::Beyond(std::size_t slot) const {
+    if (slot < kSlots) return nullptr;
+    return slot - kSlots < beyond_.size() ? beyond_[slot - kSlots] : nullptr;
+}
+
+void*& GameServices::SlotRef(std::size_t slot) {
+    if (slot < kSlots) return slots_[slot];
+    if (slot - kSlots >= beyond_.size()) beyond_.resize(slot - kSlots + 1, nullptr);
+    return beyond_[slot - kSlots];
 }
 
 void GameServices::DropSlots() noexcept {
     while (!made_.empty()) {
         const Made last = made_.back();
         made_.pop_back();
-        last.drop(slots_[last.slot]);
-        slots_[last.slot] = nullptr;
+        last.drop(SlotRef(last.slot));
+        SlotRef(last.slot) = nullptr;
     }
 }

@@ -62,6 +62,7 @@ class GameServices {
         const std::size_t i = services_detail::SlotOf<T>();
         if (i < kSlots && slots_[i]) [[likely]]
             return *static_cast<T*>(slots_[i]);
+        if (void* held = Beyond(i)) return *static_cast<T*>(held);
         T* made = make();
         Keep(i, made, [](void* p) { delete static_cast<T*>(p); });
         return *made;
@@ -72,7 +73,7 @@ class GameServices {
     // This run's T when it has been made, else null (never makes one).
     template <class T> T* Find() const {
         const std::size_t i = services_detail::SlotOf<T>();
-        return i < kSlots ? static_cast<T*>(slots_[i]) : nullptr;
+        return static_cast<T*>(i < kSlots ? slots_[i] : Beyond(i));
     }
 
     // The registered instance of a scene component reached through T::Instance().
@@ -83,18 +84,23 @@ class GameServices {
     explicit GameServices(ProcessTag);
     static GameServices& Process();
     void Keep(std::size_t slot, void* object, void (*drop)(void*));
+    // A slot past the inline ones (null when empty).
+    void* Beyond(std::size_t slot) const;
+    void*& SlotRef(std::size_t slot);
     void DropSlots() noexcept;
 
     template <class T> struct InstanceSlot {
         engine::Ref<T> ref;
     };
 
+    // Slots held inline, reached in one load; more types than this still work, a little slower.
     static constexpr std::size_t kSlots = 96;
     static inline GameServices* current_ = nullptr;
 
     GameServices* shadowed_ = nullptr;
     Store store_;
     void* slots_[kSlots] = {};
+    std::vector<void*> beyond_;
     struct Made {
         std::size_t slot;
         void (*drop)(void*);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/CommandProcess.h"
@@ -108,6 +109,19 @@ TEST_F(GameServicesTest, ObjectsGoInReverseOrderOfMakingAndOneMadeWhileTheyGoGoe
     g_ends = nullptr;
     // The one made while they go is the newest: it goes next, before the earlier ones.
     EXPECT_EQ(ends.order, (std::vector<std::string>{"late sees early 5", "made while going", "early"}));
+}
+
+template <int N> struct Numbered {
+    int value = N;
+};
+template <int... N> bool EachHoldsItsOwn(GameServices& services, std::integer_sequence<int, N...>) {
+    ((services.Get<Numbered<N>>().value *= 2), ...);
+    return ((services.Find<Numbered<N>>() && services.Find<Numbered<N>>()->value == 2 * N) && ...);
+}
+
+TEST_F(GameServicesTest, MoreTypesThanTheInlineSlotsEachKeepTheirOwn) {
+    GameServices services;
+    EXPECT_TRUE(EachHoldsItsOwn(services, std::make_integer_sequence<int, 160>{}));
 }
 
 TEST_F(GameServicesTest, DroppingTheServicesSavesWhatThePlayerEarned) {
