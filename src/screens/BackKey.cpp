@@ -5,12 +5,11 @@
 #include "platform/input/Input.h"
 #include "platform/ui/EventData.h"
 #include "screens/PrivacyStatement.h"
+#include "ui/FrameType.h"
 #include "ui/MonoFrame.h"
 #include "ui/StackUI.h"
 
 namespace {
-
-constexpr const char* kCloseButton = "CloseButton";
 
 engine::GameObject* FindActive(engine::GameObject* go, const char* name) {
     if (!go->activeInHierarchy()) return nullptr;
@@ -35,7 +34,7 @@ bool BackKey::Press() {
     if (!stack) return false;
     auto* top = dynamic_cast<MonoFrame*>(stack->Current());
     if (!top || top->closing() || top->dismissed()) return false;
-    engine::GameObject* button = FindActive(top->gameObject(), kCloseButton);
+    engine::GameObject* button = FindActive(top->gameObject(), kFrameCloseButton);
     if (!button) return false;
     engine::ui::PointerEventData click;
     click.pointerPress = button;

@@ -20,7 +20,7 @@ void StackUI::OnDestroy() {
 }
 
 engine::GameObject* StackUI::Instantiate(const std::string& typeName) {
-    const std::string path = fmt::format("{0}/{1}", typeName, typeName);
+    const std::string path = FrameTemplatePath(typeName);
     const engine::GameObject* templ = engine::Resources::Load(path);
     if (!templ) {
         engine::Log::Error(path + " not found!");
@@ -30,7 +30,7 @@ engine::GameObject* StackUI::Instantiate(const std::string& typeName) {
 }
 
 void StackUIMissingFrame(engine::GameObject* copy, const std::string& typeName) {
-    engine::Log::Error(fmt::format("{0}/{1} has no {1} frame!", typeName, typeName));
+    engine::Log::Error(fmt::format("{0} has no {1} frame!", FrameTemplatePath(typeName), typeName));
     engine::Destroy(copy);
 }
 

@@ -5,24 +5,15 @@
 #include <vector>
 
 #include "foundation/GameServices.h"
-#include "foundation/TypeName.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "ui/FrameType.h"
 #include "ui/IFrame.h"
 #include "ui/IFrameListener.h"
 #include "ui/MonoFrame.h"
 
 namespace engine {
 class GameObject;
-}
-
-// The name a frame type's template is stored under: the class's own simple
-// name, or its `static constexpr const char* TypeName` when it declares one.
-template <class T> std::string FrameTypeName() {
-    if constexpr (requires { T::TypeName; })
-        return std::string(T::TypeName);
-    else
-        return ClassName<T>();
 }
 
 // Owns the open popups: makes them from their templates (path "<Type>/<Type>"),

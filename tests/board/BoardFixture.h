@@ -216,7 +216,7 @@ class BoardTest : public ::testing::Test {
 
     void RegisterContent() {
         engine::Resources::RegisterTemplate("Board/SquarePrefab", CellTemplate());
-        engine::Resources::RegisterTemplate("YesNoPopup/YesNoPopup", YesNoTemplate());
+        engine::Resources::RegisterTemplate(FrameTemplatePath<YesNoPopup>(), YesNoTemplate());
         for (const auto& theme : ThemeResource::Require().Themes()) {
             for (const auto& level : theme->sprites) {
                 const std::string id = level->prefab;

@@ -48,7 +48,7 @@ class DevKeysTest : public DevToolsTest {
         tools->screenshoter->now = May1st;
         auto* popup = engine::GameObject::CreateTemplateWith<engine::ui::RectTransform>("DevTablePopup");
         popup->AddComponent<DevTablePopup>();
-        engine::Resources::RegisterTemplate("DevTablePopup/DevTablePopup", popup);
+        engine::Resources::RegisterTemplate(FrameTemplatePath<DevTablePopup>(), popup);
         Step();
     }
     StackUI* stack = nullptr;

@@ -6,9 +6,13 @@
 #include <functional>
 
 #include "E2eFixture.h"
+#include "content/templates/ConsentTemplates.h"
+#include "content/templates/PopupTemplates.h"
 #include "model/AwayEarnings.h"
 #include "platform/core/Time.h"
 #include "screens/AwayPopup.h"
+
+using namespace content::taps;
 
 using namespace e2e;
 using namespace std::chrono_literals;
@@ -55,7 +59,7 @@ class AwayTest : public GameTest {
     double Collect() {
         UntilIncomeTick();
         const double before = Live()->Coin().Value();
-        EXPECT_TRUE(Tap("CollectButton", 0.1));
+        EXPECT_TRUE(Tap(kCollectButton, 0.1));
         return Live()->Coin().Value() - before;
     }
 
@@ -149,7 +153,7 @@ TEST_F(AwayTest, ThePopupWaitsBehindTheConsentPanel) {
     WithStore([] { IPlayerPrefs::SetInt("PrivacyStatement", 0); });
     EXPECT_EQ(StartAfter(1h), nullptr);
     EXPECT_TRUE(AwayEarnings::Waiting());
-    ASSERT_TRUE(Tap("AcceptButton", 1.0));
+    ASSERT_TRUE(Tap(kAcceptButton, 1.0));
     ASSERT_NE(Top<AwayPopup>(), nullptr);
     EXPECT_EQ(Collect(), 3600 * kIncome);
     Stop();

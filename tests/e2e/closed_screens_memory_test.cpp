@@ -11,6 +11,7 @@
 
 #include "E2eFixture.h"
 #include "content/ContentAssets.h"
+#include "content/templates/HudTemplates.h"
 #include "content/templates/PresidentPrefabs.h"
 #include "content/templates/UiKit.h"
 #include "foundation/Settings.h"
@@ -21,6 +22,8 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "screens/PresidentItem.h"
+
+using namespace content::taps;
 
 using namespace e2e;
 
@@ -69,7 +72,7 @@ TEST_F(GameTest, ClosingTheAlbumAndTheMapLetsTheirPicturesGoAndOpeningAgainShows
     session_->StepSeconds(0.5);
 
     const auto before = AliveSprites();
-    ASSERT_TRUE(Tap("AlbumButton", 2.0));
+    ASSERT_TRUE(Tap(kAlbumButton, 2.0));
     const auto portraits = AlbumPortraits(before);
     ASSERT_GE(portraits.size(), 6u);
     const std::size_t shownBytes = AliveBytes(portraits);
@@ -77,7 +80,7 @@ TEST_F(GameTest, ClosingTheAlbumAndTheMapLetsTheirPicturesGoAndOpeningAgainShows
         << "a page of portraits outweighs the spare, or this test shows nothing";
     EXPECT_GE(uikit::BuiltFrameTemplates(uikit::FrameKeep::UntilClosed), 1u);
 
-    ASSERT_TRUE(Tap("CloseButton", 1.0));
+    ASSERT_TRUE(Tap(kCloseButton, 1.0));
     ASSERT_EQ(OpenFrames(), 0u);
     EXPECT_EQ(uikit::BuiltFrameTemplates(uikit::FrameKeep::UntilClosed), 0u);
     EXPECT_LE(AliveBytes(portraits), content::ContentAssets::SpareSpriteBudget())
@@ -85,7 +88,7 @@ TEST_F(GameTest, ClosingTheAlbumAndTheMapLetsTheirPicturesGoAndOpeningAgainShows
 
     // Opened again, the album has its portraits at once and their pixels drawn
     // again off the main thread a few frames later.
-    ASSERT_TRUE(Tap("AlbumButton", 0.05));
+    ASSERT_TRUE(Tap(kAlbumButton, 0.05));
     const auto again = AlbumPortraits(before);
     EXPECT_EQ(again.size(), portraits.size());
     EXPECT_GT(content::ContentAssets::PendingRedraws(), 0u);
@@ -99,13 +102,13 @@ TEST_F(GameTest, ClosingTheAlbumAndTheMapLetsTheirPicturesGoAndOpeningAgainShows
         ASSERT_TRUE(sprite && sprite->texture());
         EXPECT_FALSE(sprite->texture()->transparent()) << sprite->name();
     }
-    ASSERT_TRUE(Tap("CloseButton", 1.0));
+    ASSERT_TRUE(Tap(kCloseButton, 1.0));
 
     // The map's sea is larger than the spare: it goes whole.
-    ASSERT_TRUE(Tap("MapButton", 1.0));
+    ASSERT_TRUE(Tap(kMapButton, 1.0));
     std::weak_ptr<engine::Sprite> sea = content::ContentAssets::Sprite("map/background");
     ASSERT_FALSE(sea.expired());
-    ASSERT_TRUE(Tap("CloseButton", 1.0));
+    ASSERT_TRUE(Tap(kCloseButton, 1.0));
     ASSERT_EQ(OpenFrames(), 0u);
     EXPECT_TRUE(sea.expired());
     Stop();
@@ -122,11 +125,11 @@ TEST_F(GameTest, HeadlessAlbumOpenedAgainShowsItsPortraitsInTheFirstFrame) {
     Start();
     session_->StepSeconds(0.5);
     const auto before = AliveSprites();
-    ASSERT_TRUE(Tap("AlbumButton", 2.0));
-    ASSERT_TRUE(Tap("CloseButton", 1.0));
+    ASSERT_TRUE(Tap(kAlbumButton, 2.0));
+    ASSERT_TRUE(Tap(kCloseButton, 1.0));
     ASSERT_EQ(OpenFrames(), 0u);
 
-    ASSERT_TRUE(Tap("AlbumButton", 0.05));
+    ASSERT_TRUE(Tap(kAlbumButton, 0.05));
     const auto again = AlbumPortraits(before);
     ASSERT_GE(again.size(), 6u);
     EXPECT_EQ(content::ContentAssets::PendingRedraws(), 0u);

@@ -9,6 +9,8 @@
 
 #include "E2eFixture.h"
 #include "content/ContentAssets.h"
+#include "content/templates/HudTemplates.h"
+#include "content/templates/UiKit.h"
 #include "foundation/Settings.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
@@ -16,6 +18,8 @@
 #include "screens/PresidentItem.h"
 #include "screens/PresidentsPopup.h"
 #include "screens/WorldMapPopup.h"
+
+using namespace content::taps;
 
 using namespace e2e;
 using content::ContentAssets;
@@ -52,7 +56,7 @@ TEST_F(GameTest, FirstOpeningsGrowOnlyWithAllTheirPicturesDrawnOnWorkers) {
     ASSERT_FALSE(ContentAssets::Foreseeing());
     ASSERT_TRUE(ContentAssets::Foreseen("map/background"));
 
-    for (const char* button : {"AlbumButton", "MapButton"}) {
+    for (const char* button : {kAlbumButton, kMapButton}) {
         SCOPED_TRACE(button);
         ASSERT_TRUE(Tap(button, 1.0 / 60.0));
         for (int i = 0; i < 30 && OpenFrames() == 0; ++i)
@@ -72,7 +76,7 @@ TEST_F(GameTest, FirstOpeningsGrowOnlyWithAllTheirPicturesDrawnOnWorkers) {
         }
         EXPECT_TRUE(sawPending) << "nothing was drawn on a worker";
         EXPECT_NEAR(frame->mainC->localScale().x, 1.0f, 1e-3f);
-        ASSERT_TRUE(Tap("CloseButton", 1.0));
+        ASSERT_TRUE(Tap(kCloseButton, 1.0));
         ASSERT_EQ(OpenFrames(), 0u);
     }
     Stop();

@@ -10,9 +10,12 @@
 #include <limits>
 
 #include "E2eFixture.h"
+#include "content/templates/HudTemplates.h"
 #include "model/RecordCheck.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Json.h"
+
+using namespace content::taps;
 
 using namespace e2e;
 using ::testing::HasSubstr;
@@ -156,7 +159,7 @@ TEST_F(HostileRecordTest, ARecordOfAnotherThemeIsRepairedOnceWhenTheMapReadsIt) 
         engine::LogCapture log;
         Start();
         session_->StepSeconds(1);
-        ASSERT_TRUE(Tap("MapButton", 1.0));
+        ASSERT_TRUE(Tap(kMapButton, 1.0));
         int repaired = 0;
         for (const auto& w : Warnings(log))
             repaired += w.find("\"" + other + "\" was repaired") != std::string::npos;

@@ -5,6 +5,10 @@
 
 #include "E2eFixture.h"
 #include "board/effects/TransferEffect.h"
+#include "content/templates/HudTemplates.h"
+#include "content/templates/MapTemplates.h"
+#include "content/templates/SettingsTemplates.h"
+#include "content/templates/UiKit.h"
 #include "foundation/EventDispatcher.h"
 #include "foundation/PlayerOptions.h"
 #include "model/PlayerStatistics.h"
@@ -18,6 +22,8 @@
 #include "screens/StatisticsPopup.h"
 #include "screens/StatisticsTracker.h"
 #include "ui/MonoFrame.h"
+
+using namespace content::taps;
 
 using namespace e2e;
 
@@ -53,12 +59,12 @@ TEST_F(GameTest, TheSettingsControlsChangeTheStoredOptionsAndTheHudAtOnce) {
     // Each tap steps the notation; the counter behind the popup follows in the same frame.
     const char* expected[] = {"e16", "e15", "aa"};
     for (const char* ending : expected) {
-        ASSERT_TRUE(Tap("NotationButton", 0.0));
+        ASSERT_TRUE(Tap(kNotationButton, 0.0));
         session_->Step();
         session_->Step();
         EXPECT_THAT(TextOf(coins->text), testing::EndsWith(ending));
     }
-    ASSERT_TRUE(Tap("MotionButton"));
+    ASSERT_TRUE(Tap(kMotionButton));
     EXPECT_TRUE(PlayerOptions::ReducedMotion());
     Stop();
 
@@ -97,7 +103,7 @@ TEST_F(GameTest, ReducedMotionFadesPopupsInAndEmitsNoParticlesWithTheSameBoardTi
             if (c->IsActive() && c->Value() == 1) ++r.level1;
         }
         // A popup's first frame.
-        EXPECT_TRUE(Tap("SettingsButton", 0.0));
+        EXPECT_TRUE(Tap(kSettingsButton, 0.0));
         session_->Step();
         session_->Step();
         if (auto* popup = Top<SettingsPopup>()) {
@@ -226,7 +232,7 @@ TEST_F(GameTest, AFingerSlidesTheVolumeToWhereItIsAndPastTheEndsHoldsAtThem) {
     WithStore([] { PlayedBefore(); });
     Start(ParseScript("0.5 tap SettingsButton\n"));
     session_->StepSeconds(1.5);
-    engine::GameObject* band = ScriptPlayer::FindUiObject("MusicVolume");
+    engine::GameObject* band = ScriptPlayer::FindUiObject(kMusicVolume);
     ASSERT_TRUE(band);
     glm::vec3 c[4];
     band->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
@@ -258,8 +264,8 @@ TEST_F(GameTest, WithReducedMotionATravelFadesTheScreenInsteadOfTheCurtain) {
     });
     Start();
     session_->StepSeconds(0.3);
-    ASSERT_TRUE(Tap("MapButton"));
-    ASSERT_TRUE(Tap("MapItem 1", 0.1));
+    ASSERT_TRUE(Tap(kMapButton));
+    ASSERT_TRUE(Tap(Nth(kMapItem, 1), 0.1));
     TransferEffect* effect = TransferEffect::Instance();
     ASSERT_NE(effect, nullptr);
     bool curtain = false, faded = false;

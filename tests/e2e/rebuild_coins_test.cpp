@@ -8,6 +8,12 @@
 #include <vector>
 
 #include "E2eFixture.h"
+#include "content/templates/HudTemplates.h"
+#include "content/templates/MapTemplates.h"
+#include "content/templates/PopupTemplates.h"
+#include "content/templates/UiKit.h"
+
+using namespace content::taps;
 
 using namespace e2e;
 
@@ -101,10 +107,10 @@ GameData AreaPair(const Theme& theme) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, RebuildTest,
     ::testing::Values(
-        RebuildCase{"map entry of the current nation", Plain, "", {"MapButton", "MapItem 0"}, true},
-        RebuildCase{"map entry of another nation", Plain, "", {"MapButton", "MapItem 1"}, false},
-        RebuildCase{"next nation after a win", TopPair, "3.4 drag 0 1\n", {"GoButton"}, false},
-        RebuildCase{"new area after a new president", AreaPair, "3.4 drag 0 1\n", {"ContinueButton"}, true}),
+        RebuildCase{"map entry of the current nation", Plain, "", {kMapButton, Nth(kMapItem, 0)}, true},
+        RebuildCase{"map entry of another nation", Plain, "", {kMapButton, Nth(kMapItem, 1)}, false},
+        RebuildCase{"next nation after a win", TopPair, "3.4 drag 0 1\n", {kGoButton}, false},
+        RebuildCase{"new area after a new president", AreaPair, "3.4 drag 0 1\n", {kContinueButton}, true}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

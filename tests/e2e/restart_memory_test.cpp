@@ -7,6 +7,8 @@
 
 #include "E2eFixture.h"
 #include "content/ContentAssets.h"
+#include "content/templates/HudTemplates.h"
+#include "content/templates/UiKit.h"
 #include "platform/core/Resources.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/Sprite.h"
@@ -15,6 +17,8 @@
 #include "platform/ui/Image.h"
 #include "screens/MapItem.h"
 #include "screens/WorldMapPopup.h"
+
+using namespace content::taps;
 
 using namespace e2e;
 
@@ -40,11 +44,11 @@ TEST_F(GameTest, ARunLeavesNoneOfItsPicturesBehind) {
         Start({}, true);
         session_->pass().SetDrawOnlyWhenCapturing(false); // every frame drawn: the strings are rendered
         session_->StepSeconds(0.5);
-        for (const char* screen : {"MapButton", "AlbumButton", "CalendarButton", "SettingsButton"}) {
+        for (const char* screen : {kMapButton, kAlbumButton, kCalendarButton, kSettingsButton}) {
             SCOPED_TRACE(screen);
             ASSERT_TRUE(Tap(screen, 1.5));
             ASSERT_GT(OpenFrames(), 0u);
-            ASSERT_TRUE(Tap("CloseButton", 1.0));
+            ASSERT_TRUE(Tap(kCloseButton, 1.0));
         }
         const auto made = content::ContentAssets::LiveSprites();
         ASSERT_GT(made.size(), 20u);
@@ -62,7 +66,7 @@ TEST_F(GameTest, PicturesOutOfUseAreKeptWithinTheBudget) {
     WithStore([] { PlayedBefore(); });
     Start();
     session_->StepSeconds(0.5);
-    ASSERT_TRUE(Tap("MapButton", 1.5));
+    ASSERT_TRUE(Tap(kMapButton, 1.5));
     auto* map = Top<WorldMapPopup>();
     ASSERT_NE(map, nullptr);
     auto* avatar = Find<MapItem>()->avatar.get();
@@ -89,7 +93,7 @@ TEST_F(GameTest, PicturesOutOfUseAreKeptWithinTheBudget) {
     EXPECT_EQ(engine::Resources::LoadAsset<engine::Sprite>(shown->name()), shown);
 
     // Once nothing shows it, it goes when the budget needs the room.
-    ASSERT_TRUE(Tap("CloseButton", 1.0));
+    ASSERT_TRUE(Tap(kCloseButton, 1.0));
     ASSERT_EQ(Top<WorldMapPopup>(), nullptr);
     session_->StepSeconds(1.0);
     const std::string name = shown->name();

@@ -10,6 +10,14 @@
 #include "E2eFixture.h"
 #include "audio/SoundController.h"
 #include "board/effects/TransferEffect.h"
+#include "content/templates/AlbumTemplates.h"
+#include "content/templates/DailyTemplates.h"
+#include "content/templates/HudTemplates.h"
+#include "content/templates/MapTemplates.h"
+#include "content/templates/PopupTemplates.h"
+#include "content/templates/RateTemplates.h"
+#include "content/templates/SettingsTemplates.h"
+#include "content/templates/UiKit.h"
 #include "foundation/SecuredDouble.h"
 #include "foundation/Settings.h"
 #include "model/DailyRewards.h"
@@ -35,6 +43,8 @@
 #include "screens/RateMePopup.h"
 #include "screens/SettingsPopup.h"
 #include "screens/WorldMapPopup.h"
+
+using namespace content::taps;
 
 using namespace e2e;
 
@@ -76,7 +86,7 @@ TEST_F(GameTest, TheMapShowsEveryNationAndTravelsToAPlayedOneAndBack) {
     });
     Start();
     session_->StepSeconds(0.3);
-    ASSERT_TRUE(Tap("MapButton"));
+    ASSERT_TRUE(Tap(kMapButton));
     ASSERT_NE(Top<WorldMapPopup>(), nullptr);
 
     auto entry = [](int i) { return Named<MapItem>("MapItem " + std::to_string(i)); };
@@ -101,12 +111,12 @@ TEST_F(GameTest, TheMapShowsEveryNationAndTravelsToAPlayedOneAndBack) {
     }
 
     // A locked nation ignores the tap.
-    ASSERT_TRUE(Tap("MapItem 2"));
+    ASSERT_TRUE(Tap(Nth(kMapItem, 2)));
     EXPECT_NE(Top<WorldMapPopup>(), nullptr);
     EXPECT_EQ(ThemeResource::Instance()->CurrentThemeIndex(), 0);
 
     // A played one: the curtain, its saved board, and the logo of its area.
-    const auto travel = [&](const char* item, int to, int timeLevel) {
+    const auto travel = [&](const std::string& item, int to, int timeLevel) {
         ASSERT_TRUE(Tap(item, 0.1));
         // The curtain closes over the screen, the nation changes behind it, and the
         // announcement opens once the curtain has drawn back, not hidden behind it.
@@ -134,19 +144,19 @@ TEST_F(GameTest, TheMapShowsEveryNationAndTravelsToAPlayedOneAndBack) {
         ASSERT_NE(levelLabel, nullptr);
         EXPECT_EQ(levelLabel->text(), "LEVEL " + std::to_string(Live()->level + 1));
         EXPECT_EQ(SpriteName(area->logo.get()), theme->GetBackgroundData(Live()->ValueMax())->logo);
-        ASSERT_TRUE(Tap("ContinueButton"));
+        ASSERT_TRUE(Tap(kContinueButton));
         EXPECT_EQ(OpenFrames(), 0u);
     };
-    travel("MapItem 1", 1, 5);
+    travel(Nth(kMapItem, 1), 1, 5);
     EXPECT_EQ(Live()->board->data[4]->Value(), 4);
 
-    ASSERT_TRUE(Tap("MapButton"));
-    travel("MapItem 0", 0, 2);
+    ASSERT_TRUE(Tap(kMapButton));
+    travel(Nth(kMapItem, 0), 0, 2);
     EXPECT_EQ(Live()->board->data[0]->Value(), 3);
 
     // The current nation: its board is loaded again and the map closes, with no announcement.
-    ASSERT_TRUE(Tap("MapButton"));
-    ASSERT_TRUE(Tap("MapItem 0", 1.0));
+    ASSERT_TRUE(Tap(kMapButton));
+    ASSERT_TRUE(Tap(Nth(kMapItem, 0), 1.0));
     EXPECT_EQ(OpenFrames(), 0u);
     EXPECT_EQ(Live()->timeLevel, 2);
     Stop();
@@ -168,7 +178,7 @@ TEST_F(GameTest, TheAlbumShowsPlayedNationsReachedAndLockedCardsNewBadgesAndTheI
     session_->StepSeconds(0.3);
     auto* hud = Find<GamePlayUI>();
     EXPECT_TRUE(hud->newPresident->activeSelf());
-    ASSERT_TRUE(Tap("AlbumButton", 3.0)); // time for the scroll to the newest card
+    ASSERT_TRUE(Tap(kAlbumButton, 3.0)); // time for the scroll to the newest card
     auto* album = Top<PresidentsPopup>();
     ASSERT_NE(album, nullptr);
     EXPECT_FALSE(hud->newPresident->activeSelf());
@@ -219,11 +229,11 @@ TEST_F(GameTest, TheAlbumShowsPlayedNationsReachedAndLockedCardsNewBadgesAndTheI
     EXPECT_EQ(TextOf(info->year), other->sprites[2]->info);
     EXPECT_EQ(SpriteName(info->icon.get()), other->sprites[2]->icon);
     EXPECT_TRUE(album->gameObject()->activeInHierarchy()) << "the album stays visible underneath";
-    ASSERT_TRUE(Tap("OkButton"));
+    ASSERT_TRUE(Tap(kOkButton));
     EXPECT_EQ(Top<PresidentsPopup>(), album);
 
     // Closing the album: the current nation's cards up to its highest piece are seen.
-    ASSERT_TRUE(Tap("CloseButton"));
+    ASSERT_TRUE(Tap(kCloseButton));
     EXPECT_EQ(OpenFrames(), 0u);
     EXPECT_EQ(Settings::IndexNewPresident(), 2);
     Stop();
@@ -233,30 +243,30 @@ TEST_F(GameTest, TheSoundSwitchesStayAsSetAcrossARestart) {
     WithStore([] { PlayedBefore(); });
     Start();
     session_->StepSeconds(0.3);
-    ASSERT_TRUE(Tap("SettingsButton"));
+    ASSERT_TRUE(Tap(kSettingsButton));
     ASSERT_NE(Top<SettingsPopup>(), nullptr);
-    ASSERT_TRUE(Tap("SoundButton")); // the music
-    ASSERT_TRUE(Tap("MusicButton")); // the effects
+    ASSERT_TRUE(Tap(kSoundButton)); // the music
+    ASSERT_TRUE(Tap(kMusicButton)); // the effects
     EXPECT_TRUE(SoundController::Instance()->music->mute());
     EXPECT_TRUE(SoundController::Instance()->sfx->mute());
-    ASSERT_TRUE(Tap("CloseButton"));
+    ASSERT_TRUE(Tap(kCloseButton));
     Stop();
 
     Start();
     session_->StepSeconds(0.3);
     EXPECT_TRUE(SoundController::Instance()->music->mute());
     EXPECT_TRUE(SoundController::Instance()->sfx->mute());
-    ASSERT_TRUE(Tap("SettingsButton"));
+    ASSERT_TRUE(Tap(kSettingsButton));
     auto state = [](const char* button) {
         engine::Transform* label = engine::GameObject::Find(button)->transform()->Find("State");
         return label ? TextOf(engine::Ref<engine::ui::Text>(
                            label->gameObject()->GetComponent<engine::ui::Text>()))
                      : std::string("<no State label>");
     };
-    EXPECT_EQ(state("SoundButton"), "OFF");
-    EXPECT_EQ(state("MusicButton"), "OFF");
+    EXPECT_EQ(state(kSoundButton), "OFF");
+    EXPECT_EQ(state(kMusicButton), "OFF");
     // Back on: only the music.
-    ASSERT_TRUE(Tap("SoundButton"));
+    ASSERT_TRUE(Tap(kSoundButton));
     EXPECT_FALSE(SoundController::Instance()->music->mute());
     EXPECT_TRUE(SoundController::Instance()->sfx->mute());
     Stop();
@@ -294,10 +304,10 @@ TEST_F(GameTest, EverySixthLevelAsksForARatingUntilThePlayerRates) {
         session_->StepSeconds(0.5);
         ASSERT_NE(Top<RateMePopup>(), nullptr);
         if (start == 0) {
-            ASSERT_TRUE(Tap("CloseButton"));
+            ASSERT_TRUE(Tap(kCloseButton));
             EXPECT_EQ(OpenFrames(), 0u);
         } else {
-            ASSERT_TRUE(Tap("RateButton"));
+            ASSERT_TRUE(Tap(kRateButton));
             EXPECT_EQ(OpenFrames(), 0u);
         }
         Stop();
@@ -321,10 +331,10 @@ TEST_F(GameTest, TheDailyRewardOfTodayPaysItsCoinsOnceAndMissedDaysStayShut) {
     });
     Start();
     session_->StepSeconds(0.3);
-    ASSERT_TRUE(Tap("CalendarButton"));
+    ASSERT_TRUE(Tap(kCalendarButton));
     ASSERT_NE(Top<DailyRewardPopup>(), nullptr);
-    auto* today = Named<DailyRewardItem>("DailyRewardItem 2");
-    auto* missed = Named<DailyRewardItem>("DailyRewardItem 0");
+    auto* today = Named<DailyRewardItem>(Nth(kDailyRewardItem, 2));
+    auto* missed = Named<DailyRewardItem>(Nth(kDailyRewardItem, 0));
     ASSERT_NE(today, nullptr);
     ASSERT_NE(missed, nullptr);
     EXPECT_EQ(today->image->color(), today->TodayColor());
@@ -333,15 +343,15 @@ TEST_F(GameTest, TheDailyRewardOfTodayPaysItsCoinsOnceAndMissedDaysStayShut) {
     ASSERT_NE(reward, nullptr);
     const double coins = reward->coin;
 
-    ASSERT_TRUE(Tap("DailyRewardItem 0"));
+    ASSERT_TRUE(Tap(Nth(kDailyRewardItem, 0)));
     EXPECT_EQ(Live()->Coin().Value(), 0.0);
-    ASSERT_TRUE(Tap("DailyRewardItem 2"));
+    ASSERT_TRUE(Tap(Nth(kDailyRewardItem, 2)));
     EXPECT_EQ(Live()->Coin().Value(), coins);
     EXPECT_EQ(TextOf(Find<CoinView>()->text), SecuredDouble(coins).FormattedString());
     EXPECT_EQ(today->image->color(), engine::Color(1, 1, 1, 1));
-    ASSERT_TRUE(Tap("DailyRewardItem 2"));
+    ASSERT_TRUE(Tap(Nth(kDailyRewardItem, 2)));
     EXPECT_EQ(Live()->Coin().Value(), coins) << "claimed once";
-    ASSERT_TRUE(Tap("CloseButton"));
+    ASSERT_TRUE(Tap(kCloseButton));
     EXPECT_EQ(OpenFrames(), 0u);
     Stop();
 

@@ -5,6 +5,8 @@
 
 #include "E2eFixture.h"
 #include "board/SquareView.h"
+#include "content/templates/HudTemplates.h"
+#include "content/templates/PopupTemplates.h"
 #include "foundation/SecuredDouble.h"
 #include "foundation/Settings.h"
 #include "model/Logic.h"
@@ -21,6 +23,8 @@
 #include "screens/TimeUpgradeButton.h"
 #include "screens/WinPopup.h"
 #include "screens/YesNoPopup.h"
+
+using namespace content::taps;
 
 using namespace e2e;
 using nlohmann::json;
@@ -70,11 +74,11 @@ TEST_F(GameTest, UpgradesSellAtTheirExactPriceLogTheirLevelAndTheLabelsFollowThe
         double (*price)(const GameData&);
     };
     const Case cases[] = {
-        {"CharacterUpgradeButton", "character_upgrade", [](const GameData& d) { return d.characterLevel; },
+        {kCharacterUpgradeButton, "character_upgrade", [](const GameData& d) { return d.characterLevel; },
          [](const GameData& d) { return d.CostCharacter().Value(); }},
-        {"TimeUpgradeButton", "time_upgrade", [](const GameData& d) { return d.timeLevel; },
+        {kTimeUpgradeButton, "time_upgrade", [](const GameData& d) { return d.timeLevel; },
          [](const GameData& d) { return d.CostTime().Value(); }},
-        {"IncomeUpgradeButton", "income_upgrade", [](const GameData& d) { return d.incomeLevel; },
+        {kIncomeUpgradeButton, "income_upgrade", [](const GameData& d) { return d.incomeLevel; },
          [](const GameData& d) { return d.CostIncome().Value(); }},
     };
     double left = total;
@@ -144,7 +148,7 @@ TEST_F(GameTest, PresidentMaxAtTheLastSpawnLevelAndForTheLastNationsTopPair) {
         Start(c.topPair ? ParseScript("0.3 drag 0 1\n") : std::vector<ScriptAction>{});
         session_->StepSeconds(0.3);
         if (!c.topPair) {
-            ASSERT_TRUE(Tap("CharacterUpgradeButton", 0.1));
+            ASSERT_TRUE(Tap(kCharacterUpgradeButton, 0.1));
         }
         session_->StepSeconds(0.5);
 
@@ -166,7 +170,7 @@ TEST_F(GameTest, PresidentMaxAtTheLastSpawnLevelAndForTheLastNationsTopPair) {
         EXPECT_EQ(AnalyticsEvents().size(), eventsBefore);
 
         // OK only closes it.
-        ASSERT_TRUE(Tap("YesButton"));
+        ASSERT_TRUE(Tap(kYesButton));
         EXPECT_EQ(OpenFrames(), 0u);
         EXPECT_EQ(Live()->characterLevel, seed.characterLevel);
         Stop();
@@ -202,12 +206,12 @@ TEST_F(GameTest, ALevelRiseOpensItsRewardThatPaysOnceWhenCollected) {
     // Right after an income tick, so the next one cannot land inside the tap.
     UntilIncomeTick();
     const double before = Live()->Coin().Value();
-    ASSERT_TRUE(Tap("CollectButton", 0.1));
+    ASSERT_TRUE(Tap(kCollectButton, 0.1));
     EXPECT_DOUBLE_EQ(Live()->Coin().Value(), before + bonus);
     EXPECT_EQ(TextOf(Find<CoinView>()->text), Money(before + bonus));
     session_->StepSeconds(0.5);
     EXPECT_EQ(Top<LevelUpPopup>(), nullptr);
-    EXPECT_FALSE(Tap("CollectButton")) << "the reward popup is gone";
+    EXPECT_FALSE(Tap(kCollectButton)) << "the reward popup is gone";
     Stop();
     EXPECT_EQ(StoredRecord()->level, 1);
 }
@@ -242,7 +246,7 @@ TEST_F(GameTest, ANewPresidentInANewAreaIsAnnouncedThenTheBoardMovesToThatArea) 
     EXPECT_TRUE(Settings::NewPresident());
     EXPECT_TRUE(Find<GamePlayUI>()->newPresident->activeSelf());
 
-    ASSERT_TRUE(Tap("ContinueButton", 0.1));
+    ASSERT_TRUE(Tap(kContinueButton, 0.1));
     // The short transition covers the screen, the board is rebuilt for the new area, then the
     // new-area popup shows the area's logo.
     NewAreaPopup* area = nullptr;
@@ -256,7 +260,7 @@ TEST_F(GameTest, ANewPresidentInANewAreaIsAnnouncedThenTheBoardMovesToThatArea) 
     EXPECT_EQ(Live()->board->data[1]->Value(), level + 1);
     EXPECT_EQ(Live()->board->data[0]->SquareType(), Square::Type::None);
 
-    ASSERT_TRUE(Tap("ContinueButton"));
+    ASSERT_TRUE(Tap(kContinueButton));
     EXPECT_EQ(OpenFrames(), 0u);
     // The badge waits for the album, across a restart too.
     Stop();
@@ -285,7 +289,7 @@ TEST_F(GameTest, TheTopPairWinsTheNationAndGoOpensTheNextOnAFreshBoard) {
     EXPECT_EQ(Live()->board->data[0]->Value(), top);
     EXPECT_EQ(Live()->board->data[1]->Value(), top);
 
-    ASSERT_TRUE(Tap("GoButton", 0.1));
+    ASSERT_TRUE(Tap(kGoButton, 0.1));
     for (int i = 0; i < 600 && Live() && Live()->timeLevel == 3; ++i)
         session_->Step();
     session_->StepSeconds(2);

@@ -131,8 +131,8 @@ class AlbumTest : public board_test::BoardTest {
   protected:
     void SetUp() override {
         BoardTest::SetUp();
-        engine::Resources::RegisterTemplateBuilder("PresidentsPopup/PresidentsPopup", AlbumTemplate);
-        engine::Resources::RegisterTemplateBuilder("PresidentInfoPopup/PresidentInfoPopup", InfoTemplate);
+        engine::Resources::RegisterTemplateBuilder(FrameTemplatePath<PresidentsPopup>(), AlbumTemplate);
+        engine::Resources::RegisterTemplateBuilder(FrameTemplatePath<PresidentInfoPopup>(), InfoTemplate);
         for (const auto& theme : ThemeResource::Require().Themes())
             for (const auto& level : theme->sprites)
                 engine::Resources::RegisterAsset<engine::Sprite>(level->icon,

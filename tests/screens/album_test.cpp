@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "album_fixture.h"
+#include "content/templates/AlbumTemplates.h"
+#include "content/templates/UiKit.h"
 #include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
+
+using namespace content::taps;
 
 namespace album_test {
 namespace {
@@ -123,7 +127,7 @@ TEST_F(AlbumTest, ReachedCardsOpenTheirInfoOverTheAlbumLockedOnesNothing) {
 
 TEST_F(AlbumTest, WithoutTheInfoTemplateATapLeavesTheAlbumAsItWas) {
     // A template the content cannot build.
-    engine::Resources::RegisterTemplateBuilder("PresidentInfoPopup/PresidentInfoPopup",
+    engine::Resources::RegisterTemplateBuilder(FrameTemplatePath<PresidentInfoPopup>(),
                                                []() -> GameObject* { return nullptr; });
     Seed(Levels({{0, A(3)}}));
     Start();
@@ -151,7 +155,7 @@ TEST_F(AlbumTest, PlayedThemesGetSectionsInOrderAndTheLastOneIsScrolledTo) {
     EXPECT_EQ(album->LastView(), sections[1]);
     ASSERT_EQ(sections[1]->Items().size(), 8u);
     // Cards are numbered through the whole album, for the play scripts.
-    EXPECT_EQ(Card(sections[1], 0)->gameObject()->name(), "PresidentItem 12");
+    EXPECT_EQ(Card(sections[1], 0)->gameObject()->name(), Nth(kPresidentItem, 12));
     // Each section judges its cards by its own theme's record.
     EXPECT_TRUE(Card(sections[0], 5)->main->activeSelf());
     EXPECT_FALSE(Card(sections[1], 5)->main->activeSelf());

@@ -3,16 +3,20 @@
 #include <chrono>
 #include <string>
 
-#include "map_fixture.h"
 #include "board/effects/EffectController.h"
+#include "content/templates/DailyTemplates.h"
+#include "content/templates/UiKit.h"
+#include "map_fixture.h"
 #include "model/DailyReward.h"
+#include "model/DateTime.h"
 #include "model/GameResource.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
-#include "model/DateTime.h"
 #include "screens/DailyRewardItem.h"
 #include "screens/DailyRewardPopup.h"
 #include "screens/DailyRewardView.h"
+
+using namespace content::taps;
 
 namespace maptest {
 namespace {
@@ -59,7 +63,7 @@ TEST_F(DailyTest, TodaysRewardTakesTheAccentColourAndItsClaimPaysTheCoinsOnceWit
     }
     const int coins = dynamic_cast<const CoinDailyReward&>(*Day(0)->Reward()).coin;
 
-    Tap("DailyRewardItem 0");
+    Tap(Nth(kDailyRewardItem, 0));
     EXPECT_EQ(Showers(), 1);
     EXPECT_TRUE(White(Day(0)));
     EXPECT_TRUE(Day(0)->Reward()->GotReward());
@@ -67,8 +71,8 @@ TEST_F(DailyTest, TodaysRewardTakesTheAccentColourAndItsClaimPaysTheCoinsOnceWit
     EXPECT_DOUBLE_EQ(Running()->Coin().Value(), 100.0 + coins);
     EXPECT_DOUBLE_EQ(Stored(0)->Coin().Value(), 100.0 + coins);
 
-    Tap("DailyRewardItem 0"); // already claimed
-    Tap("DailyRewardItem 1"); // not its day
+    Tap(Nth(kDailyRewardItem, 0)); // already claimed
+    Tap(Nth(kDailyRewardItem, 1)); // not its day
     EXPECT_EQ(LogCount("Got ok"), 1);
     EXPECT_EQ(Showers(), 1);
     EXPECT_DOUBLE_EQ(Running()->Coin().Value(), 100.0 + coins);
@@ -88,7 +92,7 @@ TEST_F(DailyTest, WithNothingPlayedYetTheRewardWaits) {
     Launch(); // a first start: no board, no saved progress
     ASSERT_EQ(Board(), nullptr);
     Open<DailyRewardPopup>();
-    Tap("DailyRewardItem 0");
+    Tap(Nth(kDailyRewardItem, 0));
     EXPECT_TRUE(Today(Day(0)));
     EXPECT_FALSE(Day(0)->Reward()->GotReward());
     EXPECT_EQ(LogCount("Got ok"), 0);

@@ -20,6 +20,8 @@
 #include "board/GameLoader.h"
 #include "board/SquareView.h"
 #include "board/SubGame.h"
+#include "content/templates/HudTemplates.h"
+#include "content/templates/PopupTemplates.h"
 #include "foundation/GameManager.h"
 #include "foundation/GameServices.h"
 #include "foundation/IPlayerPrefs.h"
@@ -222,12 +224,12 @@ class ScreenTest : public ::testing::Test {
         trail->AddComponent<engine::ParticleSystem>();
         hud.levelView->effectPrefab = trail;
 
-        hud.character = Upgrade<CharacterUpgradeButton>("CharacterUpgradeButton", panel);
+        hud.character = Upgrade<CharacterUpgradeButton>(content::taps::kCharacterUpgradeButton, panel);
         hud.character->process = Picture("Avatar", hud.character->transform());
         hud.character->process->SetType(Image::Type::Filled);
         hud.character->processBg = Picture("AvatarBack", hud.character->transform());
-        hud.time = Upgrade<TimeUpgradeButton>("TimeUpgradeButton", panel);
-        hud.income = Upgrade<IncomeUpgradeButton>("IncomeUpgradeButton", panel);
+        hud.time = Upgrade<TimeUpgradeButton>(content::taps::kTimeUpgradeButton, panel);
+        hud.income = Upgrade<IncomeUpgradeButton>(content::taps::kIncomeUpgradeButton, panel);
     }
 
     template <class T> T* Upgrade(const std::string& name, engine::Transform* parent) {
@@ -271,9 +273,9 @@ class ScreenTest : public ::testing::Test {
 
         auto* yesNo = Frame<YesNoPopup>("YesNoPopup", root);
         yesNo->title = Label("Title", yesNo->mainC.get());
-        yesNo->buttonYes = Rect("YesButton", yesNo->mainC.get())->gameObject();
+        yesNo->buttonYes = Rect(content::taps::kYesButton, yesNo->mainC.get())->gameObject();
         yesNo->yesText = Label("Caption", yesNo->buttonYes->transform());
-        yesNo->buttonNo = Rect("NoButton", yesNo->mainC.get())->gameObject();
+        yesNo->buttonNo = Rect(content::taps::kNoButton, yesNo->mainC.get())->gameObject();
 
         auto* note = Frame<NotificationPopup>("NotificationPopup", root);
         note->title = Label("Title", note->mainC.get());

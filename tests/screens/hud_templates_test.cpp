@@ -12,6 +12,8 @@
 #include "board/SquareView.h"
 #include "board/SubGame.h"
 #include "content/templates/HudTemplates.h"
+#include "content/templates/PopupTemplates.h"
+#include "content/templates/UiKit.h"
 #include "foundation/EventDispatcher.h"
 #include "foundation/GameManager.h"
 #include "foundation/GameServices.h"
@@ -43,6 +45,8 @@
 #include "screens/WinPopup.h"
 #include "screens/YesNoPopup.h"
 #include "ui/StackUI.h"
+
+using namespace content::taps;
 
 namespace {
 
@@ -143,25 +147,25 @@ class HudTemplateTest : public ::testing::Test {
 
 TEST_F(HudTemplateTest, TappingAnUpgradeButtonBuysItsUpgrade) {
     Data().SetCoin(Logic::GetCostTime(0));
-    EXPECT_EQ(TextUnder("TimeUpgradeButton", "Price/Amount"), Logic::GetCostTime(0).FormattedString());
-    Tap("TimeUpgradeButton");
+    EXPECT_EQ(TextUnder(kTimeUpgradeButton, "Price/Amount"), Logic::GetCostTime(0).FormattedString());
+    Tap(kTimeUpgradeButton);
     EXPECT_EQ(Data().timeLevel, 1);
-    EXPECT_EQ(TextUnder("TimeUpgradeButton", "Level"), "LEVEL 2");
+    EXPECT_EQ(TextUnder(kTimeUpgradeButton, "Level"), "LEVEL 2");
 
     Data().SetCoin(Logic::GetCostIncome(0));
-    Tap("IncomeUpgradeButton");
+    Tap(kIncomeUpgradeButton);
     EXPECT_EQ(Data().incomeLevel, 1);
     Data().SetCoin(Logic::GetCostCharacter(0));
-    Tap("CharacterUpgradeButton");
+    Tap(kCharacterUpgradeButton);
     EXPECT_EQ(Data().characterLevel, 1);
     EXPECT_EQ(TextUnder("CoinCounter", "Amount"), SecuredDouble(0).FormattedString());
 }
 
 TEST_F(HudTemplateTest, TheAlbumButtonClearsTheNewPresidentBadge) {
     EventDispatcher::Instance().Dispatch(EventKey::NEW_PET);
-    engine::GameObject* badge = Named("AlbumButton")->transform()->Find("NewBadge")->gameObject();
+    engine::GameObject* badge = Named(kAlbumButton)->transform()->Find("NewBadge")->gameObject();
     EXPECT_TRUE(badge->activeSelf());
-    Tap("AlbumButton");
+    Tap(kAlbumButton);
     EXPECT_FALSE(badge->activeSelf());
     EXPECT_FALSE(Settings::NewPresident());
 }
@@ -169,7 +173,7 @@ TEST_F(HudTemplateTest, TheAlbumButtonClearsTheNewPresidentBadge) {
 TEST_F(HudTemplateTest, EveryProgressPopupClosesWithItsCloseButton) {
     auto closes = [this](auto* popup, const char* type) {
         ASSERT_NE(popup, nullptr) << type;
-        Tap("CloseButton");
+        Tap(kCloseButton);
         Run(0.3f);
         EXPECT_EQ(stack->Current(), nullptr) << type;
     };
@@ -186,8 +190,8 @@ TEST_F(HudTemplateTest, TheCollectButtonPaysTheBonusOnce) {
     Data().AddExp(1);
     Run(0.3f);
     const double before = Data().Coin().Value();
-    Tap("CollectButton");
-    Tap("CollectButton");
+    Tap(kCollectButton);
+    Tap(kCollectButton);
     Run(0.3f);
     EXPECT_EQ(stack->Current(), nullptr);
     EXPECT_DOUBLE_EQ(Data().Coin().Value(), before + Logic::GetLevelUpBonus(0).Value());
@@ -195,7 +199,7 @@ TEST_F(HudTemplateTest, TheCollectButtonPaysTheBonusOnce) {
 
 TEST_F(HudTemplateTest, TheGoButtonOpensTheNextTheme) {
     Open<WinPopup>();
-    Tap("GoButton");
+    Tap(kGoButton);
     Run(0.3f);
     EXPECT_EQ(ThemeResource::Require().CurrentThemeIndex(), 1);
 }
@@ -207,9 +211,9 @@ TEST_F(HudTemplateTest, TheYesNoPopupShowsOnlyItsConfirmButtonCaptionedOK) {
     popup->SetContent("OK", std::nullopt, "President Max!", nullptr, nullptr);
     Run(0.3f);
     EXPECT_EQ(TextUnder("Ribbon", "Title"), "President Max!");
-    EXPECT_EQ(TextUnder("YesButton", "Caption"), "OK");
-    EXPECT_FALSE(Named("NoButton")->activeSelf());
-    Tap("YesButton");
+    EXPECT_EQ(TextUnder(kYesButton, "Caption"), "OK");
+    EXPECT_FALSE(Named(kNoButton)->activeSelf());
+    Tap(kYesButton);
     Run(0.3f);
     EXPECT_EQ(stack->Current(), nullptr);
 }

@@ -2,12 +2,16 @@
 
 #include <string>
 
+#include "content/templates/MapTemplates.h"
+#include "content/templates/UiKit.h"
 #include "foundation/EventDispatcher.h"
 #include "map_fixture.h"
 #include "screens/MapItem.h"
 #include "screens/NewAreaPopup.h"
 #include "screens/TutorialPopup.h"
 #include "screens/WorldMapPopup.h"
+
+using namespace content::taps;
 
 namespace maptest {
 namespace {
@@ -58,12 +62,12 @@ TEST_F(MapTest, FirstStartGoesFromTheMapToTheBoardAndTheDemonstration) {
     EXPECT_EQ(TextOf("FirstStartLine"), "Choose a nation to begin");
     EXPECT_FALSE(Top<WorldMapPopup>()->closeButton->activeSelf());
 
-    Tap("MapItem 1"); // locked
+    Tap(Nth(kMapItem, 1)); // locked
     EXPECT_EQ(Board(), nullptr);
     EXPECT_EQ(StackSize(), 2u);
     EXPECT_EQ(ThemeResource::Require().CurrentThemeIndex(), 0);
 
-    Tap("MapItem 0");
+    Tap(Nth(kMapItem, 0));
     ASSERT_NE(Board(), nullptr);
     EXPECT_NE(Stored(0), nullptr);
     // The map closes; the tutorial comes back and starts with every piece hidden.
@@ -90,7 +94,7 @@ TEST_F(MapTest, FirstStartGoesFromTheMapToTheBoardAndTheDemonstration) {
     EXPECT_NEAR(ScaleOf(tutorial->s22->transform()), 1.0f, 0.05f);
     EXPECT_EQ(ScaleOf(tutorial->s12->transform()), 0.0f);
 
-    Tap("CloseButton");
+    Tap(kCloseButton);
     Run(0.3f);
     EXPECT_EQ(StackSize(), 0u);
 
@@ -112,19 +116,19 @@ TEST_F(MapTest, TheMapClosedWithoutABoardComesBack) {
     EXPECT_FALSE(dynamic_cast<MonoFrame*>(stack->GetFrames()[0].get())
                      ->gameObject()
                      ->activeSelf()); // the tutorial waits underneath
-    Tap("MapItem 0");
+    Tap(Nth(kMapItem, 0));
     Run(0.3f);
     EXPECT_NE(Board(), nullptr);
     EXPECT_NE(Top<TutorialPopup>(), nullptr);
 
     // With a board behind it the map simply closes.
     Run(5.2f); // the demonstration, then its close button
-    Tap("CloseButton");
+    Tap(kCloseButton);
     Run(0.3f);
     Open<WorldMapPopup>();
     EXPECT_FALSE(Top<WorldMapPopup>()->firstStartLine->activeSelf());
     EXPECT_TRUE(Top<WorldMapPopup>()->closeButton->activeSelf());
-    Tap("CloseButton");
+    Tap(kCloseButton);
     Run(0.3f);
     EXPECT_EQ(StackSize(), 0u);
 }
@@ -150,7 +154,7 @@ TEST_F(MapTest, TravellingToAnotherThemeAndBackResumesEachSavedBoard) {
     const auto id = EventDispatcher::ListenerId::Tagged(this, 1);
     EventDispatcher::Instance().AddListener(EventKey::NEW_AREA, id,
                                             EventDispatcher::PlainCallback([&newAreas] { ++newAreas; }));
-    Tap("MapItem 1");
+    Tap(Nth(kMapItem, 1));
     EXPECT_EQ(newAreas, 1);
     EXPECT_EQ(ThemeResource::Require().CurrentThemeIndex(), 1);
     ASSERT_NE(Running(), nullptr);
@@ -162,7 +166,7 @@ TEST_F(MapTest, TravellingToAnotherThemeAndBackResumesEachSavedBoard) {
 
     Open<WorldMapPopup>();
     EXPECT_TRUE(Entry(1)->current->gameObject()->activeSelf());
-    Tap("MapItem 0");
+    Tap(Nth(kMapItem, 0));
     EXPECT_EQ(newAreas, 2);
     EXPECT_EQ(ThemeResource::Require().CurrentThemeIndex(), 0);
     ASSERT_NE(Running(), nullptr);
@@ -177,7 +181,7 @@ TEST_F(MapTest, TravellingToAnotherThemeAndBackResumesEachSavedBoard) {
     Running()->SetCoin(SecuredDouble(999999));
     SubGame* before = Board();
     Open<WorldMapPopup>();
-    Tap("MapItem 0");
+    Tap(Nth(kMapItem, 0));
     EXPECT_EQ(newAreas, 2);
     EXPECT_NE(Board(), before);
     EXPECT_DOUBLE_EQ(Running()->Coin().Value(), 999999.0);

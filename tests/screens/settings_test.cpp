@@ -2,10 +2,16 @@
 
 #include <string>
 
+#include "content/templates/ConsentTemplates.h"
+#include "content/templates/RateTemplates.h"
+#include "content/templates/SettingsTemplates.h"
+#include "content/templates/UiKit.h"
 #include "map_fixture.h"
 #include "screens/PrivacyStatement.h"
 #include "screens/RateMePopup.h"
 #include "screens/SettingsPopup.h"
+
+using namespace content::taps;
 
 namespace maptest {
 namespace {
@@ -23,30 +29,30 @@ TEST_F(SettingsTest, TheSwitchesMuteAndStayAsSetAfterARestart) {
     Settings::SetFirstPlay(true);
     Launch();
     Open<SettingsPopup>();
-    EXPECT_EQ(StateOf("SoundButton"), "ON");
-    EXPECT_EQ(StateOf("MusicButton"), "ON");
+    EXPECT_EQ(StateOf(kSoundButton), "ON");
+    EXPECT_EQ(StateOf(kMusicButton), "ON");
     EXPECT_FALSE(Music()->mute());
     EXPECT_FALSE(Sfx()->mute());
 
-    Tap("SoundButton"); // the music
+    Tap(kSoundButton); // the music
     EXPECT_FALSE(SoundController::SoundEnable());
     EXPECT_TRUE(Music()->mute());
     EXPECT_FALSE(Sfx()->mute());
-    EXPECT_EQ(StateOf("SoundButton"), "OFF");
-    Tap("MusicButton"); // the effects
+    EXPECT_EQ(StateOf(kSoundButton), "OFF");
+    Tap(kMusicButton); // the effects
     EXPECT_FALSE(SoundController::SfxEnable());
     EXPECT_TRUE(Sfx()->mute());
-    EXPECT_EQ(StateOf("MusicButton"), "OFF");
+    EXPECT_EQ(StateOf(kMusicButton), "OFF");
 
     Restart();
     EXPECT_TRUE(Music()->mute());
     EXPECT_TRUE(Sfx()->mute());
     Open<SettingsPopup>();
-    EXPECT_EQ(StateOf("SoundButton"), "OFF");
-    EXPECT_EQ(StateOf("MusicButton"), "OFF");
-    Tap("SoundButton");
+    EXPECT_EQ(StateOf(kSoundButton), "OFF");
+    EXPECT_EQ(StateOf(kMusicButton), "OFF");
+    Tap(kSoundButton);
     EXPECT_FALSE(Music()->mute());
-    EXPECT_EQ(StateOf("SoundButton"), "ON");
+    EXPECT_EQ(StateOf(kSoundButton), "ON");
 }
 
 TEST_F(SettingsTest, EverySixthLevelFromTheSixthAsksForARatingUntilTheGameIsRated) {
@@ -62,7 +68,7 @@ TEST_F(SettingsTest, EverySixthLevelFromTheSixthAsksForARatingUntilTheGameIsRate
         EXPECT_EQ(Top<RateMePopup>() != nullptr, c.asks);
     }
     // Closed without rating: asked again at the next start.
-    Tap("CloseButton");
+    Tap(kCloseButton);
     Run(0.3f);
     EXPECT_EQ(StackSize(), 0u);
     EXPECT_FALSE(Settings::Rated());
@@ -71,8 +77,8 @@ TEST_F(SettingsTest, EverySixthLevelFromTheSixthAsksForARatingUntilTheGameIsRate
 
     // Rating opens the store page once, however quick the second tap,
     // remembers it and closes with the animation.
-    Tap("RateButton");
-    Tap("RateButton");
+    Tap(kRateButton);
+    Tap(kRateButton);
     EXPECT_THAT(opened, ::testing::ElementsAre(Settings::RateAddress()));
     EXPECT_EQ(Settings::RateAddress(), AppSettings::storeHost + "details?id=" + AppSettings::applicationId);
     EXPECT_TRUE(Settings::Rated());
@@ -88,7 +94,7 @@ TEST_F(SettingsTest, ThePrivacyPolicyCanBeReadAgainFromTheSettings) {
     Settings::SetFirstPlay(true);
     Launch();
     Open<SettingsPopup>();
-    Tap("PrivacyLink");
+    Tap(kPrivacyLink);
     EXPECT_THAT(opened, ::testing::ElementsAre(PrivacyStatement().link));
     EXPECT_NE(Top<SettingsPopup>(), nullptr) << "the settings stay open";
 }
@@ -101,11 +107,11 @@ TEST_F(SettingsTest, TheConsentShowsUntilAcceptedAndThenNeverAgain) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(TextOf("Content"), PrivacyStatement().content);
 
-    Tap("PolicyLink");
+    Tap(kPolicyLink);
     EXPECT_THAT(opened, ::testing::ElementsAre(PrivacyStatement().link));
     EXPECT_TRUE(panel->activeSelf());
 
-    Tap("AcceptButton");
+    Tap(kAcceptButton);
     EXPECT_EQ(IPlayerPrefs::GetInt(PrivacyStatement::KEY), 1);
     EXPECT_TRUE(panel->activeSelf()); // it goes a tenth of a second later
     Run(0.1f);

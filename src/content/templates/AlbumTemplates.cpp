@@ -28,6 +28,8 @@
 #include "screens/PresidentsView.h"
 #include "ui/RippleButton.h"
 
+namespace taps = content::taps;
+
 namespace {
 
 using engine::ui::Image;
@@ -173,7 +175,7 @@ engine::GameObject* BuildHeading(engine::Transform* parent) {
 // top-left corner; inside Main the portrait, its descriptive line on a dark
 // pill, the name on the card's strip and the new badge at the top-right corner.
 engine::GameObject* BuildCard(engine::Transform* parent) {
-    RectTransform* root = uikit::Box("PresidentItem", parent, {0.0f, 0.0f}, CardSize);
+    RectTransform* root = uikit::Box(taps::kPresidentItem, parent, {0.0f, 0.0f}, CardSize);
     engine::GameObject* go = root->gameObject();
     auto* item = go->AddComponent<PresidentItem>();
     item->bgActive = content::ContentAssets::Sprite("ui/card_active");
@@ -239,7 +241,7 @@ engine::GameObject* BuildPresidentsPopup() {
     uikit::PopupOptions options;
     options.panelSize = PanelSize;
     options.offsetY = PanelOffsetY;
-    uikit::Popup p = uikit::PopupShell("PresidentsPopup", "PRESIDENTS", options);
+    uikit::Popup p = uikit::PopupShell<PresidentsPopup>("PRESIDENTS", options);
     auto* popup = uikit::AddFrame<PresidentsPopup>(p);
     // As tall as the screen allows, and inside it on narrow screens.
     RectTransform* fit = uikit::Fill("Fit", p.root->transform());
@@ -306,7 +308,7 @@ engine::GameObject* BuildPresidentsPopup() {
 engine::GameObject* BuildPresidentInfoPopup() {
     uikit::PopupOptions options;
     options.panelSize = {860.0f, 1040.0f};
-    uikit::Popup p = uikit::PopupShell("PresidentInfoPopup", "", options);
+    uikit::Popup p = uikit::PopupShell<PresidentInfoPopup>("", options);
     auto* popup = uikit::AddFrame<PresidentInfoPopup>(p);
     popup->name = p.title;
 
@@ -328,8 +330,8 @@ engine::GameObject* BuildPresidentInfoPopup() {
     year.minSize = 24;
     popup->year = uikit::Label("Year", field->transform(), "", year, {0.0f, 0.0f}, {420.0f, 70.0f});
 
-    uikit::Button ok =
-        uikit::BigButton("OkButton", p.panel, uikit::Tone::Green, "OK", {0.0f, -370.0f}, {420.0f, 150.0f});
+    uikit::Button ok = uikit::BigButton(taps::kOkButton, p.panel, uikit::Tone::Green, "OK", {0.0f, -370.0f},
+                                        {420.0f, 150.0f});
     ok.ripple->invokeOnce = true;
     uikit::OnClick(ok.ripple, static_cast<MonoFrame*>(popup), &MonoFrame::OnCloseButtonClicked);
     return p.root;
@@ -344,6 +346,6 @@ void RegisterAlbumTemplates() {
                 RegisterSpriteIfMissing(record->icon);
         }
     }
-    uikit::RegisterFrameTemplate("PresidentsPopup", BuildPresidentsPopup);
-    uikit::RegisterFrameTemplate("PresidentInfoPopup", BuildPresidentInfoPopup);
+    uikit::RegisterFrameTemplate<PresidentsPopup>(BuildPresidentsPopup);
+    uikit::RegisterFrameTemplate<PresidentInfoPopup>(BuildPresidentInfoPopup);
 }

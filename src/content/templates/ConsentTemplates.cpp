@@ -63,12 +63,12 @@ PrivacyStatement* BuildConsentPanel(engine::Transform* canvas) {
     statement->contentUI->GetComponent<RectTransform>()->SetPivot({0.5f, 1.0f});
 
     // The policy link reads as a link: blue, on a strip that catches the tap.
-    RippleButton* linkButton = uikit::LinkButton("PolicyLink", panel, "Read our Privacy Policy", {0.0f, 305.0f},
-                                                 {620.0f, 100.0f}, {0.5f, 0.0f})
+    RippleButton* linkButton = uikit::LinkButton(taps::kPolicyLink, panel, "Read our Privacy Policy",
+                                                 {0.0f, 305.0f}, {620.0f, 100.0f}, {0.5f, 0.0f})
                                    .ripple;
     uikit::OnClick(linkButton, statement, &PrivacyStatement::OpenLink);
 
-    uikit::Button accept = uikit::BigButton("AcceptButton", panel, uikit::Tone::Green, "ACCEPT",
+    uikit::Button accept = uikit::BigButton(taps::kAcceptButton, panel, uikit::Tone::Green, "ACCEPT",
                                             {0.0f, 130.0f}, {520.0f, 150.0f}, {0.5f, 0.0f});
     uikit::OnClick(accept.ripple, statement, &PrivacyStatement::Accept);
 

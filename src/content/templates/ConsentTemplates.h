@@ -14,3 +14,9 @@ namespace content::templates {
 PrivacyStatement* BuildConsentPanel(engine::Transform* canvas);
 
 } // namespace content::templates
+
+// The consent's link and button, by the names scripts and tests tap (listed in the README).
+namespace content::taps {
+inline constexpr const char* kAcceptButton = "AcceptButton";
+inline constexpr const char* kPolicyLink = "PolicyLink";
+} // namespace content::taps

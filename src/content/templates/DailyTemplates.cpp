@@ -70,7 +70,7 @@ class CentredGrid : public engine::Copyable<CentredGrid> {
 // One day: the card (red while it can be claimed), "DAY" and the day index,
 // the reward's picture, its coins, and a check once it has been claimed.
 engine::GameObject* BuildEntry() {
-    RectTransform* root = uikit::Box("DailyRewardItem", nullptr, {0.0f, 0.0f}, kCellSize);
+    RectTransform* root = uikit::Box(taps::kDailyRewardItem, nullptr, {0.0f, 0.0f}, kCellSize);
     engine::GameObject* go = root->gameObject();
     auto* card = go->AddComponent<Image>();
     uikit::SetArt(card, "ui/panel_inset");
@@ -113,7 +113,7 @@ engine::GameObject* BuildEntry() {
 engine::GameObject* BuildDailyRewards() {
     uikit::PopupOptions options;
     options.panelSize = kPanelSize;
-    uikit::Popup shell = uikit::PopupShell("DailyRewardPopup", "DAILY REWARDS", options);
+    uikit::Popup shell = uikit::PopupShell<DailyRewardPopup>("DAILY REWARDS", options);
     uikit::AddFrame<DailyRewardPopup>(shell);
 
     uikit::LabelStyle lead = uikit::OnPanel(40);
@@ -151,7 +151,7 @@ void RegisterDailyTemplates() {
     // ever saw it.
     for (const std::string& id : ContentAssets::Art().catalog().dailySprites)
         RegisterSprite(id);
-    uikit::RegisterFrameTemplate("DailyRewardPopup", BuildDailyRewards);
+    uikit::RegisterFrameTemplate<DailyRewardPopup>(BuildDailyRewards);
 }
 
 } // namespace content::templates

@@ -8,3 +8,9 @@ namespace content::templates {
 void RegisterDailyTemplates();
 
 } // namespace content::templates
+
+// The calendar's days, by the name scripts and tests tap with an index
+// ("DailyRewardItem 0"; listed in the README).
+namespace content::taps {
+inline constexpr const char* kDailyRewardItem = "DailyRewardItem";
+} // namespace content::taps

@@ -114,7 +114,7 @@ ListParts ScrollingList(const std::string& name, engine::Transform* parent, glm:
 engine::GameObject* BuildTablePopup() {
     uikit::PopupOptions options;
     options.panelSize = kPanelSize;
-    uikit::Popup shell = uikit::PopupShell("DevTablePopup", "Table Sample", options);
+    uikit::Popup shell = uikit::PopupShell<DevTablePopup>("Table Sample", options);
     auto* popup = uikit::AddFrame<DevTablePopup>(shell);
 
     RectTransform* lists = uikit::Fill("Lists", shell.body);
@@ -153,7 +153,7 @@ engine::GameObject* BuildTablePopup() {
 } // namespace
 
 void RegisterDevTemplates() {
-    uikit::RegisterFrameTemplate("DevTablePopup", BuildTablePopup);
+    uikit::RegisterFrameTemplate<DevTablePopup>(BuildTablePopup);
 }
 
 } // namespace content::templates

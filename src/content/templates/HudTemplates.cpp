@@ -24,6 +24,8 @@
 #include "screens/WorldAnchor.h"
 #include "ui/RippleButton.h"
 
+namespace taps = content::taps;
+
 namespace {
 
 using engine::ui::Image;
@@ -140,11 +142,12 @@ void BuildLevel(engine::Transform* hud, GamePlayUI* panel) {
 void BuildNavigation(engine::Transform* hud, GamePlayUI* panel) {
     // Clear of the board's frame below, whose top edge comes up to about 300.
     const float y = -234.0f;
-    uikit::Button map = uikit::RoundButton("MapButton", hud, uikit::Tone::Blue, "map", {100.0f, y}, {0, 1});
+    uikit::Button map =
+        uikit::RoundButton(taps::kMapButton, hud, uikit::Tone::Blue, "map", {100.0f, y}, {0, 1});
     uikit::OnClick(map.ripple, panel, &GamePlayUI::OpenMap);
 
     uikit::Button album =
-        uikit::RoundButton("AlbumButton", hud, uikit::Tone::Orange, "album", {250.0f, y}, {0, 1});
+        uikit::RoundButton(taps::kAlbumButton, hud, uikit::Tone::Orange, "album", {250.0f, y}, {0, 1});
     uikit::OnClick(album.ripple, panel, &GamePlayUI::OpenPresidentPopup);
     panel->presidentInfo = album.root->transform()->Find("Icon")->gameObject();
     Image* badge = uikit::Picture("NewBadge", album.root->transform(), "ui/badge_new", {-20.0f, -18.0f},
@@ -153,11 +156,11 @@ void BuildNavigation(engine::Transform* hud, GamePlayUI* panel) {
     badge->gameObject()->SetActive(false);
 
     uikit::Button calendar =
-        uikit::RoundButton("CalendarButton", hud, uikit::Tone::Green, "calendar", {400.0f, y}, {0, 1});
+        uikit::RoundButton(taps::kCalendarButton, hud, uikit::Tone::Green, "calendar", {400.0f, y}, {0, 1});
     uikit::OnClick(calendar.ripple, panel, &GamePlayUI::OpenCalendar);
 
     uikit::Button settings =
-        uikit::RoundButton("SettingsButton", hud, uikit::Tone::Purple, "settings", {550.0f, y}, {0, 1});
+        uikit::RoundButton(taps::kSettingsButton, hud, uikit::Tone::Purple, "settings", {550.0f, y}, {0, 1});
     uikit::OnClick(settings.ripple, panel, &GamePlayUI::OpenSettings);
 }
 
@@ -185,8 +188,8 @@ TButton* BuildUpgrade(const char* name, engine::Transform* hud, uikit::Tone tone
 
 void BuildUpgrades(engine::Transform* hud) {
     const float y = 165.0f;
-    auto* character =
-        BuildUpgrade<CharacterUpgradeButton>("CharacterUpgradeButton", hud, uikit::Tone::Green, {-350.0f, y});
+    auto* character = BuildUpgrade<CharacterUpgradeButton>(taps::kCharacterUpgradeButton, hud,
+                                                           uikit::Tone::Green, {-350.0f, y});
     // The spawning piece: a dim copy behind, the bright one filling from the
     // bottom as the spawn timer runs. Both take the portrait's native size;
     // the holder brings it down to the button.
@@ -199,10 +202,10 @@ void BuildUpgrades(engine::Transform* hud) {
     character->processBg = back;
     character->process = front;
 
-    auto* time = BuildUpgrade<TimeUpgradeButton>("TimeUpgradeButton", hud, uikit::Tone::Blue, {0.0f, y});
+    auto* time = BuildUpgrade<TimeUpgradeButton>(taps::kTimeUpgradeButton, hud, uikit::Tone::Blue, {0.0f, y});
     uikit::Picture("Icon", time->transform(), "ui/icon/time", {0.0f, 58.0f}, {132.0f, 132.0f});
     auto* income =
-        BuildUpgrade<IncomeUpgradeButton>("IncomeUpgradeButton", hud, uikit::Tone::Orange, {350.0f, y});
+        BuildUpgrade<IncomeUpgradeButton>(taps::kIncomeUpgradeButton, hud, uikit::Tone::Orange, {350.0f, y});
     uikit::Picture("Icon", income->transform(), "ui/icon/income", {0.0f, 58.0f}, {132.0f, 132.0f});
 }
 

@@ -22,3 +22,14 @@ void PrepareHudContent(const std::filesystem::path& assetsDir, double artScale);
 // "LevelTarget") at the top of the scene. Returns the HUD's panel (the object
 // carrying GamePlayUI).
 engine::GameObject* BuildHud(engine::Transform* hud);
+
+// The HUD's buttons, by the names scripts and tests tap (listed in the README).
+namespace content::taps {
+inline constexpr const char* kCharacterUpgradeButton = "CharacterUpgradeButton";
+inline constexpr const char* kTimeUpgradeButton = "TimeUpgradeButton";
+inline constexpr const char* kIncomeUpgradeButton = "IncomeUpgradeButton";
+inline constexpr const char* kAlbumButton = "AlbumButton";
+inline constexpr const char* kMapButton = "MapButton";
+inline constexpr const char* kSettingsButton = "SettingsButton";
+inline constexpr const char* kCalendarButton = "CalendarButton";
+} // namespace content::taps

@@ -84,7 +84,7 @@ class ShowWith : public engine::Copyable<ShowWith> {
 // One theme's card: its map picture on the left with the marker and the lock
 // over it, its name and the revealed count on the right.
 engine::GameObject* BuildEntry() {
-    RectTransform* root = uikit::Box("MapItem", nullptr, {0.0f, 0.0f}, {880.0f, kEntryHeight});
+    RectTransform* root = uikit::Box(taps::kMapItem, nullptr, {0.0f, 0.0f}, {880.0f, kEntryHeight});
     engine::GameObject* go = root->gameObject();
     auto* card = go->AddComponent<Image>();
     uikit::SetArt(card, "ui/panel_inset");
@@ -126,7 +126,7 @@ engine::GameObject* BuildEntry() {
 }
 
 engine::GameObject* BuildWorldMap() {
-    uikit::Popup shell = uikit::PopupShell("WorldMapPopup", "WORLD MAP");
+    uikit::Popup shell = uikit::PopupShell<WorldMapPopup>("WORLD MAP");
     auto* popup = uikit::AddFrame<WorldMapPopup>(shell);
     shell.panel->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     shell.panel->SetOffsetMin({kSideMargin, kEndMargin});
@@ -191,7 +191,7 @@ engine::GameObject* BuildWorldMap() {
 void RegisterMapTemplates() {
     for (const std::shared_ptr<Theme>& theme : ThemeResource::Require().Themes())
         RegisterSprite(theme->icon);
-    uikit::RegisterFrameTemplate("WorldMapPopup", BuildWorldMap);
+    uikit::RegisterFrameTemplate<WorldMapPopup>(BuildWorldMap);
 }
 
 } // namespace content::templates

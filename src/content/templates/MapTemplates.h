@@ -8,3 +8,9 @@ namespace content::templates {
 void RegisterMapTemplates();
 
 } // namespace content::templates
+
+// The map's entries, by the name scripts and tests tap with an index ("MapItem 0";
+// listed in the README).
+namespace content::taps {
+inline constexpr const char* kMapItem = "MapItem";
+} // namespace content::taps

@@ -16,6 +16,8 @@
 #include "screens/YesNoPopup.h"
 #include "ui/RippleButton.h"
 
+namespace taps = content::taps;
+
 namespace {
 
 using engine::ui::Image;
@@ -46,7 +48,7 @@ uikit::Button CloseWith(const char* name, engine::Transform* parent, uikit::Tone
 engine::GameObject* BuildLevelUp() {
     uikit::PopupOptions o;
     o.panelSize = {900.0f, 1080.0f};
-    uikit::Popup p = uikit::PopupShell("LevelUpPopup", "LEVEL UP!", o);
+    uikit::Popup p = uikit::PopupShell<LevelUpPopup>("LEVEL UP!", o);
     auto* popup = uikit::AddFrame<LevelUpPopup>(p);
 
     Burst(p.panel, {0.0f, 250.0f}, 620.0f);
@@ -65,7 +67,7 @@ engine::GameObject* BuildLevelUp() {
         uikit::PriceRow("Bonus", field->transform(), "0", {0.0f, -18.0f}, {560.0f, 90.0f}, 68);
     popup->bonus = price.amount;
 
-    uikit::Button collect = uikit::BigButton("CollectButton", p.panel, uikit::Tone::Green, "COLLECT",
+    uikit::Button collect = uikit::BigButton(taps::kCollectButton, p.panel, uikit::Tone::Green, "COLLECT",
                                              {0.0f, -380.0f}, {480.0f, 156.0f});
     collect.ripple->invokeOnce = true;
     uikit::OnClick(collect.ripple, popup, &LevelUpPopup::Collect);
@@ -75,7 +77,7 @@ engine::GameObject* BuildLevelUp() {
 engine::GameObject* BuildAway() {
     uikit::PopupOptions o;
     o.panelSize = {900.0f, 1080.0f};
-    uikit::Popup p = uikit::PopupShell("AwayPopup", "WELCOME BACK!", o);
+    uikit::Popup p = uikit::PopupShell<AwayPopup>("WELCOME BACK!", o);
     auto* popup = uikit::AddFrame<AwayPopup>(p);
 
     Burst(p.panel, {0.0f, 250.0f}, 620.0f);
@@ -94,7 +96,7 @@ engine::GameObject* BuildAway() {
         uikit::PriceRow("Amount", field->transform(), "0", {0.0f, -18.0f}, {560.0f, 90.0f}, 68);
     popup->amount = price.amount;
 
-    uikit::Button collect = uikit::BigButton("CollectButton", p.panel, uikit::Tone::Green, "COLLECT",
+    uikit::Button collect = uikit::BigButton(taps::kCollectButton, p.panel, uikit::Tone::Green, "COLLECT",
                                              {0.0f, -380.0f}, {480.0f, 156.0f});
     collect.ripple->invokeOnce = true;
     uikit::OnClick(collect.ripple, popup, &AwayPopup::Collect);
@@ -104,7 +106,7 @@ engine::GameObject* BuildAway() {
 engine::GameObject* BuildNewCharacter() {
     uikit::PopupOptions o;
     o.panelSize = {900.0f, 1200.0f};
-    uikit::Popup p = uikit::PopupShell("NewCharacterPopup", "NEW PRESIDENT!", o);
+    uikit::Popup p = uikit::PopupShell<NewCharacterPopup>("NEW PRESIDENT!", o);
     auto* popup = uikit::AddFrame<NewCharacterPopup>(p);
 
     Burst(p.panel, {0.0f, 200.0f}, 760.0f);
@@ -131,27 +133,27 @@ engine::GameObject* BuildNewCharacter() {
     popup->info =
         uikit::Label("Info", plate->transform(), "PRESIDENT", infoStyle, {60.0f, -40.0f}, {500.0f, 52.0f});
 
-    CloseWith("ContinueButton", p.panel, uikit::Tone::Green, "GREAT!", {0.0f, -430.0f}, popup);
+    CloseWith(taps::kContinueButton, p.panel, uikit::Tone::Green, "GREAT!", {0.0f, -430.0f}, popup);
     return p.root;
 }
 
 engine::GameObject* BuildNewArea() {
     uikit::PopupOptions o;
     o.panelSize = {900.0f, 940.0f};
-    uikit::Popup p = uikit::PopupShell("NewAreaPopup", "NEW AREA!", o);
+    uikit::Popup p = uikit::PopupShell<NewAreaPopup>("NEW AREA!", o);
     auto* popup = uikit::AddFrame<NewAreaPopup>(p);
 
     Burst(p.panel, {0.0f, 80.0f}, 720.0f);
     popup->logo = uikit::Picture("Logo", p.panel, "ui/level_badge", {0.0f, 80.0f}, {640.0f, 420.0f});
     popup->logo->SetPreserveAspect(true);
-    CloseWith("ContinueButton", p.panel, uikit::Tone::Blue, "LET'S GO!", {0.0f, -330.0f}, popup);
+    CloseWith(taps::kContinueButton, p.panel, uikit::Tone::Blue, "LET'S GO!", {0.0f, -330.0f}, popup);
     return p.root;
 }
 
 engine::GameObject* BuildWin() {
     uikit::PopupOptions o;
     o.panelSize = {900.0f, 1040.0f};
-    uikit::Popup p = uikit::PopupShell("WinPopup", "VICTORY!", o);
+    uikit::Popup p = uikit::PopupShell<WinPopup>("VICTORY!", o);
     auto* popup = uikit::AddFrame<WinPopup>(p);
 
     Burst(p.panel, {0.0f, 210.0f}, 700.0f);
@@ -168,7 +170,7 @@ engine::GameObject* BuildWin() {
                               {0.0f, -150.0f}, {760.0f, 120.0f});
     line->SetHorizontalOverflow(Text::HorizontalWrap::Wrap);
 
-    uikit::Button go = uikit::BigButton("GoButton", p.panel, uikit::Tone::Green, "NEXT NATION",
+    uikit::Button go = uikit::BigButton(taps::kGoButton, p.panel, uikit::Tone::Green, "NEXT NATION",
                                         {0.0f, -360.0f}, {520.0f, 156.0f});
     go.ripple->invokeOnce = true;
     uikit::OnClick(go.ripple, popup, &WinPopup::Go);
@@ -178,7 +180,7 @@ engine::GameObject* BuildWin() {
 engine::GameObject* BuildYesNo() {
     uikit::PopupOptions o;
     o.panelSize = {880.0f, 700.0f};
-    uikit::Popup p = uikit::PopupShell("YesNoPopup", "", o);
+    uikit::Popup p = uikit::PopupShell<YesNoPopup>("", o);
     auto* popup = uikit::AddFrame<YesNoPopup>(p);
     popup->title = p.title;
 
@@ -197,12 +199,12 @@ engine::GameObject* BuildYesNo() {
     layout->SetChildForceExpandHeight(false);
 
     uikit::Button yes =
-        uikit::BigButton("YesButton", row, uikit::Tone::Green, "OK", {0.0f, 0.0f}, {340.0f, 150.0f});
+        uikit::BigButton(taps::kYesButton, row, uikit::Tone::Green, "OK", {0.0f, 0.0f}, {340.0f, 150.0f});
     uikit::OnClick(yes.ripple, popup, &YesNoPopup::Yes);
     popup->buttonYes = yes.root;
     popup->yesText = yes.caption;
     uikit::Button no =
-        uikit::BigButton("NoButton", row, uikit::Tone::Red, "NO", {0.0f, 0.0f}, {340.0f, 150.0f});
+        uikit::BigButton(taps::kNoButton, row, uikit::Tone::Red, "NO", {0.0f, 0.0f}, {340.0f, 150.0f});
     uikit::OnClick(no.ripple, popup, &YesNoPopup::No);
     popup->buttonNo = no.root;
     return p.root;
@@ -211,7 +213,7 @@ engine::GameObject* BuildYesNo() {
 engine::GameObject* BuildNotification() {
     uikit::PopupOptions o;
     o.panelSize = {880.0f, 720.0f};
-    uikit::Popup p = uikit::PopupShell("NotificationPopup", "", o);
+    uikit::Popup p = uikit::PopupShell<NotificationPopup>("", o);
     auto* popup = uikit::AddFrame<NotificationPopup>(p);
     popup->title = p.title;
     uikit::LabelStyle body = uikit::OnPanel(44);
@@ -227,11 +229,11 @@ engine::GameObject* BuildNotification() {
 } // namespace
 
 void RegisterPopupTemplates() {
-    uikit::RegisterFrameTemplate("LevelUpPopup", BuildLevelUp, uikit::FrameKeep::WhileRunning);
-    uikit::RegisterFrameTemplate("AwayPopup", BuildAway);
-    uikit::RegisterFrameTemplate("NewCharacterPopup", BuildNewCharacter, uikit::FrameKeep::WhileRunning);
-    uikit::RegisterFrameTemplate("NewAreaPopup", BuildNewArea, uikit::FrameKeep::WhileRunning);
-    uikit::RegisterFrameTemplate("WinPopup", BuildWin, uikit::FrameKeep::WhileRunning);
-    uikit::RegisterFrameTemplate("YesNoPopup", BuildYesNo);
-    uikit::RegisterFrameTemplate("NotificationPopup", BuildNotification);
+    uikit::RegisterFrameTemplate<LevelUpPopup>(BuildLevelUp, uikit::FrameKeep::WhileRunning);
+    uikit::RegisterFrameTemplate<AwayPopup>(BuildAway);
+    uikit::RegisterFrameTemplate<NewCharacterPopup>(BuildNewCharacter, uikit::FrameKeep::WhileRunning);
+    uikit::RegisterFrameTemplate<NewAreaPopup>(BuildNewArea, uikit::FrameKeep::WhileRunning);
+    uikit::RegisterFrameTemplate<WinPopup>(BuildWin, uikit::FrameKeep::WhileRunning);
+    uikit::RegisterFrameTemplate<YesNoPopup>(BuildYesNo);
+    uikit::RegisterFrameTemplate<NotificationPopup>(BuildNotification);
 }

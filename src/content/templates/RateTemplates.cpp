@@ -13,7 +13,7 @@ namespace {
 engine::GameObject* BuildRateMe() {
     uikit::PopupOptions options;
     options.panelSize = {900.0f, 900.0f};
-    uikit::Popup shell = uikit::PopupShell("RateMePopup", "RATE US", options);
+    uikit::Popup shell = uikit::PopupShell<RateMePopup>("RATE US", options);
     auto* popup = uikit::AddFrame<RateMePopup>(shell);
 
     // Five stars in a gentle arc, the middle one largest.
@@ -28,7 +28,7 @@ engine::GameObject* BuildRateMe() {
     uikit::Label("Message", shell.body, "Enjoying Presidium?\nTell us with a few stars!", text,
                  {0.0f, -10.0f}, {780.0f, 190.0f});
 
-    uikit::Button rate = uikit::BigButton("RateButton", shell.body, uikit::Tone::Green, "RATE NOW",
+    uikit::Button rate = uikit::BigButton(taps::kRateButton, shell.body, uikit::Tone::Green, "RATE NOW",
                                           {0.0f, -230.0f}, {480.0f, 150.0f});
     uikit::OnClick(rate.ripple, popup, &RateMePopup::Rate);
     return shell.root;
@@ -37,7 +37,7 @@ engine::GameObject* BuildRateMe() {
 } // namespace
 
 void RegisterRateTemplates() {
-    uikit::RegisterFrameTemplate("RateMePopup", BuildRateMe);
+    uikit::RegisterFrameTemplate<RateMePopup>(BuildRateMe);
 }
 
 } // namespace content::templates

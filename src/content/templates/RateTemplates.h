@@ -6,3 +6,9 @@ namespace content::templates {
 void RegisterRateTemplates();
 
 } // namespace content::templates
+
+// The rating prompt's button (and the social settings' row of the same name), by the
+// name scripts and tests tap (listed in the README).
+namespace content::taps {
+inline constexpr const char* kRateButton = "RateButton";
+} // namespace content::taps

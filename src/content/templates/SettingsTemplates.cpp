@@ -1,4 +1,5 @@
 #include "content/templates/SettingsTemplates.h"
+#include "content/templates/RateTemplates.h"
 
 #include <string>
 #include <type_traits>
@@ -152,19 +153,22 @@ void ChoiceRow(RectTransform* parent, const std::string& buttonName, const std::
 engine::GameObject* BuildSettings() {
     uikit::PopupOptions options;
     options.panelSize = {900.0f, 1420.0f};
-    uikit::Popup shell = uikit::PopupShell("SettingsPopup", "SETTINGS", options);
+    uikit::Popup shell = uikit::PopupShell<SettingsPopup>("SETTINGS", options);
     auto* frame = uikit::AddFrame<SettingsPopup>(shell);
     // The music switch is the one called SoundButton, the effects switch MusicButton.
-    SwitchRow<SoundButton, MusicVolumeSlider>(shell.body, "SoundButton", "music", "MUSIC", 490.0f, "MusicVolume");
-    SwitchRow<MusicButton, SoundVolumeSlider>(shell.body, "MusicButton", "sound", "SOUND", 230.0f, "SoundVolume");
-    ChoiceRow<NotationButton>(shell.body, "NotationButton", "income", "NUMBERS", 5.0f, uikit::Tone::Blue);
-    ChoiceRow<MotionButton>(shell.body, "MotionButton", "time", "MOTION", -195.0f, uikit::Tone::Blue);
-    uikit::Button stats = uikit::BigButton("StatisticsButton", shell.body, uikit::Tone::Purple, "STATISTICS",
-                                           {0.0f, -390.0f}, {560.0f, 140.0f});
+    SwitchRow<SoundButton, MusicVolumeSlider>(shell.body, taps::kSoundButton, "music", "MUSIC", 490.0f,
+                                              taps::kMusicVolume);
+    SwitchRow<MusicButton, SoundVolumeSlider>(shell.body, taps::kMusicButton, "sound", "SOUND", 230.0f,
+                                              taps::kSoundVolume);
+    ChoiceRow<NotationButton>(shell.body, taps::kNotationButton, "income", "NUMBERS", 5.0f,
+                              uikit::Tone::Blue);
+    ChoiceRow<MotionButton>(shell.body, taps::kMotionButton, "time", "MOTION", -195.0f, uikit::Tone::Blue);
+    uikit::Button stats = uikit::BigButton(taps::kStatisticsButton, shell.body, uikit::Tone::Purple,
+                                           "STATISTICS", {0.0f, -390.0f}, {560.0f, 140.0f});
     uikit::OnClick(stats.ripple, frame, &SettingsPopup::OpenStatistics);
     // Below the button, above the footer: the line of links.
-    uikit::Button privacy =
-        uikit::LinkButton("PrivacyLink", shell.body, "Privacy policy", {0.0f, 130.0f}, {520.0f, 90.0f}, {0.5f, 0.0f}, 38);
+    uikit::Button privacy = uikit::LinkButton(taps::kPrivacyLink, shell.body, "Privacy policy",
+                                              {0.0f, 130.0f}, {520.0f, 90.0f}, {0.5f, 0.0f}, 38);
     uikit::OnClick(privacy.ripple, frame, &SettingsPopup::OpenPrivacyPolicy);
     uikit::LabelStyle foot = uikit::OnPanel(30);
     foot.color = uikit::colors::PanelText.WithAlpha(0.7f);
@@ -176,7 +180,7 @@ engine::GameObject* BuildSettings() {
 engine::GameObject* BuildStatistics() {
     uikit::PopupOptions options;
     options.panelSize = {900.0f, 1400.0f};
-    uikit::Popup shell = uikit::PopupShell("StatisticsPopup", "STATISTICS", options);
+    uikit::Popup shell = uikit::PopupShell<StatisticsPopup>("STATISTICS", options);
     auto* frame = uikit::AddFrame<StatisticsPopup>(shell);
     const std::vector<std::string>& captions = StatisticsPopup::Captions();
     const float rowHeight = 124.0f;
@@ -202,7 +206,7 @@ engine::GameObject* BuildStatistics() {
 engine::GameObject* BuildSettingUI() {
     uikit::PopupOptions options;
     options.panelSize = {900.0f, 960.0f};
-    uikit::Popup shell = uikit::PopupShell("SettingUI", "SETTINGS", options);
+    uikit::Popup shell = uikit::PopupShell<SettingUI>("SETTINGS", options);
     auto* frame = uikit::AddFrame<SettingUI>(shell);
     struct Entry {
         const char* name;
@@ -216,7 +220,7 @@ engine::GameObject* BuildSettingUI() {
         {"MoreGameButton", "MORE GAMES", uikit::Tone::Purple, &SettingUI::MoreGame},
         {"LeaderBoardButton", "LEADERBOARD", uikit::Tone::Orange, &SettingUI::LeaderBoard},
         {"LanguageButton", "LANGUAGE", uikit::Tone::Green, &SettingUI::Language},
-        {"RateButton", "RATE", uikit::Tone::Yellow, &SettingUI::Rate},
+        {taps::kRateButton, "RATE", uikit::Tone::Yellow, &SettingUI::Rate},
     };
     for (int i = 0; i < 6; ++i) {
         const float x = i % 2 == 0 ? -200.0f : 200.0f;
@@ -231,9 +235,9 @@ engine::GameObject* BuildSettingUI() {
 } // namespace
 
 void RegisterSettingsTemplates() {
-    uikit::RegisterFrameTemplate("SettingsPopup", BuildSettings);
-    uikit::RegisterFrameTemplate("SettingUI", BuildSettingUI);
-    uikit::RegisterFrameTemplate("StatisticsPopup", BuildStatistics);
+    uikit::RegisterFrameTemplate<SettingsPopup>(BuildSettings);
+    uikit::RegisterFrameTemplate<SettingUI>(BuildSettingUI);
+    uikit::RegisterFrameTemplate<StatisticsPopup>(BuildStatistics);
 }
 
 } // namespace content::templates

@@ -48,7 +48,7 @@ engine::GameObject* BuildTutorial() {
     uikit::PopupOptions options;
     options.panelSize = kPanelSize;
     options.withClose = false; // the closing controls appear when the demonstration is over
-    uikit::Popup shell = uikit::PopupShell("TutorialPopup", "HOW TO PLAY", options);
+    uikit::Popup shell = uikit::PopupShell<TutorialPopup>("HOW TO PLAY", options);
     auto* popup = uikit::AddFrame<TutorialPopup>(shell);
 
     // Two rows of the board: the first pair above, the second below; each
@@ -92,7 +92,7 @@ engine::GameObject* BuildTutorial() {
                                   {0.0f, -285.0f}, {800.0f, 150.0f})
                          ->gameObject();
 
-    uikit::Button ok = uikit::BigButton("CloseButton", shell.body, uikit::Tone::Green, "GOT IT!",
+    uikit::Button ok = uikit::BigButton(taps::kCloseButton, shell.body, uikit::Tone::Green, "GOT IT!",
                                         {0.0f, -435.0f}, {460.0f, 150.0f});
     uikit::OnClick(ok.ripple, static_cast<MonoFrame*>(popup), &MonoFrame::OnCloseButtonClicked);
     popup->ok = ok.root;
@@ -103,7 +103,7 @@ engine::GameObject* BuildTutorial() {
 } // namespace
 
 void RegisterTutorialTemplates() {
-    uikit::RegisterFrameTemplate("TutorialPopup", BuildTutorial);
+    uikit::RegisterFrameTemplate<TutorialPopup>(BuildTutorial);
 }
 
 } // namespace content::templates

@@ -258,7 +258,7 @@ Button RoundButton(const std::string& name, engine::Transform* parent, Tone tone
 
 Button CloseButton(engine::Transform* parent, glm::vec2 position, glm::vec2 anchor) {
     Button b;
-    RectTransform* rt = Box("CloseButton", parent, position, {120.0f, 120.0f}, anchor);
+    RectTransform* rt = Box(kFrameCloseButton, parent, position, {120.0f, 120.0f}, anchor);
     b.root = rt->gameObject();
     b.face = b.root->AddComponent<Image>();
     SetArt(b.face, "ui/close");
@@ -309,7 +309,7 @@ Bar ProgressBar(const std::string& name, engine::Transform* parent, glm::vec2 po
     return b;
 }
 
-Popup PopupShell(const std::string& typeName, const std::string& title, const PopupOptions& options) {
+Popup detail::PopupShell(const std::string& typeName, const std::string& title, const PopupOptions& options) {
     Popup p;
     RectTransform* root = NewRect(typeName, nullptr);
     root->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
@@ -370,10 +370,10 @@ void RegisterArtSprites() {
         content::ContentAssets::RegisterSpriteLoader(id);
 }
 
-void RegisterFrameTemplate(const std::string& typeName, std::function<engine::GameObject*()> builder,
-                           FrameKeep keep) {
+void detail::RegisterFrameTemplate(const std::string& path, std::function<engine::GameObject*()> builder,
+                                   FrameKeep keep) {
     engine::Resources::RegisterTemplateBuilder(
-        typeName + "/" + typeName, [builder = std::move(builder), keep]() -> engine::GameObject* {
+        path, [builder = std::move(builder), keep]() -> engine::GameObject* {
             auto& made = MadeTemplates();
             std::erase_if(made, [](const engine::Ref<engine::GameObject>& t) { return !t; });
             const std::size_t before = made.size();

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
@@ -23,6 +25,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/render/TextMesh.h"
+#include "ui/FrameType.h"
 
 namespace engine {
 namespace ui {
@@ -201,7 +204,13 @@ struct PopupOptions {
     // The ribbon takes the colour of the theme being played whenever the popup opens.
     bool themedRibbon = true;
 };
-Popup PopupShell(const std::string& typeName, const std::string& title, const PopupOptions& options = {});
+namespace detail {
+Popup PopupShell(const std::string& typeName, const std::string& title, const PopupOptions& options);
+} // namespace detail
+// The shell of the frame type TFrame: its root is named after the type.
+template <class TFrame> Popup PopupShell(const std::string& title, const PopupOptions& options = {}) {
+    return detail::PopupShell(FrameTypeName<TFrame>(), title, options);
+}
 
 // Puts the frame component on the shell: its fadeC and mainC are the shell's
 // backdrop and panel, and the close button runs its animated close.
@@ -244,12 +253,21 @@ enum class FrameKeep {
     WhileRunning,
 };
 
-// Registers a template builder under "<typeName>/<typeName>", the path the
-// frame stack loads a frame type from. The builder runs on the first showing
+namespace detail {
+void RegisterFrameTemplate(const std::string& path, std::function<engine::GameObject*()> builder,
+                           FrameKeep keep);
+} // namespace detail
+// Registers the template builder of the frame type TFrame under the path the
+// frame stack loads that type from (FrameTemplatePath), so a renamed frame
+// class moves its template with it. The builder runs on the first showing
 // after the game starts or, for a frame kept until closed, after
 // ReleaseFrameTemplates.
-void RegisterFrameTemplate(const std::string& typeName, std::function<engine::GameObject*()> builder,
-                           FrameKeep keep = FrameKeep::UntilClosed);
+template <class TFrame>
+void RegisterFrameTemplate(std::function<engine::GameObject*()> builder,
+                           FrameKeep keep = FrameKeep::UntilClosed) {
+    static_assert(std::is_base_of_v<MonoFrame, TFrame>, "a frame template is shown as a MonoFrame");
+    detail::RegisterFrameTemplate(FrameTemplatePath<TFrame>(), std::move(builder), keep);
+}
 
 // Destroys the templates built so far of the frames kept until closed, with
 // every template their builders made besides (a list's entry), so that the
@@ -261,3 +279,12 @@ void ReleaseFrameTemplates();
 std::size_t BuiltFrameTemplates(FrameKeep keep);
 
 } // namespace uikit
+
+// The name every frame's close button has, which scripts and tests tap (listed in the README),
+// and the name of one of several objects of a name as a tap gives it: "MapItem 0".
+namespace content::taps {
+inline constexpr const char* kCloseButton = kFrameCloseButton;
+inline std::string Nth(const char* name, int index) {
+    return std::string(name) + " " + std::to_string(index);
+}
+} // namespace content::taps
