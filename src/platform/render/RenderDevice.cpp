@@ -862,6 +862,10 @@ constexpr double kWholeShare = 0.75;
 // How far ahead, in triangles, a changed stretch of the list looks for where
 // the two frames agree again (something drawn in between, or no longer).
 constexpr size_t kResyncWindow = 32;
+// Two parts to draw become one when that adds no more than this share of the
+// screen, and a frame is drawn in at most this many parts.
+constexpr double kMergeWaste = 0.02;
+constexpr size_t kMaxPasses = 6;
 
 uint64_t HashBytes(const void* data, size_t size) {
     // 64-bit FNV-1a over words: pieces are compared whole when their hashes agree.
@@ -1031,6 +1035,35 @@ void SdlRenderDevice::CoverChanges() {
             rects_.begin() + static_cast<std::ptrdiff_t>(open), rects_.end(),
             [&](const SDL_Rect& r) { return r.y + r.h != std::min(height_, (ty + 1) * tile); });
         open = static_cast<size_t>(mid - rects_.begin());
+    }
+    // Each rectangle is a pass over the list (its draws set up again for it):
+    // two are drawn as one where the pixels that adds cost less than a pass,
+    // and never more than a few passes.
+    const double screen = static_cast<double>(width_) * height_;
+    auto areaOf = [](const SDL_Rect& r) { return static_cast<double>(r.w) * r.h; };
+    for (;;) {
+        size_t a = 0, b = 0;
+        double least = -1;
+        SDL_Rect best{};
+        for (size_t i = 0; i < rects_.size(); ++i)
+            for (size_t j = i + 1; j < rects_.size(); ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&rects_[i], &rects_[j], &u);
+                // Pixels drawn twice or not at all are counted: the union's rest only.
+                const double waste = areaOf(u) - areaOf(rects_[i]) - areaOf(rects_[j]);
+                if (least < 0 || waste < least) least = waste, a = i, b = j, best = u;
+            }
+        if (least < 0 || (least > kMergeWaste * screen && rects_.size() <= kMaxPasses)) break;
+        rects_[a] = best;
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(b)); // b > a: a stays in place
+        // A union may now overlap others: they join it.
+        for (size_t k = 0; k < rects_.size(); ++k) {
+            if (k == a || !SDL_HasIntersection(&rects_[k], &rects_[a])) continue;
+            SDL_UnionRect(&rects_[k], &rects_[a], &rects_[a]);
+            rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(k));
+            if (k < a) --a;
+            k = static_cast<size_t>(-1); // from the start again: the union has grown
+        }
     }
 }
 
