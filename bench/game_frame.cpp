@@ -30,9 +30,6 @@
 // the CPU of all the process's threads per frame (all_cpu_ms), the
 // rasteriser's included. backdrops and bakes: how many times the game drew its
 // retained backdrop picture, and a baked picture, during the run.
-// changes 1: the game draws only what changed from the frame before, as a
-// window does where it can (here on the invisible OpenGL surface, which keeps
-// its pixels); drawn_share is the mean share of the screen a frame drew.
 // PRESIDIUM_FRAME_PHASES=1 prints, for every frame of the cycle, the mean wall
 // and thread CPU ms and the CPU of each step of the frame.
 // PRESIDIUM_FRAME_DUMP=N prints the commands of frame N of the cycle as drawn
@@ -220,7 +217,6 @@ struct Game {
 
 void GameFrame(benchmark::State& state) {
     const bool software = state.range(0) != 0;
-    const bool changesOnly = state.range(1) != 0;
     std::unique_ptr<Game> game;
     try {
         game = std::make_unique<Game>(software);
@@ -229,11 +225,6 @@ void GameFrame(benchmark::State& state) {
         return;
     }
     SDL_Renderer* r = game->session->device().renderer();
-    if (!game->session->device().SetDrawChangesOnly(changesOnly)) {
-        state.SkipWithError("this surface cannot draw only what changed");
-        return;
-    }
-    double drawn = 0; // screens' worth drawn
     std::vector<double> ms, cpu;
     ms.reserve(kFramesPerRun);
     cpu.reserve(kFramesPerRun);
@@ -257,8 +248,6 @@ void GameFrame(benchmark::State& state) {
             Dump(game->session->pass().BuildDrawnFrame());
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         cpu.push_back(FrameProfile::ThreadCpuMs() - c0);
-        for (const IntRect& d : game->session->device().lastDrawnRects())
-            drawn += static_cast<double>(d.width) * d.height / (static_cast<double>(kW) * kH);
         if (phases) {
             FrameProfile& p = profile[static_cast<std::size_t>(at)];
             for (int k = 0; k < FrameProfile::kSteps; ++k)
@@ -273,7 +262,6 @@ void GameFrame(benchmark::State& state) {
     state.counters["bakes"] = game->session->pass().bakeBuilds() - bakes0;
     state.counters["p50_ms"] = Percentile(ms, 0.50);
     state.counters["p99_ms"] = Percentile(ms, 0.99);
-    state.counters["drawn_share"] = drawn / static_cast<double>(std::max<std::size_t>(1, ms.size()));
     {
         // Every run starts at the top of the cycle; each frame of it is averaged over the cycles.
         std::vector<double> wall(kCaptureFrames), thread(kCaptureFrames);
@@ -317,7 +305,6 @@ void GameFrame(benchmark::State& state) {
     state.counters["draw_calls"] = game->session->pass().lastFrameStats().drawCalls;
     state.counters["triangles"] = game->session->pass().lastFrameStats().triangles;
     state.SetLabel(game->session->device().rendererName());
-    game->session->device().SetDrawChangesOnly(false);
     if (!Recordings().count({software, false})) Recordings()[{software, false}] = game->Record();
 }
 
@@ -566,10 +553,9 @@ void BareGameFrame(benchmark::State& state) {
 }
 
 BENCHMARK(GameFrame)
-    ->ArgNames({"software", "changes"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
+    ->ArgName("software")
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(kFramesPerRun)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -174,7 +174,7 @@ class SdlRenderDevice final : public RenderDevice {
     bool Resize(int width, int height) override;
     void Clear(const Color& color) override;
     void Draw(const DrawList& list) override;
-    void DrawFrame(const Color& clear, const DrawList& list) override;
+    void DrawFrame(const Color& clear, const DrawList& list, bool whole = false) override;
     bool SetDrawChangesOnly(bool on) override;
     void Prepare(const Texture& texture) override { Upload(texture); }
     std::shared_ptr<Texture> DrawToTexture(const Color& clear, const DrawList& list, int width = 0,
@@ -1067,7 +1067,7 @@ void SdlRenderDevice::CoverChanges() {
     }
 }
 
-void SdlRenderDevice::DrawFrame(const Color& clear, const DrawList& list) {
+void SdlRenderDevice::DrawFrame(const Color& clear, const DrawList& list, bool wholeAsked) {
     showWhole_ = true;
     if (!changesOnly_ || !OnSurface() || target_) {
         Clear(clear);
@@ -1084,7 +1084,7 @@ void SdlRenderDevice::DrawFrame(const Color& clear, const DrawList& list) {
         hashes_.clear();
         boxes_.clear();
     }
-    const bool whole = wholeNext_.exchange(false) || !shownValid_ || shownWidth_ != width_ ||
+    const bool whole = wholeNext_.exchange(false) || wholeAsked || !shownValid_ || shownWidth_ != width_ ||
                        shownHeight_ != height_ || !(c == shownClear_);
     double area = 0;
     if (!whole) {

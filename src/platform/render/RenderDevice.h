@@ -115,8 +115,10 @@ class RenderDevice {
     virtual void Clear(const Color& color) = 0;
     virtual void Draw(const DrawList& list) = 0;
     // A frame: `list` drawn over `clear`. A device that draws changes only
-    // (below) draws just the part where it differs from the frame before.
-    virtual void DrawFrame(const Color& clear, const DrawList& list) {
+    // (below) draws just the part where it differs from the frame before,
+    // unless asked for the `whole` frame.
+    virtual void DrawFrame(const Color& clear, const DrawList& list, bool whole = false) {
+        (void)whole;
         Clear(clear);
         Draw(list);
         drawnRects_.assign(1, IntRect{0, 0, width_, height_});
@@ -129,6 +131,9 @@ class RenderDevice {
     // buffer and leaves the buffer as it is (on by default there), or an
     // invisible surface that is never swapped (off unless asked for). Every
     // other surface draws whole frames, and turning this on is refused (false).
+    // A frame in parts costs less CPU but, on a rasteriser on the CPU, may
+    // take longer to finish (its parts do not fill the rasteriser's threads
+    // as evenly): the render pass asks for it only below the full frame rate.
     bool drawsChangesOnly() const { return changesOnly_; }
     virtual bool SetDrawChangesOnly(bool on) { return !on; }
     // The parts of the surface the last frame drew, in screen pixels (y up),

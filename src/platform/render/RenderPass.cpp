@@ -10,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/EventPump.h"
+#include "platform/render/FrameLoop.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderState.h"
 #include "platform/render/Renderer.h"
@@ -429,7 +430,9 @@ void RenderPass::Render() {
         throw;
     }
     device_.ResetStats();
-    device_.DrawFrame(clear, *list);
+    // Below the full rate (the board idle, the window behind another) the CPU a frame takes is what
+    // counts: the device may draw only what changed. At the full rate, how soon the frame is done.
+    device_.DrawFrame(clear, *list, FramePacer::WantedFrameRate(app_) >= FramePacer::FrameRate());
     lastStats_ = device_.stats();
     ScreenCapture::WritePending(device_);
     device_.Present();

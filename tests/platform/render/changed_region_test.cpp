@@ -166,6 +166,23 @@ TEST_F(ChangedRegion, AFrameDrawnOutsideTheFrameSequenceMakesTheNextOneWhole) {
     EXPECT_EQ(WorstDifference(device_->ReadPixels(), Whole(s)), 0);
 }
 
+TEST_F(ChangedRegion, AWholeFrameAskedForLeavesTheNextOneDrawnInPart) {
+    Scene s;
+    device_->DrawFrame(s.clear, s.List());
+    device_->Present();
+    s.x = 24;
+    device_->DrawFrame(s.clear, s.List(), true);
+    EXPECT_EQ(device_->lastDrawnRects(), (std::vector<IntRect>{{0, 0, kW, kH}}));
+    device_->Present();
+    s.x = 30;
+    device_->DrawFrame(s.clear, s.List());
+    EXPECT_GT(DrawnArea(), 0);
+    EXPECT_LT(DrawnArea(), kW * kH);
+    const Image part = device_->ReadPixels();
+    device_->Present();
+    EXPECT_EQ(WorstDifference(part, Whole(s)), 0);
+}
+
 TEST(ChangedRegionUnknownSurface, ASurfaceThatCannotTellWhatItHoldsDrawsWholeFrames) {
     auto device = OpenHeadless(kW, kH, true);
     if (!device) GTEST_SKIP() << "no software headless renderer on this machine";
