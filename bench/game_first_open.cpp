@@ -8,14 +8,15 @@
 // Counters: worst_ms, the slowest single frame of the run (openings
 // included); first_ms, the median over the popups of the slowest of each
 // one's first ten frames; board_p50_ms, the median frame of the board in the
-// same run, the anchor; worst_popup, the index in the list below of the popup
-// whose opening held the slowest frame (-1: the board's own; one past the
-// list: the merge into a new level that ends the run).
-// PRESIDIUM_FIRST_OPEN_PHASES=1 prints every frame over 16.7 ms: the popup, the
+// same run, the anchor; worst_cpu_ms and board_cpu_p50_ms, the same two on the
+// game thread's own CPU time (the renderer's threads left out); worst_popup, the index in the list below of
+// the popup whose opening held the slowest frame (-1: the board's own; one past the list: the merge into a
+// new level that ends the run). PRESIDIUM_FIRST_OPEN_PHASES=1 prints every frame over 16.7 ms: the popup, the
 // frame's place after the opening, its wall ms and its thread CPU per step.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -63,6 +64,14 @@ void Finish(SDL_Renderer* r) {
     benchmark::DoNotOptimize(px);
 }
 
+// CPU time of the calling (game) thread, in milliseconds: what a frame costs the
+// game itself, which a loaded machine does not inflate as it does the wall clock.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -83,7 +92,7 @@ void SecondOfTheTopLevel(const std::filesystem::path& dir) {
 }
 
 void FirstOpenings(benchmark::State& state) {
-    std::vector<double> worst, first, board;
+    std::vector<double> worst, first, board, worstCpu, boardCpuP50;
     std::vector<int> worstAt;
     for (auto _ : state) {
         bench_game::DataDir dir;
@@ -107,8 +116,9 @@ void FirstOpenings(benchmark::State& state) {
         }
         session->pass().SetDrawOnlyWhenCapturing(false);
         SDL_Renderer* r = session->device().renderer();
-        double runWorst = 0;
+        double runWorst = 0, runWorstCpu = 0;
         int runWorstAt = -1;
+        std::vector<double> boardCpu;
         std::vector<double> firsts, boardFrames;
         const bool phases = std::getenv("PRESIDIUM_FIRST_OPEN_PHASES") != nullptr;
         session->app().SetProfiling(phases);
@@ -116,12 +126,16 @@ void FirstOpenings(benchmark::State& state) {
         // `before` runs inside the timed frame: a popup is shown from a tap,
         // within the frame that handles it, so building it counts there.
         auto frame = [&](int popup, bool opening, const std::function<void()>& before = {}) {
+            const double cpu0 = ThreadCpuMs();
             const auto t0 = Clock::now();
             if (before) before();
             const double showMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             session->Step(1.0f / 60.0f);
             Finish(r);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            const double cpu = ThreadCpuMs() - cpu0;
+            runWorstCpu = std::max(runWorstCpu, cpu);
+            if (!opening) boardCpu.push_back(cpu);
             if (phases && ms > 16.7) {
                 const engine::FrameProfile& p = session->app().lastProfile();
                 std::fprintf(stderr, "popup %d frame %d: %.1f ms;", popup, sinceOpening, ms);
@@ -169,6 +183,8 @@ void FirstOpenings(benchmark::State& state) {
         }
         firsts.push_back(slowest);
         worst.push_back(runWorst);
+        worstCpu.push_back(runWorstCpu);
+        boardCpuP50.push_back(Median(boardCpu));
         worstAt.push_back(runWorstAt);
         first.push_back(Median(firsts));
         board.push_back(Median(boardFrames));
@@ -181,6 +197,8 @@ void FirstOpenings(benchmark::State& state) {
     state.counters["worst_popup"] = worstAt[static_cast<size_t>(at)];
     state.counters["first_ms"] = Median(first);
     state.counters["board_p50_ms"] = Median(board);
+    state.counters["worst_cpu_ms"] = worstCpu[static_cast<size_t>(at)];
+    state.counters["board_cpu_p50_ms"] = boardCpuP50[static_cast<size_t>(at)];
 }
 BENCHMARK(FirstOpenings)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 

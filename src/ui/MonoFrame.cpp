@@ -7,6 +7,7 @@
 #include "platform/anim/Tween.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ engine::ui::CanvasGroup* PanelGroup(engine::Transform* panel, bool create) {
     if (!group && create) group = go->AddComponent<engine::ui::CanvasGroup>();
     return group;
 }
+
+// What a waiting panel spends on its labels each frame.
+constexpr std::chrono::milliseconds kWarmTextsPerFrame{4};
 
 // What a frame opening waits for, in this run.
 struct OpeningWaitOf {
@@ -80,22 +84,35 @@ void MonoFrame::OnEnable() {
         OpenPanel();
         return;
     }
+    // Nothing of the panel is drawn (nor its labels rasterised) until it opens.
     engine::Tween::Kill(mainC.get());
-    if (engine::ui::CanvasGroup* group = PanelGroup(mainC.get(), PlayerOptions::ReducedMotion())) {
-        engine::Tween::Kill(group);
-        group->SetAlpha(PlayerOptions::ReducedMotion() ? 0.0f : 1.0f);
-    }
+    engine::ui::CanvasGroup* group = PanelGroup(mainC.get(), true);
+    engine::Tween::Kill(group);
+    group->SetAlpha(0.0f);
     mainC->SetLocalScale(glm::vec3(PlayerOptions::ReducedMotion() ? 1.0f : 0.0f));
     opening_ = StartRoutine(OpenWhenReady());
 }
 
 engine::Routine MonoFrame::OpenWhenReady() {
+    using Clock = std::chrono::steady_clock;
+    // Real time: the pictures come from workers, whatever the frames' pace.
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<float>(MaxOpeningWait));
     // By the end of its first frame the panel's content has asked for its pictures.
     co_await engine::EndOfFrame{};
-    // Real time: the pictures come from workers, whatever the frames' pace.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(MaxOpeningWait);
-    while (OpeningWait() && OpeningWait()() && std::chrono::steady_clock::now() < until)
+    size_t warmed = 0;
+    for (;;) {
+        if (!mainC) co_return;
+        // The panel's labels are rasterised a few milliseconds' worth a frame.
+        const auto texts = mainC->gameObject()->GetComponentsInChildren<engine::ui::Text>();
+        const auto budget = Clock::now() + kWarmTextsPerFrame;
+        while (warmed < texts.size() && Clock::now() < budget)
+            texts[warmed++]->Warm();
+        const bool pictures = OpeningWait() && OpeningWait()();
+        if ((!pictures && warmed >= texts.size()) || Clock::now() >= until) break;
         co_await engine::NextFrame{};
+        co_await engine::EndOfFrame{};
+    }
     OpenPanel();
 }
 

@@ -23,10 +23,12 @@ class MonoFrame : public engine::Copyable<MonoFrame>, public IFrame {
     // Real seconds a panel waits at most for its pictures before it opens.
     static constexpr float MaxOpeningWait = 0.25f;
 
-    // Set, a panel opening keeps closed through its first frame and then for
-    // as long as `waiting` says so (pictures being drawn on workers), at most
-    // MaxOpeningWait, so that it grows in whole; the backdrop dims at once.
-    // Unset (the default), a panel opens at once.
+    // Set, a panel opening keeps closed (and undrawn) through its first frame
+    // and then for as long as `waiting` says so (pictures being drawn on
+    // workers) or its labels are still being rasterised (a few milliseconds'
+    // worth a frame), at most MaxOpeningWait, so that it grows in whole
+    // without a long frame; the backdrop dims at once. Unset (the default), a
+    // panel opens at once.
     static void SetOpeningWait(std::function<bool()> waiting);
 
     MonoFrame() = default;

@@ -350,9 +350,10 @@ const DrawList& RenderPass::ApplyBakes(const DrawList& list, const IntRect& scre
         }
     }
 
-    // One new picture a frame, the largest first: each is drawn, read back and
-    // uploaded, a few milliseconds on a rasteriser on the CPU, so a popup's
-    // pictures spread over its first frames instead of stalling one.
+    // One new picture at a time, the largest first, in three steps on three
+    // frames: drawn, read back, uploaded (together a frame's worth of work on a
+    // rasteriser on the CPU), so a popup's pictures spread over its first
+    // frames instead of stalling one.
     if (pending != kNone) {
         Bake& b = bakes_[pending];
         // Room for it: the least recently drawn go first.
@@ -367,20 +368,27 @@ const DrawList& RenderPass::ApplyBakes(const DrawList& list, const IntRect& scre
             oldest->lastFrame = -1; // forgotten below
         }
         if (bytes + bytesOf(b.area) <= budget) {
-            bakeList_.AssignBake(list, baked_[pendingAt].command,
-                                 {static_cast<float>(b.area.x), static_cast<float>(b.area.y)},
-                                 BlendMode::Opaque);
-            // Read back once into a picture of the usual kind: a renderer may sample one it drew
-            // into more slowly, and with the pixels at hand the fill reduction finds its opaque middle.
-            const std::shared_ptr<Texture> drawn =
-                device_.DrawToTexture(Color(0, 0, 0, 0), bakeList_, b.area.width, b.area.height);
-            Image pixels = drawn ? drawn->image() : Image{};
-            if (pixels.empty()) {
-                b.failed = true;
-            } else {
-                b.picture = Texture::Create(std::move(pixels), {FilterMode::Point, false});
+            if (b.ready) {
+                device_.Prepare(*b.ready);
+                b.picture = std::move(b.ready);
                 baked_[pendingAt].picture = b.picture.get();
                 ++bakeBuilds_;
+            } else if (b.drawn) {
+                // Read back once into a picture of the usual kind: a renderer may sample one it drew
+                // into more slowly, and with the pixels at hand the fill reduction finds its opaque
+                // middle. A frame after the drawing, so the read waits for nothing.
+                Image pixels = b.drawn->image();
+                b.drawn.reset();
+                if (pixels.empty())
+                    b.failed = true;
+                else
+                    b.ready = Texture::Create(std::move(pixels), {FilterMode::Point, false});
+            } else {
+                bakeList_.AssignBake(list, baked_[pendingAt].command,
+                                     {static_cast<float>(b.area.x), static_cast<float>(b.area.y)},
+                                     BlendMode::Opaque);
+                b.drawn = device_.DrawToTexture(Color(0, 0, 0, 0), bakeList_, b.area.width, b.area.height);
+                b.failed = b.drawn == nullptr;
             }
         }
     }

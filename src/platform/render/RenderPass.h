@@ -124,6 +124,9 @@ class RenderPass {
         DrawList seen; // the command as it was last drawn
         uint64_t version = 0;
         std::shared_ptr<Texture> picture;
+        // On its way to the picture, a stage a frame: drawn on the device, then
+        // its pixels read back, then uploaded and drawn in the command's place.
+        std::shared_ptr<Texture> drawn, ready;
         IntRect area;
         int64_t lastFrame = -1;
         int frames = 0; // frames in a row it was drawn the same way

@@ -289,6 +289,15 @@ void Text::Prepare(std::string_view text) {
         if (!line.empty()) TextCache::Instance().Get(line, style);
 }
 
+void Text::Warm() {
+    if (!rectTransform() || text_.empty()) return;
+    const Layout& l = CurrentLayout();
+    Color tint = color();
+    const TextStyle style = DrawStyle(l.fontPx, layoutScale_, tint);
+    for (const std::string& line : l.lines)
+        if (!line.empty()) TextCache::Instance().Get(line, style);
+}
+
 int Text::resolvedFontSize() {
     const Layout& l = CurrentLayout();
     const float scale = layoutScale_ > 0 ? layoutScale_ : 1.0f;

@@ -66,6 +66,9 @@ class Text : public Copyable<Text, Graphic>, public ILayoutElement {
     // that sets it. Nothing visible changes. A label not drawn since its text
     // last changed (a headless run draws nothing) prepares nothing.
     void Prepare(std::string_view text);
+    // Lays out and rasterises the label's own text now, as its next drawing
+    // would: a screen about to show spreads the cost over the frames before.
+    void Warm();
 
     // The font size in use after best fit.
     int resolvedFontSize();

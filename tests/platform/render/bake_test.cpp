@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "pass_test_util.h"
 #include "platform/core/Application.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
-#include "pass_test_util.h"
 
 using namespace engine;
 
@@ -29,7 +29,6 @@ std::shared_ptr<Texture> Panel(int w, int h, uint8_t seed) {
     return Texture::Create(std::move(img));
 }
 
-
 } // namespace
 
 // Which commands are worth a picture of their own: stretched upright
@@ -44,12 +43,25 @@ TEST(Bake, FindsLargeStretchedPicturesOnly) {
     };
     const Case cases[] = {
         {"a stretched nine-slice",
-         [](DrawList& l, const Texture* t) { l.AddNineSlice(t, {10.5f, 20.25f, 120, 90}, {}, {8, 8, 8, 8}, 1.5f, {}); },
+         [](DrawList& l, const Texture* t) {
+             l.AddNineSlice(t, {10.5f, 20.25f, 120, 90}, {}, {8, 8, 8, 8}, 1.5f, {});
+         },
          true},
-        {"a picture scaled up", [](DrawList& l, const Texture* t) { l.AddRect(t, {5, 5, 70.5f, 70.5f}, {}, {}); },
+        {"a picture scaled up",
+         [](DrawList& l, const Texture* t) {
+             l.AddRect(t, {5, 5, 70.5f, 70.5f}, {}, {});
+         },
          true},
-        {"texel for texel", [](DrawList& l, const Texture* t) { l.AddRect(t, {5, 5, 32, 32}, {}, {}); }, false},
-        {"too small", [](DrawList& l, const Texture* t) { l.AddRect(t, {5, 5, 20.5f, 20.5f}, {}, {}); }, false},
+        {"texel for texel",
+         [](DrawList& l, const Texture* t) {
+             l.AddRect(t, {5, 5, 32, 32}, {}, {});
+         },
+         false},
+        {"too small",
+         [](DrawList& l, const Texture* t) {
+             l.AddRect(t, {5, 5, 20.5f, 20.5f}, {}, {});
+         },
+         false},
         {"overlapping copies",
          [](DrawList& l, const Texture* t) {
              l.AddRect(t, {5, 5, 70.5f, 70.5f}, {}, {});
@@ -62,7 +74,10 @@ TEST(Bake, FindsLargeStretchedPicturesOnly) {
              l.AddRect(t, {110, 150, 40.5f, 40.5f}, {}, {});
          },
          false},
-        {"turned", [](DrawList& l, const Texture* t) { l.AddRotatedRect(t, {20, 20, 80, 80}, {60, 60}, 0.3f, {}, {}); },
+        {"turned",
+         [](DrawList& l, const Texture* t) {
+             l.AddRotatedRect(t, {20, 20, 80, 80}, {60, 60}, 0.3f, {}, {});
+         },
          false},
     };
     for (const Case& c : cases) {
@@ -97,7 +112,8 @@ class BakeTest : public PassTest {
             // Something that changes every frame below the panel, so the panel is not part of a backdrop.
             l.AddSolidRect({static_cast<float>(frame_ % 50), 2, 8, 8}, Color32{200, 40, 40, 255});
             l.AddNineSlice(panel_.get(), {12.5f + x_, 30.25f, 130, 140}, {}, {8, 8, 8, 8}, 1.5f, {});
-            l.AddRect(glow_.get(), {40, 60, 80.5f, 80.5f}, {}, Color32{255, 230, 160, 200}, BlendMode::Additive);
+            l.AddRect(glow_.get(), {40, 60, 80.5f, 80.5f}, {}, Color32{255, 230, 160, 200},
+                      BlendMode::Additive);
         });
     }
     Image Step() {
@@ -114,15 +130,17 @@ class BakeTest : public PassTest {
 
 TEST_P(BakeTest, DrawsStillStretchedPicturesOnceAndThenTheSamePixelsFromThem) {
     const bool gpu = !device_->isSoftware();
-    for (int f = 0; f < 4; ++f) {
+    // A picture still for three frames is drawn on the third, read back on the
+    // fourth and drawn from on the fifth.
+    for (int f = 0; f < 5; ++f) {
         x_ = static_cast<float>(f) * 0.5f; // the panel moves, the glow stays
         Step();
     }
-    EXPECT_EQ(pass_->bakedPictures(), gpu ? 1 : 0) << "the glow, still for three frames";
+    EXPECT_EQ(pass_->bakedPictures(), gpu ? 1 : 0) << "the glow, still for five frames";
     x_ = 3;
-    for (int f = 0; f < 2; ++f)
+    for (int f = 0; f < 4; ++f)
         Step();
-    EXPECT_EQ(pass_->bakedPictures(), gpu ? 1 : 0) << "the panel, still for two frames: not yet";
+    EXPECT_EQ(pass_->bakedPictures(), gpu ? 1 : 0) << "the panel, still for four frames: not yet";
     Image frame = Step();
     EXPECT_EQ(pass_->bakedPictures(), gpu ? 2 : 0) << "the panel and the glow";
     EXPECT_EQ(pass_->bakeBuilds(), gpu ? 2 : 0);
@@ -145,7 +163,7 @@ TEST_P(BakeTest, DrawsStillStretchedPicturesOnceAndThenTheSamePixelsFromThem) {
 
     // New pixels in the panel's picture: drawn again once it has stayed.
     panel_->Update(Panel(32, 32, 130)->image());
-    for (int f = 0; f < 3; ++f)
+    for (int f = 0; f < 5; ++f)
         frame = Step();
     EXPECT_EQ(pass_->bakeBuilds(), gpu ? 3 : 0);
     EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1);
@@ -162,7 +180,7 @@ TEST_P(BakeTest, KeepsItsPicturesWithinABudget) {
     Image frame;
     for (int place = 0; place < 6; ++place) {
         x_ = static_cast<float>(place) * 2.5f;
-        for (int f = 0; f < 4; ++f)
+        for (int f = 0; f < 6; ++f)
             frame = Step();
         EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1) << "place " << place;
     }
