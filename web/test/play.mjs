@@ -4,7 +4,8 @@
 // presidents onto the other, reloads the page and checks that the merged
 // president and the coins are still there. Screenshots go into the build
 // folder (test-first-start.png, test-map.png, test-board.png,
-// test-after-reload.png, test-second-tab.png); the figures into web-figures.json.
+// test-after-reload.png, test-second-tab.png, and test-small-first-start.png,
+// test-small-map.png of a 360 x 640 phone at 2x); the figures into web-figures.json.
 // A second tab of the game must leave the first one's saves alone.
 //
 //   node web/test/play.mjs build/web
@@ -182,11 +183,21 @@ try {
   check(canvas.w === phone.width * 3 && canvas.h === phone.height * 3,
     `the canvas draws at the device pixel ratio (${canvas.w}x${canvas.h} pixels)`);
 
-  // First start: the consent over the map.
+  // First start: the consent over the map. Browsers keep sound silent until
+  // the player touches the page; the first touch lets it play.
   await waitFor(page, 'the consent', (s) => s.ui !== null, 'AcceptButton');
   await sleep(1200); // the panel's entrance
   await page.screenshot({ path: join(site, 'test-first-start.png') });
+  // (headless Chromium lets any page play: the sound is held as a phone's browser holds it)
+  const silent = await page.evaluate(async () => {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (!ctx) return 'none';
+    await ctx.suspend();
+    return ctx.state;
+  });
   await tapUntilGone(page, 'AcceptButton');
+  const sounding = await page.evaluate(() => Module.SDL2.audioContext.state);
+  check(silent === 'suspended' && sounding === 'running', `sound starts on the first touch (${silent}, then ${sounding})`);
   await sleep(800);
   await page.screenshot({ path: join(site, 'test-map.png') });
   await tapUi(page, 'MapItem 0');
@@ -268,6 +279,9 @@ try {
   await sleep(2500);
   const playing = await probe(page);
   check(playing.coins > was, `the first tab plays on beside it (${was} -> ${playing.coins} coins)`);
+  // On a phone a tab is left (hidden) before it is closed from the overview.
+  await second.bringToFront();
+  await sleep(1000);
   await page.close();
   page = second;
   await second.bringToFront();
@@ -275,6 +289,33 @@ try {
   const took = await waitFor(second, 'the board in the second tab', (s) => s.cells.length === 16);
   check(took.coins >= playing.coins && took.cells.every((c, i) => c.level >= playing.cells[i].level),
     `closing the first tab starts the game in the second with its progress (${playing.coins} -> ${took.coins} coins)`);
+
+  // A small phone (360 x 640 at 2x), in a profile of its own: the first start
+  // and the map fill its screen as sharply.
+  const small = await browser.createBrowserContext();
+  try {
+    const p = await small.newPage();
+    await p.emulate({ viewport: { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+      userAgent: 'Mozilla/5.0 (Linux; Android 10; K) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36' });
+    p.on('pageerror', (e) => pageErrors.push(String(e)));
+    await p.goto(`${base}/`, { waitUntil: 'load' });
+    await p.waitForFunction(() => window.presidiumFirstFrameMs !== undefined, { timeout: 60000 });
+    const size = await p.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, cssW: r.width, cssH: r.height };
+    });
+    check(size.cssW === 360 && size.cssH === 640 && size.w === 720 && size.h === 1280,
+      `a small phone's canvas fills its screen at 2x (${size.cssW}x${size.cssH} CSS px, ${size.w}x${size.h} pixels)`);
+    await waitFor(p, 'the consent on a small phone', (s) => s.ui !== null, 'AcceptButton');
+    await sleep(1200);
+    await p.screenshot({ path: join(site, 'test-small-first-start.png') });
+    await tapUntilGone(p, 'AcceptButton');
+    await sleep(800);
+    await p.screenshot({ path: join(site, 'test-small-map.png') });
+  } finally {
+    await small.close();
+  }
 } catch (e) {
   failures.push(String(e && e.stack ? e.stack : e));
   console.log(`  FAILED: ${e}`);
