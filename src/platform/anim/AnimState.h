@@ -21,7 +21,7 @@ struct TweenSystem {
     double unscaledClock = 0;
     bool updating = false;
     Ease defaultEase = Ease::OutQuad;
-    AnimateHook hook;
+    AnimateHook hook{Application::HookPlace::TweenClock, Application::HookPlace::Tweens};
 
     void Advance(float dt, float unscaledDt) {
         clock += dt;
@@ -44,7 +44,7 @@ struct RunningAnimations {
     size_t holes = 0;
     float delta = 0;
     bool stepping = false;
-    AnimateHook hook;
+    AnimateHook hook{Application::HookPlace::AnimationClock, Application::HookPlace::Animations};
 
     void Step() {
         stepping = true;

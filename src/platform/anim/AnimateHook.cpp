@@ -23,10 +23,12 @@ void AnimateHook::Ensure(Advance advance, Step step, std::function<void()> onEnd
     if (!app) return;
     auto token = std::make_shared<HookToken>();
     token->onEnd = std::move(onEnd);
-    app->AddHook(Application::Phase::Input, [token, advance = std::move(advance)] {
-        advance(Time::deltaTime(), Time::unscaledDeltaTime());
-    });
-    app->AddHook(Application::Phase::Animate, [token, step = std::move(step)] { step(); });
+    app->AddHook(
+        Application::Phase::Input,
+        [token, advance = std::move(advance)] { advance(Time::deltaTime(), Time::unscaledDeltaTime()); },
+        clockPlace_);
+    app->AddHook(
+        Application::Phase::Animate, [token, step = std::move(step)] { step(); }, stepPlace_);
     token_ = token;
 }
 

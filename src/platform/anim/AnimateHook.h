@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/Application.h"
+
 namespace engine {
 
 // Plugs a module that animates things into the running Application: its clock
@@ -15,11 +17,17 @@ class AnimateHook {
     using Advance = std::function<void(float deltaTime, float unscaledDeltaTime)>;
     using Step = std::function<void()>;
 
+    // The places of the module's clock (input phase) and step (animate phase).
+    AnimateHook(Application::HookPlace clockPlace, Application::HookPlace stepPlace)
+        : clockPlace_(clockPlace), stepPlace_(stepPlace) {}
+
     // Does nothing when already hooked into the running Application, or when none runs.
     void Ensure(Advance advance, Step step, std::function<void()> onEnd);
     bool hooked() const { return !token_.expired(); }
 
   private:
+    Application::HookPlace clockPlace_;
+    Application::HookPlace stepPlace_;
     std::weak_ptr<void> token_;
 };
 

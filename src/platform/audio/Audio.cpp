@@ -78,8 +78,9 @@ void Audio::EnsureFrameHook() {
     if (!app) return;
     auto token = std::make_shared<int>(0);
     // Sound plays in real time, whatever the game's time scale.
-    app->AddHook(Application::Phase::EndOfFrame,
-                 [token] { Audio::backend().Update(Time::unscaledDeltaTime()); });
+    app->AddHook(
+        Application::Phase::EndOfFrame, [token] { Audio::backend().Update(Time::unscaledDeltaTime()); },
+        Application::HookPlace::Sound);
     s.hookToken = token;
 }
 

@@ -33,9 +33,13 @@ Application* Application::Current() {
     return RuntimeParts::application();
 }
 
-Application::HookId Application::AddHook(Phase phase, std::function<void()> fn) {
+Application::HookId Application::AddHook(Phase phase, std::function<void()> fn, HookPlace place) {
     const HookId id = nextHook_++;
-    hooks_.push_back({id, phase, std::make_unique<std::function<void()>>(std::move(fn))});
+    const auto at = std::upper_bound(hooks_.begin(), hooks_.end(), place,
+                                     [](HookPlace p, const Hook& h) { return p < h.place; });
+    const size_t index = static_cast<size_t>(at - hooks_.begin());
+    hooks_.insert(at, {id, phase, place, std::make_unique<std::function<void()>>(std::move(fn))});
+    if (inFrame_ && index <= runningHook_) ++runningHook_;
     return id;
 }
 
@@ -54,10 +58,10 @@ void Application::RunHooks(Phase phase) {
     // A hook may add hooks (the first tween of a run installs the tween layer), which
     // can move the list, or remove one, itself included: the callable lives on the
     // heap, so it stays where it is, and a removed one is erased after the frame.
-    const size_t n = hooks_.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Hook& h = hooks_[i];
-        if (h.phase != phase || h.removed) continue;
+    const HookId addedBefore = nextHook_;
+    for (runningHook_ = 0; runningHook_ < hooks_.size(); ++runningHook_) {
+        const Hook& h = hooks_[runningHook_];
+        if (h.phase != phase || h.removed || h.id >= addedBefore) continue;
         std::function<void()>& fn = *h.fn;
         if (fn) fn();
     }

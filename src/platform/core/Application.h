@@ -20,6 +20,28 @@ class Application {
   public:
     enum class Phase { Input, Animate, Render, EndOfFrame };
     using HookId = uint64_t;
+    // The engine modules' hooks, in the order they run within a phase, whichever
+    // module a run used first (a module hooks in when it is first used):
+    //   Input: the event pump, the input step, the UI's step, the social
+    //          service's calls, the tweens' clock, the animations' clock;
+    //   Animate: the particles, the tweens, the animations;
+    //   Render: the render pass; EndOfFrame: the text cache, the sound.
+    // Hooks without a place (a tool's, a test's) run after these, in the order added.
+    enum class HookPlace : uint8_t {
+        EventPump,
+        InputStep,
+        UiStep,
+        SocialCalls,
+        TweenClock,
+        AnimationClock,
+        Particles,
+        Tweens,
+        Animations,
+        RenderPass,
+        TextCache,
+        Sound,
+        Unplaced,
+    };
 
     // A new application resets time and clears the scene.
     Application();
@@ -35,8 +57,9 @@ class Application {
 
     void Step(float dt);
 
-    // Frame hooks of the engine modules, run in registration order.
-    HookId AddHook(Phase phase, std::function<void()> fn);
+    // Frame hooks, run in the order of their places, then of adding. One added
+    // while its phase runs first runs in the next frame.
+    HookId AddHook(Phase phase, std::function<void()> fn, HookPlace place = HookPlace::Unplaced);
     void RemoveHook(HookId id);
 
     // Focus and pause changes reach every running behaviour in the next frame's input step.
@@ -67,6 +90,7 @@ class Application {
     struct Hook {
         HookId id;
         Phase phase;
+        HookPlace place;
         std::unique_ptr<std::function<void()>> fn;
         bool removed = false;
     };
@@ -75,6 +99,8 @@ class Application {
 
     std::vector<Hook> hooks_;
     HookId nextHook_ = 1;
+    // The hook running now, moved on when one is added before it.
+    size_t runningHook_ = 0;
     std::vector<bool> focusEvents_;
     std::vector<bool> pauseEvents_;
     bool hasFocus_ = true;

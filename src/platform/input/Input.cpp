@@ -433,7 +433,8 @@ void Input::Install(Application& app) {
     Reset();
     s.installed = token;
     s.app = &app;
-    app.AddHook(Application::Phase::Input, [token] { Input::NewFrame(); });
+    app.AddHook(
+        Application::Phase::Input, [token] { Input::NewFrame(); }, Application::HookPlace::InputStep);
     input_detail::AttachDeviceEvents();
 }
 

@@ -20,13 +20,18 @@
 
 namespace engine {
 RenderPass::RenderPass(Application& app, RenderDevice& device) : app_(app), device_(device) {
-    hooks_.push_back(
-        app_.AddHook(Application::Phase::Input, [this] { EventPump::Instance().Pump(&app_, &device_); }));
-    hooks_.push_back(app_.AddHook(Application::Phase::Animate, [] {
-        ParticleSystem::StepAll(Time::deltaTime(), Time::unscaledDeltaTime());
-    }));
-    hooks_.push_back(app_.AddHook(Application::Phase::Render, [this] { Render(); }));
-    hooks_.push_back(app_.AddHook(Application::Phase::EndOfFrame, [] { TextCache::Instance().EndFrame(); }));
+    hooks_.push_back(app_.AddHook(
+        Application::Phase::Input, [this] { EventPump::Instance().Pump(&app_, &device_); },
+        Application::HookPlace::EventPump));
+    hooks_.push_back(app_.AddHook(
+        Application::Phase::Animate,
+        [] { ParticleSystem::StepAll(Time::deltaTime(), Time::unscaledDeltaTime()); },
+        Application::HookPlace::Particles));
+    hooks_.push_back(app_.AddHook(
+        Application::Phase::Render, [this] { Render(); }, Application::HookPlace::RenderPass));
+    hooks_.push_back(app_.AddHook(
+        Application::Phase::EndOfFrame, [] { TextCache::Instance().EndFrame(); },
+        Application::HookPlace::TextCache));
     RuntimeParts::render().pass = this;
 }
 

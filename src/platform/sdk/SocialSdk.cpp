@@ -32,7 +32,8 @@ void EnsureHook() {
     Application* app = Application::Current();
     if (!app) return;
     auto token = std::make_shared<int>(0);
-    app->AddHook(Application::Phase::Input, [token] { SocialSdk::Pump(); });
+    app->AddHook(
+        Application::Phase::Input, [token] { SocialSdk::Pump(); }, Application::HookPlace::SocialCalls);
     s.hookToken = token;
 }
 

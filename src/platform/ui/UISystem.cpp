@@ -112,7 +112,8 @@ void UISystem::Install(Application& app) {
     auto token = std::make_shared<int>(0);
     s.installed = token;
     s.app = &app;
-    app.AddHook(Application::Phase::Input, [token] { InputStep(); });
+    app.AddHook(
+        Application::Phase::Input, [token] { InputStep(); }, Application::HookPlace::UiStep);
     EnsureOverlay();
 }
 

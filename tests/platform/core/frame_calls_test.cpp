@@ -145,3 +145,33 @@ TEST(FrameCallsTest, HooksAddedAndRemovedWhileRunning) {
     app.Step(0.016f);
     EXPECT_EQ(calls, (std::vector<std::string>{"added", "render"}));
 }
+
+// Within a phase the engine's hooks run in their declared places whatever
+// order the modules hooked in, then the unplaced ones in the order added. One
+// placed before the running hook while its phase runs waits for the next
+// frame, and the running one is not run twice.
+TEST(FrameCallsTest, HooksRunInTheirPlacesWhicheverModuleHookedInFirst) {
+    using Place = Application::HookPlace;
+    Application app;
+    std::vector<std::string> calls;
+    auto hook = [&](Place place, std::string name) {
+        app.AddHook(
+            Application::Phase::Input, [&calls, name] { calls.push_back(name); }, place);
+    };
+    hook(Place::Unplaced, "tool");
+    hook(Place::UiStep, "ui");
+    app.AddHook(
+        Application::Phase::Input,
+        [&] {
+            calls.push_back("tweenClock");
+            if (calls.size() < 8) hook(Place::EventPump, "pump");
+        },
+        Place::TweenClock);
+    hook(Place::InputStep, "input");
+    hook(Place::Unplaced, "test");
+    app.Step(0.016f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"input", "ui", "tweenClock", "tool", "test"}));
+    calls.clear();
+    app.Step(0.016f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"pump", "input", "ui", "tweenClock", "tool", "test"}));
+}
