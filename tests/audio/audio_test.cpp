@@ -54,14 +54,12 @@ class AudioTest : public ::testing::Test {
   protected:
     AudioTest() {
         engine::Audio::SetBackend(engine::CreateSilentAudioBackend());
-        engine::Resources::Clear();
         engine::Log::SetQuiet(true);
         IPlayerPrefs::Open(dir.path());
         app = std::make_unique<engine::Application>();
     }
     ~AudioTest() override {
         app.reset();
-        engine::Resources::Clear();
         engine::Log::SetQuiet(false);
     }
 

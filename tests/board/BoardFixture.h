@@ -190,16 +190,13 @@ class BoardTest : public ::testing::Test {
 
     void SetUp() override {
         engine::Log::SetQuiet(true);
-        engine::Screen::Reset();
         IPlayerPrefs::Open(dir.path());
-        engine::Resources::Clear();
         engine::Resources::RegisterAsset<ThemeResource>(
             ThemeResource::RESOURCE, ModelAssets::LoadThemes(TestData("model_themes.json")));
         engine::Resources::RegisterAsset<GameResource>(
             GameResource::RESOURCE, ModelAssets::LoadGameResource(TestData("model_game_resource.json")));
         RegisterContent();
         engine::Audio::SetBackend(engine::CreateSilentAudioBackend());
-        engine::Input::Reset();
         engine::Random::InitState(11);
         GameManager::SetState(GameState::None);
         BoardPopups::SetObserver([this](const std::string& type) { popups.push_back(type); });
@@ -208,9 +205,7 @@ class BoardTest : public ::testing::Test {
 
     void TearDown() override {
         app.reset();
-        engine::Input::Reset();
         engine::Tween::KillAll();
-        engine::Resources::Clear();
         engine::Log::SetQuiet(false);
     }
 

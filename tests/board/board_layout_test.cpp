@@ -27,7 +27,6 @@ TEST_P(CameraSizeTest, OrthographicSizeFollowsTheScreenProportions) {
     go->AddComponent<CameraController>();
     app.Step(1.0f / 60.0f); // Resize runs when the component starts
     EXPECT_NEAR(camera->orthographicSize(), c.size, 1e-5f) << c.w << "x" << c.h;
-    engine::Screen::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraSizeTest,
@@ -49,7 +48,6 @@ TEST(FillToScreenTest, StretchesTheSpriteOverTheCamerasView) {
     const glm::vec3 scale = go->transform()->localScale();
     EXPECT_NEAR(scale.x, 10.0f / 0.02f, 1e-2f);
     EXPECT_NEAR(scale.y, 20.0f / 0.02f, 1e-2f);
-    engine::Screen::Reset();
 }
 
 // A window pulled to another shape while the game runs: the view is sized
@@ -74,7 +72,6 @@ TEST(ScreenFollowerTest, ANewScreenShapeResizesTheViewAndRefillsTheBackground) {
     const glm::vec3 scale = go->transform()->localScale();
     EXPECT_NEAR(scale.y, 2.0f * 11.947223f / 0.02f, 1e-1f);
     EXPECT_NEAR(scale.x, 2.0f * 11.947223f * 1080.0f / 2340.0f / 0.02f, 1e-1f);
-    engine::Screen::Reset();
 }
 
 TEST(GridTest, InnerCrossingsOfTheViewAndNoneForASingleRowOrColumn) {

@@ -126,10 +126,8 @@ class EffectsTest : public ::testing::Test {
 
     void SetUp() override {
         engine::Log::SetQuiet(true);
-        engine::Screen::Reset();
         engine::Screen::SetSize(1080, 1920);
         IPlayerPrefs::Open(dir.path());
-        engine::Resources::Clear();
         std::map<std::string, SoundManager::Clip> clips;
         for (const char* name : {"transfer", "backgroundMusicNormal", "collect"})
             clips[name] = Clip(name);
@@ -143,7 +141,6 @@ class EffectsTest : public ::testing::Test {
         pass.reset();
         app.reset();
         engine::Tween::KillAll();
-        engine::Resources::Clear();
         engine::Log::SetQuiet(false);
     }
 

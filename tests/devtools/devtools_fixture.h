@@ -21,21 +21,16 @@
 class DevToolsTest : public ::testing::Test {
   protected:
     DevToolsTest() {
-        engine::Resources::Clear();
         engine::Log::SetQuiet(true);
-        engine::Screen::Reset();
         device = engine::RenderDevice::CreateNull(270, 480);
         pass = std::make_unique<engine::RenderPass>(app, *device);
         engine::ui::UISystem::Install(app);
-        engine::Input::Reset();
     }
     ~DevToolsTest() override {
         engine::Tween::KillAll();
         engine::Time::SetTimeScale(1);
         pass.reset();
-        engine::Screen::Reset();
         engine::Log::SetQuiet(false);
-        engine::Resources::Clear();
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i)

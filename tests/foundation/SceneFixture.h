@@ -11,12 +11,10 @@
 class SceneTest : public ::testing::Test {
   protected:
     SceneTest() {
-        engine::Resources::Clear();
         engine::Log::SetQuiet(true);
     }
     ~SceneTest() override {
         engine::Log::SetQuiet(false);
-        engine::Resources::Clear();
     }
 
     void Frames(int n, float dt = 1.0f / 60.0f) {

@@ -23,8 +23,6 @@ using engine::ui::RectTransform;
 class InputUtilsTest : public ::testing::Test {
 protected:
   InputUtilsTest() {
-    engine::Screen::Reset();
-    engine::Input::Reset();
     engine::ui::UISystem::Install(app);
     auto *canvasGo = engine::GameObject::CreateWith<RectTransform>("Canvas");
     auto *canvas = canvasGo->AddComponent<engine::ui::Canvas>();
@@ -40,7 +38,6 @@ protected:
         ->AddComponent<engine::ui::EventSystem>();
     Step();
   }
-  ~InputUtilsTest() override { engine::Input::Reset(); }
   void Step() { app.Step(1.0f / 60.0f); }
 
   engine::Application app;

@@ -28,7 +28,6 @@ class ModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         IPlayerPrefs::Open(dir.path());
-        engine::Resources::Clear();
         engine::Resources::RegisterAsset<ThemeResource>(
             ThemeResource::RESOURCE, ModelAssets::LoadThemes(TestData("model_themes.json")));
         engine::Resources::RegisterAsset<GameResource>(
@@ -39,9 +38,6 @@ class ModelTest : public ::testing::Test {
         engine::Resources::RegisterAssetLoader<QuestList>(
             QuestList::RESOURCE, [] { return ModelAssets::LoadQuests(TestData("model_quests.json")); });
         engine::Random::InitState(7);
-    }
-    void TearDown() override {
-        engine::Resources::Clear();
     }
 
     ThemeResource& themes() { return ThemeResource::Require(); }

@@ -126,11 +126,9 @@ TEST(ModelAssets, ResourcesLoadTheRegisteredFolderOnFirstUse) {
     TempDir dir;
     std::filesystem::copy_file(std::string(PRESIDIUM_TEST_DATA) + "/model_themes.json", dir / "themes.json");
     std::ofstream(dir / "game_resource.json") << "{broken";
-    engine::Resources::Clear();
     ModelAssets::RegisterLoaders(dir.path());
     EXPECT_EQ(ThemeResource::Instance()->ThemeCount(), 3);
     EXPECT_THROW(GameResource::Instance(), AssetError);
-    engine::Resources::Clear();
 }
 
 } // namespace

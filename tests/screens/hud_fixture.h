@@ -115,8 +115,6 @@ class ScreenTest : public ::testing::Test {
   protected:
     ScreenTest() {
         engine::Log::SetQuiet(true);
-        engine::Resources::Clear();
-        engine::Screen::Reset();
         IPlayerPrefs::Open(dir.path());
         ModelAssets::RegisterLoaders(PRESIDIUM_ASSETS_DIR);
         engine::Resources::RegisterAsset<SoundManager>(SoundManager::ResourceName,
@@ -138,7 +136,6 @@ class ScreenTest : public ::testing::Test {
     ~ScreenTest() override {
         engine::Tween::KillAll();
         engine::AnalyticsSdk::Reset();
-        engine::Resources::Clear();
         engine::Log::SetQuiet(false);
     }
 

@@ -56,8 +56,6 @@ class HudTemplateTest : public ::testing::Test {
   protected:
     HudTemplateTest() {
         engine::Log::SetQuiet(true);
-        engine::Resources::Clear();
-        engine::Screen::Reset();
         IPlayerPrefs::Open(dir.path());
         ModelAssets::RegisterLoaders(PRESIDIUM_ASSETS_DIR);
         engine::Resources::RegisterAsset<SoundManager>(SoundManager::ResourceName,
@@ -81,7 +79,6 @@ class HudTemplateTest : public ::testing::Test {
     }
     ~HudTemplateTest() override {
         engine::Tween::KillAll();
-        engine::Resources::Clear();
         engine::Log::SetQuiet(false);
     }
 

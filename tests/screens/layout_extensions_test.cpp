@@ -29,7 +29,6 @@ class LayoutTest : public ::testing::Test {
   protected:
     LayoutTest() {
         engine::Log::SetQuiet(true);
-        engine::Screen::Reset();
         canvas = engine::GameObject::CreateWith<RectTransform>("Canvas");
         canvas->AddComponent<engine::ui::Canvas>();
         engine::ui::Canvas::ForceUpdateCanvases();

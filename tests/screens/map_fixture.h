@@ -98,9 +98,6 @@ class ScreenFlowTest : public ::testing::Test {
 
     ScreenFlowTest() {
         engine::Log::SetQuiet(true);
-        engine::Resources::Clear();
-        engine::Screen::Reset();
-        engine::Input::Reset();
         engine::Audio::SetBackend(engine::CreateSilentAudioBackend());
         IPlayerPrefs::Open(dir.path());
         ModelAssets::RegisterLoaders(PRESIDIUM_ASSETS_DIR);
@@ -122,9 +119,7 @@ class ScreenFlowTest : public ::testing::Test {
 
     ~ScreenFlowTest() override {
         app.reset();
-        engine::Input::Reset();
         engine::Tween::KillAll();
-        engine::Resources::Clear();
         engine::Log::SetQuiet(false);
     }
 

@@ -10,13 +10,11 @@
 class UiTest : public ::testing::Test {
   protected:
     UiTest() {
-        engine::Resources::Clear();
         engine::Log::SetQuiet(true);
     }
     ~UiTest() override {
         engine::Tween::KillAll();
         engine::Log::SetQuiet(false);
-        engine::Resources::Clear();
     }
 
     void Frames(int n, float dt = 1.0f / 60.0f) {

@@ -17,7 +17,6 @@ namespace {
 
 class DeviceTest : public uitest::UiFixture {
   protected:
-    ~DeviceTest() override { engine::Screen::Reset(); }
 };
 
 TEST_F(DeviceTest, CanvasMatchFollowsTheScreensAspect) {

@@ -23,14 +23,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 class FrameRateTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Input::Reset();
         // Particles step in the render pass's hook, which this test has none of.
         app_.AddHook(Application::Phase::Animate,
                      [] { ParticleSystem::StepAll(Time::deltaTime(), Time::unscaledDeltaTime()); });
     }
     void TearDown() override {
         Tween::KillAll();
-        Input::Reset();
     }
     void Run(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += kFrame)

@@ -36,7 +36,6 @@ class Probe : public Copyable<Probe> {
 class CoreTest : public ::testing::Test {
   protected:
     void SetUp() override { g_events.clear(); }
-    void TearDown() override { Resources::Clear(); }
     Application app;
 };
 

@@ -17,7 +17,6 @@ namespace {
 class InputTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Screen::Reset();
         Input::Install(app);
     }
     void Step() { app.Step(1.0f / 60.0f); }

@@ -149,7 +149,6 @@ TEST_F(RaycastTest, AScreenPointFindsTheCellUnderIt) {
     auto hit = Physics::Raycast(cam->ScreenPointToRay(glm::vec2(screen)), 1000, LayerMask::Of({kPieces}));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject()->name(), "cell10");
-    Screen::Reset();
 }
 
 TEST(LayerMaskTest, NamesAndBits) {

@@ -26,7 +26,6 @@ class CameraTest : public ::testing::Test {
         cam_ = go->AddComponent<Camera>();
         cam_->SetOrthographicSize(9.6f);
     }
-    void TearDown() override { Screen::Reset(); }
     Application app_;
     Camera* cam_ = nullptr;
 };

@@ -82,7 +82,6 @@ class ChangedRegion : public ::testing::Test {
     }
     void TearDown() override {
         device_.reset();
-        Screen::Reset();
     }
     // The frame drawn after the scene has changed: its pixels and the part drawn.
     Image Next(Scene& s, const std::function<void(Scene&)>& change, int& area) {
@@ -195,7 +194,6 @@ TEST(ChangedRegionUnknownSurface, ASurfaceThatCannotTellWhatItHoldsDrawsWholeFra
         EXPECT_EQ(device->lastDrawnRects(), (std::vector<IntRect>{{0, 0, kW, kH}}));
     }
     device.reset();
-    Screen::Reset();
 }
 
 
@@ -239,5 +237,4 @@ TEST(ChangedRegionWindow, TheWindowShowsWhatAWholeFrameShows) {
     const Image whole = device->ReadPixels();
     EXPECT_EQ(WorstDifference(shown, whole), 0);
     device.reset();
-    Screen::Reset();
 }

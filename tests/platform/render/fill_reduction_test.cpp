@@ -342,7 +342,6 @@ class FillReductionPicture : public ::testing::TestWithParam<bool> {
     }
     void TearDown() override {
         device_.reset();
-        Screen::Reset();
     }
     Image Render(const DrawList& list) {
         device_->Clear(Color(0.1f, 0.2f, 0.3f, 1));

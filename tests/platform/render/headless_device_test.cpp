@@ -24,7 +24,6 @@ class HeadlessDevice : public ::testing::TestWithParam<bool> {
     }
     void TearDown() override {
         device_.reset();
-        Screen::Reset();
     }
     std::unique_ptr<RenderDevice> device_;
 };
@@ -236,7 +235,6 @@ TEST(ScreenResolution, GoesToTheNewestOpenDevice) {
     }
     EXPECT_EQ(Screen::device(), nullptr);
     EXPECT_FALSE(Screen::SetResolution(10, 10)) << "no device, nothing to resize";
-    Screen::Reset();
 }
 
 TEST(ScreenCapture, NullDeviceCapturesItsClearColour) {
@@ -249,7 +247,6 @@ TEST(ScreenCapture, NullDeviceCapturesItsClearColour) {
     const Image png = LoadPng(path);
     EXPECT_EQ(png.width, 8);
     EXPECT_PIXEL_NEAR(png, 0, 0, 0, 255, 0, 0);
-    Screen::Reset();
 }
 
 TEST(DisplaySize, ParsesWidthByHeight) {

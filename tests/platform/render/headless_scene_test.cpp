@@ -79,5 +79,4 @@ TEST(HeadlessScene, ScreenshotShowsSpritesTintsAndText) {
                 light += shot.pixel(x, y)[0] > 180;
         EXPECT_GT(light, 30) << "the label's glyphs";
     }
-    Screen::Reset();
 }

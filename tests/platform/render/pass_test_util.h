@@ -24,7 +24,6 @@ class PassTest : public ::testing::TestWithParam<bool> {
     void TearDown() override {
         pass_.reset();
         device_.reset();
-        engine::Screen::Reset();
     }
     // One frame, and the pixels the pass drew.
     engine::Image Step() {

@@ -26,7 +26,6 @@ class RenderPassTest : public ::testing::Test {
         camera_ = cam->AddComponent<Camera>();
         camera_->SetOrthographicSize(9.6f);
     }
-    ~RenderPassTest() override { Screen::Reset(); }
 
     SpriteRenderer* AddSprite(const std::string& name, int order, glm::vec3 at = {0, 0, 0}) {
         GameObject* go = GameObject::Create(name);

@@ -16,15 +16,10 @@ namespace {
 class TextMeshTest : public ::testing::Test {
   protected:
     TextMeshTest() : device_(RenderDevice::CreateNull(1080, 1920)), pass_(app_, *device_) {
-        TextCache::Instance().Clear();
         GameObject* cam = GameObject::Create("Camera");
         cam->transform()->SetPosition({0, 0, -10});
         camera_ = cam->AddComponent<Camera>();
         camera_->SetOrthographicSize(9.6f); // 100 px per unit on 1920 px
-    }
-    ~TextMeshTest() override {
-        TextCache::Instance().Clear();
-        Screen::Reset();
     }
     TextMesh* AddLabel(const std::string& text, glm::vec3 at = {0, 0, 0}) {
         GameObject* go = GameObject::Create("label");

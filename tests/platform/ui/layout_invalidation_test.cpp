@@ -216,7 +216,6 @@ TEST_F(LayoutInvalidationTest, AScreenResizeStretchesTheColumnAcrossTheNewWidth)
     engine::Screen::SetSize(720, 1280);
     Step();
     EXPECT_FLOAT_EQ(rows[2]->rect().width, 720);
-    engine::Screen::Reset();
 }
 
 } // namespace

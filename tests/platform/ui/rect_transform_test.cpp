@@ -208,5 +208,4 @@ TEST(CanvasScalerTest, LogarithmicMatchOfWidthAndHeight) {
     }
     scaler->SetMatchWidthOrHeight(7.0f);
     EXPECT_EQ(scaler->matchWidthOrHeight(), 1.0f);
-    Screen::Reset();
 }

@@ -41,7 +41,6 @@ inline engine::ui::Image* MakeImage(const std::string& name, engine::Transform* 
 class UiFixture : public ::testing::Test {
   protected:
     UiFixture() {
-        engine::Screen::Reset();
         engine::ui::UISystem::Install(app);
         auto* go = engine::GameObject::CreateWith<RectTransform>("Canvas");
         canvas = go->AddComponent<engine::ui::Canvas>();

@@ -1,0 +1,104 @@
+// A run context owns the engine's state: what one run made is gone when it
+// ends, and a run made inside another neither sees nor touches the outer one's.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_destroyed;
+
+class Noted : public Copyable<Noted> {
+  public:
+    void OnDestroy() override { g_destroyed.push_back(gameObject()->name()); }
+};
+
+// Leaves something of every kind behind in the current run.
+Ref<GameObject> Fill(Application& app, const std::string& name, std::vector<std::string>& hookCalls) {
+    GameObject* go = GameObject::Create(name);
+    go->AddComponent<Noted>();
+    Scene::DontDestroyOnLoad(go);
+    Resources::RegisterTemplate(name, GameObject::CreateTemplate(name + "Template"));
+    Screen::SetSize(300, 500);
+    Time::SetTimeScale(0.5f);
+    Input::Install(app);
+    Input::InjectTouch(0, TouchPhase::Began, {10, 10});
+    app.AddHook(Application::Phase::Input, [&hookCalls, name] { hookCalls.push_back(name); });
+    app.Step(0.1f);
+    return Ref<GameObject>(go);
+}
+
+void ExpectEmpty() {
+    EXPECT_TRUE(Scene::Active().roots().empty());
+    EXPECT_EQ(Scene::Active().runningCount(), 0u);
+    EXPECT_FALSE(Resources::Has("first"));
+    EXPECT_EQ(Screen::width(), 1080);
+    EXPECT_EQ(Time::frameCount(), 0);
+    EXPECT_EQ(Time::time(), 0.0);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Application::Current(), nullptr);
+}
+
+} // namespace
+
+TEST(RuntimeTest, TwoRunsOneAfterTheOtherShareNothing) {
+    g_destroyed.clear();
+    std::vector<std::string> hookCalls;
+    Ref<GameObject> kept;
+    {
+        Runtime first;
+        Application app;
+        kept = Fill(app, "first", hookCalls);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(Input::touchCount(), 1);
+        EXPECT_EQ(hookCalls, std::vector<std::string>{"first"});
+    }
+    EXPECT_FALSE(kept) << "the run's objects end with it";
+    EXPECT_EQ(g_destroyed, std::vector<std::string>{"first"}) << "told they are destroyed, once";
+
+    Runtime second;
+    ExpectEmpty();
+    Application app;
+    app.Step(0.1f);
+    EXPECT_EQ(hookCalls, std::vector<std::string>{"first"}) << "no hook of the first run";
+    EXPECT_EQ(Time::frameCount(), 1);
+}
+
+TEST(RuntimeTest, ARunMadeInsideAnotherLeavesTheOuterOneAsItWas) {
+    g_destroyed.clear();
+    std::vector<std::string> hookCalls;
+    Application outerApp;
+    const Ref<GameObject> outer = Fill(outerApp, "outer", hookCalls);
+    {
+        Runtime inner;
+        EXPECT_EQ(Scene::Active().Find("outer"), nullptr);
+        ExpectEmpty();
+        Application innerApp;
+        Fill(innerApp, "inner", hookCalls);
+        EXPECT_EQ(Scene::Active().Find("inner")->name(), "inner");
+    }
+    EXPECT_EQ(g_destroyed, std::vector<std::string>{"inner"});
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(Scene::Active().Find("outer"), outer.get());
+    EXPECT_TRUE(Resources::Has("outer"));
+    EXPECT_EQ(Screen::width(), 300);
+    EXPECT_EQ(Time::frameCount(), 1);
+    EXPECT_EQ(Application::Current(), &outerApp);
+    EXPECT_EQ(Input::touchCount(), 1);
+    outerApp.Step(0.1f);
+    EXPECT_EQ(hookCalls, (std::vector<std::string>{"outer", "inner", "outer"}));
+}
