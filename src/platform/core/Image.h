@@ -16,6 +16,14 @@ struct Image {
 
     Image() = default;
     Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+    // Pixels not cleared, for a caller that writes every byte at once.
+    static Image Unfilled(int w, int h) {
+        Image image;
+        image.width = w;
+        image.height = h;
+        image.rgba.resize(static_cast<size_t>(w) * h * 4);
+        return image;
+    }
     bool empty() const { return width <= 0 || height <= 0; }
     uint8_t* pixel(int x, int y) { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
     const uint8_t* pixel(int x, int y) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <new>
+#include <utility>
 
 namespace engine {
 
@@ -24,6 +25,12 @@ template <class T> struct PixelAllocator {
     template <class U> PixelAllocator(const PixelAllocator<U>&) noexcept {}
     T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { FreePixels(p, n * sizeof(T)); }
+    // Elements made without a value are left as they are (resize(n) does not
+    // clear): for pixels about to be written whole. Image(w, h) clears its own.
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     template <class U> bool operator==(const PixelAllocator<U>&) const noexcept { return true; }
 };
 

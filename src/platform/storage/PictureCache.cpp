@@ -282,7 +282,8 @@ std::optional<PictureCache::Entry> PictureCache::Load(std::string_view name) {
     sum = Checksum(entry.meta.data(), entry.meta.size(), sum);
     entry.images.reserve(h.count);
     for (std::size_t i = 0; i < sides.size(); i += 2) {
-        Image& image = entry.images.emplace_back(static_cast<int>(sides[i]), static_cast<int>(sides[i + 1]));
+        Image& image =
+            entry.images.emplace_back(Image::Unfilled(static_cast<int>(sides[i]), static_cast<int>(sides[i + 1])));
         if (!ReadAll(fd, image.rgba.data(), image.rgba.size()))
             return damaged("shorter than its header says");
         sum = Checksum(image.rgba.data(), image.rgba.size(), sum);
