@@ -6,12 +6,14 @@
 #include <filesystem>
 
 #include "../game_fixture.h"
+#include "platform/core/Runtime.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s DATA_DIR\n", argv[0]);
         return 2;
     }
+    engine::Runtime runtime;
     try {
         std::filesystem::create_directories(argv[1]);
         bench_game::SeedPlayedGame(argv[1]);
