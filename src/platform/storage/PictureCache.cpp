@@ -161,7 +161,7 @@ PictureCache::PictureCache(fs::path dir, std::string key)
     : PictureCache(std::move(dir), std::move(key), {}) {}
 
 PictureCache::PictureCache(fs::path dir, std::string key, Limits limits)
-    : dir_(std::move(dir)), folder_(dir_.empty() ? fs::path() : dir_ / key), limits_(limits) {}
+    : dir_(std::move(dir)), folder_(dir_.empty() ? fs::path() : dir_ / key), key_(std::move(key)), limits_(limits) {}
 
 PictureCache::~PictureCache() {
     {
@@ -291,8 +291,15 @@ std::optional<PictureCache::Entry> PictureCache::Load(std::string_view name) {
     std::uint64_t stored = 0;
     if (!ReadAll(fd, &stored, sizeof stored)) return damaged("shorter than its header says");
     if (stored != sum) return damaged("its checksum differs");
-    // Another name with the same hash: a miss, not damage.
-    if (storedName != name) return miss();
+    // The stored name is the key, a NUL, then the name. Another name with the
+    // same hash is a miss, not damage; the same name under another key is a
+    // copy from another cache's folder (pictures of another size) and damage.
+    const std::size_t cut = storedName.find('\0');
+    const std::string_view storedKey = std::string_view(storedName).substr(0, cut);
+    const std::string_view storedEntry =
+        cut == std::string::npos ? std::string_view() : std::string_view(storedName).substr(cut + 1);
+    if (storedEntry != name) return miss();
+    if (storedKey != key_) return damaged("an entry of another cache, " + std::string(storedKey));
     // Marks the entry used, for the pruning (a read-only folder just keeps the old time).
     ::futimens(fd, nullptr);
     std::lock_guard lock(mutex_);
@@ -364,15 +371,16 @@ bool PictureCache::Write(const Job& job) {
 #else
     static std::atomic<std::uint64_t> serial{0};
     const fs::path file = FileOf(job.name);
+    const std::string stored = key_ + '\0' + job.name;
     const fs::path temp = folder_ / (std::string(kTempPrefix) + std::to_string(::getpid()) + "-" +
                                      std::to_string(++serial) + "-" + file.filename().string());
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
-    h.nameLen = static_cast<std::uint32_t>(job.name.size());
+    h.nameLen = static_cast<std::uint32_t>(stored.size());
     h.metaLen = static_cast<std::uint32_t>(job.entry.meta.size());
     h.count = static_cast<std::uint32_t>(job.entry.images.size());
     std::vector<std::uint32_t> sides;
-    std::uint64_t bytes = sizeof h + job.name.size() + job.entry.meta.size() + 8;
+    std::uint64_t bytes = sizeof h + stored.size() + job.entry.meta.size() + 8;
     for (const Image& image : job.entry.images) {
         sides.push_back(static_cast<std::uint32_t>(std::max(0, image.width)));
         sides.push_back(static_cast<std::uint32_t>(std::max(0, image.height)));
@@ -393,10 +401,10 @@ bool PictureCache::Write(const Job& job) {
     }
     std::uint64_t sum = Checksum(&h, sizeof h);
     sum = Checksum(sides.data(), sides.size() * 4, sum);
-    sum = Checksum(job.name.data(), job.name.size(), sum);
+    sum = Checksum(stored.data(), stored.size(), sum);
     sum = Checksum(job.entry.meta.data(), job.entry.meta.size(), sum);
     bool ok = WriteAll(fd, &h, sizeof h) && WriteAll(fd, sides.data(), sides.size() * 4) &&
-              WriteAll(fd, job.name.data(), job.name.size()) &&
+              WriteAll(fd, stored.data(), stored.size()) &&
               WriteAll(fd, job.entry.meta.data(), job.entry.meta.size());
     for (const Image& image : job.entry.images) {
         if (!ok) break;

@@ -6,10 +6,11 @@
 //
 // - Layout: DIR/KEY/<hash of the name>.pic, one entry a file. KEY names what
 //   drew the pictures (code version, scale): a new key is a new, empty cache.
-// - Each file carries its name, its size and a checksum of its whole content;
-//   a file that is short, long, larger than the limit, not a regular file (a
-//   link, a device), another entry's or whose checksum differs is a miss and
-//   is written again by the next Store of that name.
+// - Each file carries its key and name, its size and a checksum of its whole
+//   content; a file that is short, long, larger than the limit, not a regular
+//   file (a link, a device), another entry's, another key's (a copy from the
+//   folder of another scale) or whose checksum differs is a miss and is
+//   written again by the next Store of that name.
 // - Store() copies nothing to disk on the caller's thread: a worker of the
 //   cache writes each entry to a temporary file of its own and renames it into
 //   place, so a reader sees the old entry or the new one, whole; two programs
@@ -92,6 +93,7 @@ class PictureCache {
 
     std::filesystem::path dir_;
     std::filesystem::path folder_;
+    std::string key_;
     Limits limits_;
 
     mutable std::mutex mutex_;

@@ -112,6 +112,15 @@ TEST(PictureCache, ADamagedEntryIsAMissAndIsWrittenAgain) {
              fs::rename(other.FileOf("ui/panel"), f);
          },
          nullptr},
+        // The same name drawn at another scale, copied in from that key's folder.
+        {"another key's entry of the name",
+         [&](const fs::path& f, const fs::path& dir) {
+             PictureCache other(dir, "k2");
+             other.Store(name, Sample(5));
+             other.Flush();
+             fs::rename(other.FileOf(name), f);
+         },
+         "an entry of another cache, k2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
