@@ -342,8 +342,10 @@ void PictureCache::WriteLoop() {
         busy_ = true;
         lock.unlock();
         // After a failure (a full disk) the rest is not tried: the run goes on drawing.
-        const bool ok = !failing && Write(job);
-        failing = failing || !ok;
+        // Something in one entry's place only costs that entry.
+        bool onlyThis = false;
+        const bool ok = !failing && Write(job, onlyThis);
+        failing = failing || (!ok && !onlyThis);
         lock.lock();
         if (ok) {
             ++stats_.written;
@@ -364,9 +366,10 @@ void PictureCache::WriteLoop() {
     idle_.notify_all();
 }
 
-bool PictureCache::Write(const Job& job) {
+bool PictureCache::Write(const Job& job, bool& onlyThis) {
 #if defined(__EMSCRIPTEN__)
     (void)job;
+    (void)onlyThis;
     return false;
 #else
     static std::atomic<std::uint64_t> serial{0};
@@ -420,6 +423,7 @@ bool PictureCache::Write(const Job& job) {
     if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
         ok = false;
         err = errno;
+        onlyThis = err == EISDIR || err == ENOTEMPTY || err == EEXIST;
     }
     if (!ok) {
         ::unlink(temp.c_str());

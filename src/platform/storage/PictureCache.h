@@ -88,7 +88,9 @@ class PictureCache {
     bool EnsureFolder();
     void Warn(const std::string& line);
     void WriteLoop();
-    bool Write(const Job& job);
+    // False when the entry was not written; `onlyThis` then tells a fault of
+    // the entry's own place (a folder standing there) from one of the disk.
+    bool Write(const Job& job, bool& onlyThis);
     void Prune();
 
     std::filesystem::path dir_;

@@ -174,6 +174,25 @@ TEST(PictureCache, AFolderItCannotUseLeavesEveryLoadAMissWithOneWarning) {
     EXPECT_EQ(log.Entries().size(), 0u);
 }
 
+// A folder standing where one entry goes costs that entry only: the start's
+// other pictures are still written, run after run.
+TEST(PictureCache, AFolderInOneEntrysPlaceLeavesTheOthersWritten) {
+    TempDir dir;
+    PictureCache cache(dir.path(), "k1");
+    fs::create_directories(cache.FileOf("b") / "inside");
+    engine::LogCapture log;
+    for (const char* name : {"a", "b", "c", "d"})
+        cache.Store(name, Sample());
+    cache.Flush();
+    EXPECT_EQ(cache.stats().written, 3u);
+    EXPECT_EQ(cache.stats().failed, 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    PictureCache next(dir.path(), "k1");
+    for (const char* name : {"a", "c", "d"})
+        EXPECT_TRUE(next.Load(name)) << name;
+    EXPECT_TRUE(fs::is_directory(cache.FileOf("b") / "inside"));
+}
+
 // Two programs starting at once store the same pictures: each entry is one
 // of the two, whole, and no temporary file is left.
 TEST(PictureCache, StoresOfTheSameEntriesAtOnceLeaveWholeEntries) {
