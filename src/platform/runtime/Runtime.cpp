@@ -34,8 +34,18 @@ Runtime::Runtime()
 
 Runtime::~Runtime() {
     // Parts read the current runtime while they go.
-    Runtime* const outer = current_ == this ? previous_ : current_;
-    if (current_ != this) Log::Error("a run context is dropped while a later one is still current");
+    Runtime* outer = previous_;
+    if (current_ != this) {
+        Log::Error("a run context is dropped while a later one is still current");
+        // The later one stays current; when it goes it returns past this one, not to it.
+        for (Runtime* r = current_; r != nullptr; r = r->previous_) {
+            if (r->previous_ == this) {
+                r->previous_ = previous_;
+                break;
+            }
+        }
+        outer = current_;
+    }
     current_ = this;
     TearDown();
     current_ = outer;

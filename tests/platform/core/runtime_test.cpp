@@ -8,6 +8,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
@@ -101,4 +102,18 @@ TEST(RuntimeTest, ARunMadeInsideAnotherLeavesTheOuterOneAsItWas) {
     EXPECT_EQ(Input::touchCount(), 1);
     outerApp.Step(0.1f);
     EXPECT_EQ(hookCalls, (std::vector<std::string>{"outer", "inner", "outer"}));
+}
+
+TEST(RuntimeTest, ARunDroppedBeforeALaterOneLeavesNoWayBackToIt) {
+    Runtime& base = Runtime::Current();
+    LogCapture log;
+    auto first = std::make_unique<Runtime>();
+    auto second = std::make_unique<Runtime>();
+    first.reset();
+    EXPECT_TRUE(log.Contains("a run context is dropped while a later one is still current", LogLevel::Error));
+    EXPECT_EQ(&Runtime::Current(), second.get());
+    second.reset();
+    EXPECT_EQ(&Runtime::Current(), &base);
+    Screen::SetSize(300, 500);
+    EXPECT_EQ(Screen::width(), 300);
 }
