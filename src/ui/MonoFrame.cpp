@@ -1,6 +1,7 @@
 #include "ui/MonoFrame.h"
 
 #include <chrono>
+#include <vector>
 
 #include "foundation/GameServices.h"
 #include "foundation/PlayerOptions.h"
@@ -100,14 +101,17 @@ engine::Routine MonoFrame::OpenWhenReady() {
                                           std::chrono::duration<float>(MaxOpeningWait));
     // By the end of its first frame the panel's content has asked for its pictures.
     co_await engine::EndOfFrame{};
+    if (!mainC) co_return;
+    // The panel's labels, found once: they are rasterised a few milliseconds' worth a frame.
+    std::vector<engine::Ref<engine::ui::Text>> texts;
+    for (engine::ui::Text* text : mainC->gameObject()->GetComponentsInChildren<engine::ui::Text>())
+        texts.emplace_back(text);
     size_t warmed = 0;
     for (;;) {
         if (!mainC) co_return;
-        // The panel's labels are rasterised a few milliseconds' worth a frame.
-        const auto texts = mainC->gameObject()->GetComponentsInChildren<engine::ui::Text>();
         const auto budget = Clock::now() + kWarmTextsPerFrame;
-        while (warmed < texts.size() && Clock::now() < budget)
-            texts[warmed++]->Warm();
+        for (; warmed < texts.size() && Clock::now() < budget; ++warmed)
+            if (texts[warmed]) texts[warmed]->Warm();
         const bool pictures = OpeningWait() && OpeningWait()();
         if ((!pictures && warmed >= texts.size()) || Clock::now() >= until) break;
         co_await engine::NextFrame{};
