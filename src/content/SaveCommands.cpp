@@ -6,6 +6,8 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,7 +80,11 @@ std::unique_ptr<PrefsStore> OpenToReplace(const fs::path& dataDir, std::string& 
     try {
         return PrefsStore::Open(dataDir);
     } catch (const StoreError& e) {
-        if (e.kind() == StoreError::Kind::Other) throw;
+        // Refused as it is; the start's wording ("progress could not be saved") is not a tool's.
+        if (e.kind() == StoreError::Kind::ReadOnly)
+            throw StoreError(fmt::format("{} cannot be written (read-only file or folder)",
+                                         (dataDir / PrefsStore::kFileName).string()));
+        if (e.kind() != StoreError::Kind::Damaged && e.kind() != StoreError::Kind::Foreign) throw;
         const fs::path file = dataDir / PrefsStore::kFileName;
         const std::string stamp = UtcText(std::chrono::system_clock::now(), "%Y%m%d-%H%M%S");
         fs::path aside;
@@ -88,16 +94,23 @@ std::unique_ptr<PrefsStore> OpenToReplace(const fs::path& dataDir, std::string& 
             if (!fs::exists(fs::symlink_status(aside, ec))) break;
         }
         // The log and its index first: a store without them is still whole, the
-        // other way round a new store could meet an old log.
-        for (const char* side : {"-wal", "-shm"}) {
+        // other way round a new store could meet an old log. Whatever moved
+        // goes back when a later move fails, so a refusal leaves all as it was.
+        std::vector<std::pair<fs::path, fs::path>> moved;
+        const auto undo = [&](const std::error_code& why) {
+            std::error_code back;
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+                fs::rename(it->second, it->first, back);
+            return StoreError(fmt::format("{}; it could not be moved aside either ({})", e.what(), why.message()));
+        };
+        for (const char* side : {"-wal", "-shm", ""}) {
             const fs::path from = file.string() + side;
-            if (!fs::exists(fs::symlink_status(from, ec))) continue;
-            fs::rename(from, aside.string() + side, ec);
-            if (ec)
-                throw StoreError(fmt::format("{}; it could not be moved aside either ({})", e.what(), ec.message()));
+            if (*side && !fs::exists(fs::symlink_status(from, ec))) continue;
+            const fs::path to = aside.string() + side;
+            fs::rename(from, to, ec);
+            if (ec) throw undo(ec);
+            moved.emplace_back(from, to);
         }
-        fs::rename(file, aside, ec);
-        if (ec) throw StoreError(fmt::format("{}; it could not be moved aside either ({})", e.what(), ec.message()));
         setAside = fmt::format("the store that could not be read is kept as {}", aside.filename().string());
         return PrefsStore::Open(dataDir);
     }
@@ -207,8 +220,10 @@ int Export(const fs::path& dataDir, const fs::path& file, std::FILE* out, std::F
         if (fs::exists(there) && !fs::is_regular_file(there))
             throw StoreError(fmt::format("{} is not a plain file", file.string()));
 
-        std::unique_ptr<PrefsStore> store = PrefsStore::Open(dataDir);
+        // Read only: a copy of a folder on a read-only disk exports as well.
+        std::unique_ptr<PrefsStore> store = PrefsStore::OpenReadOnly(dataDir);
         const backups::Entries entries = EntriesOf(*store);
+        store.reset(); // the folder is free again while the document is written
         if (entries.empty()) throw StoreError(fmt::format("there is no saved game in {}", dataDir.string()));
         WriteWhole(file, engine::save_document::Write(
                              entries, UtcText(std::chrono::system_clock::now(), "%Y-%m-%dT%H:%M:%SZ")));

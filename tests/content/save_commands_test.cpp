@@ -3,12 +3,16 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +20,7 @@
 #include "platform/storage/PrefsStore.h"
 #include "platform/storage/StoreBackup.h"
 #include "platform/storage/StoreExport.h"
+#include "platform/storage/StorageTestUtil.h"
 
 namespace fs = std::filesystem;
 using engine::PrefsStore;
@@ -316,6 +321,8 @@ TEST_F(SaveCommandsTest, ADamagedOrForeignStoreIsMovedAsideByARestoreOrAnImport)
         SCOPED_TRACE(c.what);
         if (c.damaged) {
             std::ofstream(data_ / PrefsStore::kFileName, std::ios::binary | std::ios::trunc) << noise;
+            // With a log beside it, as a killed game leaves one: opening the file must not fold or delete it.
+            std::ofstream(data_ / "prefs.sqlite3-wal", std::ios::binary | std::ios::trunc) << noise.substr(0, 600);
         } else {
             foreign();
         }
@@ -334,8 +341,103 @@ TEST_F(SaveCommandsTest, ADamagedOrForeignStoreIsMovedAsideByARestoreOrAnImport)
                 aside = entry.path();
         ASSERT_FALSE(aside.empty());
         EXPECT_EQ(Bytes(aside), before); // byte for byte
+        if (c.damaged) EXPECT_EQ(Bytes(aside.string() + "-wal"), noise.substr(0, 600));
+        EXPECT_FALSE(fs::exists(data_ / "prefs.sqlite3-wal")); // the new store met no old log
     }
     EXPECT_EQ(engine::backups::List(data_).size(), 1u); // nothing unreadable among the backups
+}
+
+} // namespace
+
+namespace {
+
+// A damaged store is moved aside only where that is safe: one a running game
+// holds (its lock), or one in a folder that cannot be written, refuses the
+// tool and stays whole.
+TEST_F(SaveCommandsTest, ADamagedStoreInUseOrInAReadOnlyFolderIsRefusedAndKeptWhole) {
+    const auto b = engine::backups::Write(data_, data_ / PrefsStore::kFileName, std::chrono::system_clock::now());
+    const fs::path file = root_ / "save.json";
+    ASSERT_EQ(Capture([&](auto* o, auto* e) { return save_commands::Export(data_, file, o, e); }).code, 0);
+    const fs::path store = data_ / PrefsStore::kFileName;
+    const std::string noise(8192, '\x5a');
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << noise;
+    const auto tools = [&] {
+        return std::vector<ToolRun>{
+            Capture([&](auto* o, auto* e) { return save_commands::Restore(data_, b.name, o, e); }),
+            Capture([&](auto* o, auto* e) { return save_commands::Import(data_, file, o, e); }),
+        };
+    };
+    const auto untouched = [&] {
+        EXPECT_EQ(Bytes(store), noise);
+        for (const auto& entry : fs::directory_iterator(data_))
+            EXPECT_FALSE(entry.path().filename().string().starts_with("unreadable-")) << entry.path();
+        EXPECT_EQ(engine::backups::List(data_).size(), 1u);
+    };
+    {
+        SCOPED_TRACE("in use");
+        // A game that took the store before it was damaged still holds its lock.
+        const int held = ::open(store.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        for (const ToolRun& r : tools()) {
+            EXPECT_EQ(r.code, 1);
+            EXPECT_THAT(r.err, HasSubstr("Another Presidium process"));
+            EXPECT_THAT(r.err, HasSubstr("nothing was changed"));
+        }
+        ::close(held);
+        untouched();
+    }
+    {
+        SCOPED_TRACE("read-only folder");
+        ReadOnlyFolder readOnly(data_);
+        if (!readOnly.active()) GTEST_SKIP() << "cannot make a folder read-only here";
+        for (const ToolRun& r : tools()) {
+            EXPECT_EQ(r.code, 1);
+            EXPECT_THAT(r.err, HasSubstr("cannot be written (read-only file or folder); nothing was changed"));
+            EXPECT_THAT(r.err, testing::Not(HasSubstr("progress could not be saved")));
+        }
+        readOnly.Release();
+        untouched();
+    }
+}
+
+// An export only reads: a folder on a read-only disk exports whole (its log
+// too), nothing is made or changed there, and a running game still refuses it.
+TEST_F(SaveCommandsTest, AnExportReadsAReadOnlyFolderWithoutChangingIt) {
+    // A game killed in play leaves its latest saves in the log beside the file.
+    auto killed = PrefsStore::Open(data_);
+    killed->Set("coins", std::int64_t{1234});
+    killed->Save();
+    ASSERT_TRUE(fs::exists(data_ / "prefs.sqlite3-wal"));
+    const fs::path copy = root_ / "copy";
+    fs::copy(data_, copy, fs::copy_options::recursive);
+    killed.reset();
+    const fs::path plain = root_ / "plain"; // a folder the game left after a normal quit
+    fs::copy(data_, plain, fs::copy_options::recursive);
+    for (const fs::path& dir : {copy, plain}) {
+        SCOPED_TRACE(dir.filename().string());
+        std::map<std::string, std::string> before;
+        for (const auto& entry : fs::directory_iterator(dir))
+            before[entry.path().filename().string()] = Bytes(entry.path());
+        ReadOnlyFolder readOnly(dir);
+        if (!readOnly.active()) GTEST_SKIP() << "cannot make a folder read-only here";
+        const fs::path out = root_ / (dir.filename().string() + ".json");
+        const ToolRun r = Capture([&](auto* o, auto* e) { return save_commands::Export(dir, out, o, e); });
+        readOnly.Release();
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_THAT(r.out, HasSubstr("exported 2 entries"));
+        const auto imported = root_ / ("from-" + dir.filename().string());
+        ASSERT_EQ(Capture([&](auto* o, auto* e) { return save_commands::Import(imported, out, o, e); }).code, 0);
+        EXPECT_EQ(Stored(imported, "coins"), "1234");
+        std::map<std::string, std::string> after;
+        for (const auto& entry : fs::directory_iterator(dir))
+            after[entry.path().filename().string()] = Bytes(entry.path());
+        EXPECT_EQ(after, before);
+    }
+    // A folder that does not exist is not made.
+    const ToolRun none = Capture([&](auto* o, auto* e) { return save_commands::Export(root_ / "none", root_ / "n.json", o, e); });
+    EXPECT_EQ(none.code, 1);
+    EXPECT_THAT(none.err, HasSubstr("There is no saved game in"));
+    EXPECT_FALSE(fs::exists(root_ / "none"));
 }
 
 } // namespace

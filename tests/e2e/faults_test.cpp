@@ -39,6 +39,7 @@
 #include "platform/core/Time.h"
 #include "platform/storage/Json.h"
 #include "platform/storage/PrefsStore.h"
+#include "platform/storage/StorageTestUtil.h"
 #include "soak_play.h"
 
 extern char** environ;
@@ -638,36 +639,11 @@ TEST_F(HostileStoreTest, TenMegabytesUnderARecordKeyAreSetAsideOrRead) {
     }
 }
 
-namespace {
-
-// A read-only data folder: a read-only bind mount as root (who may write
-// anywhere), else the folder's own permissions. False when neither is possible.
-bool MakeReadOnly(const fs::path& dir, bool& mounted) {
-    mounted = false;
-    if (::geteuid() == 0) {
-        if (::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
-        if (::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
-            ::umount2(dir.c_str(), MNT_DETACH);
-            return false;
-        }
-        mounted = true;
-        return true;
-    }
-    for (const auto& e : fs::directory_iterator(dir))
-        fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    return true;
-}
-
-} // namespace
-
 TEST_F(HostileStoreTest, AReadOnlyDataFolderStopsTheStartWithAMessage) {
     MakePlayedStore();
     const std::size_t before = std::hash<std::string>{}(ReadBytes(File()));
-    bool mounted = false;
-    if (!MakeReadOnly(dir_, mounted)) GTEST_SKIP() << "cannot make a folder read-only here";
-    Unmount unmount{dir_, mounted};
+    ReadOnlyFolder readOnly(dir_);
+    if (!readOnly.active()) GTEST_SKIP() << "cannot make a folder read-only here";
     std::string message;
     try {
         Start();
@@ -676,12 +652,7 @@ TEST_F(HostileStoreTest, AReadOnlyDataFolderStopsTheStartWithAMessage) {
     }
     const bool started = session_ != nullptr;
     session_.reset();
-    if (mounted) {
-        ::umount2(dir_.c_str(), MNT_DETACH);
-        unmount.active = false;
-    } else {
-        fs::permissions(dir_, fs::perms::owner_all);
-    }
+    readOnly.Release();
     EXPECT_FALSE(started) << "the game started on a folder it cannot save to";
     EXPECT_NE(message.find(dir_.string()), std::string::npos) << message;
     EXPECT_EQ(std::hash<std::string>{}(ReadBytes(File())), before);

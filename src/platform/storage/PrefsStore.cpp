@@ -1,6 +1,7 @@
 #include "platform/storage/PrefsStore.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -106,6 +107,21 @@ constexpr int kBusyWaitMs = 2000;
 constexpr const char* kTableSql = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 } // namespace
 
+namespace {
+// A file's path as the path of an SQLite URI: every byte but the plainest escaped.
+std::string UriPath(const fs::path& file) {
+    std::string out;
+    for (const char c : file.string()) {
+        const auto b = static_cast<unsigned char>(c);
+        if (std::isalnum(b) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~')
+            out += c;
+        else
+            out += fmt::format("%{:02X}", b);
+    }
+    return out;
+}
+} // namespace
+
 PrefKind KindOf(const PrefValue& value) {
     switch (value.index()) {
     case 0:
@@ -140,25 +156,39 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir) {
+    return OpenIn(dataDir, false);
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenReadOnly(const fs::path& dataDir) {
+    return OpenIn(dataDir, true);
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenIn(const fs::path& dataDir, bool readOnly) {
     std::unique_ptr<PrefsStore> store(new PrefsStore());
     store->dataDir_ = dataDir;
+    store->readOnly_ = readOnly;
+    const fs::path file = store->FilePath();
+    const auto noGame = [&] { return StoreError(fmt::format("There is no saved game in {}", dataDir.string())); };
 
     std::error_code ec;
-    fs::create_directories(dataDir, ec);
+    if (!readOnly) fs::create_directories(dataDir, ec);
     if (ec)
         throw StoreError(fmt::format("Cannot create the data folder {}: {}", dataDir.string(), ec.message()));
-    if (!fs::is_directory(dataDir, ec))
+    if (!fs::is_directory(dataDir, ec)) {
+        if (readOnly && !fs::exists(dataDir, ec)) throw noGame();
         throw StoreError(fmt::format("The data folder {} is not a folder", dataDir.string()));
+    }
 
     // The lock is on the store file itself (its inode, whatever name reaches
     // it): a hard link, a symbolic link or a second folder name for the same
     // file cannot let two processes share it. flock() does not touch the
-    // record locks SQLite takes on the same file.
-    const fs::path file = store->FilePath();
+    // record locks SQLite takes on the same file. A reader shares it with
+    // other readers, never with a game.
     // Non-blocking: a pipe put in the file's place must not hold the start.
-    store->lockFd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (store->lockFd_ < 0 && (errno == EACCES || errno == EROFS))
-        store->lockFd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // refused as read-only below
+    if (!readOnly) store->lockFd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (readOnly || (store->lockFd_ < 0 && (errno == EACCES || errno == EROFS)))
+        store->lockFd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a game refuses it below
+    if (store->lockFd_ < 0 && readOnly && errno == ENOENT) throw noGame();
     if (store->lockFd_ < 0)
         throw StoreError(fmt::format("Cannot use the data folder {}: {} ({})", dataDir.string(), file.string(),
                                      std::strerror(errno)));
@@ -167,7 +197,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir) {
         throw StoreError(fmt::format("The preference store {} is not a file. It has been left as it is; move it "
                                      "away (or choose another folder with --data-dir).",
                                      file.string()));
-    if (::flock(store->lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(store->lockFd_, (readOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
             throw StoreError(
                 fmt::format("Another Presidium process is already using the data folder {}. Close it "
@@ -233,10 +263,26 @@ void PrefsStore::Prepare(sqlite3_stmt*& stmt, const char* sql) {
 
 void PrefsStore::OpenFile() {
     const fs::path file = FilePath();
-    int rc = sqlite3_open_v2(file.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc;
+    if (readOnly_) {
+        // Without a log beside it the file holds every commit, and is read as
+        // unchangeable: nothing (not even the log's index) is made beside it,
+        // which a read-only folder would refuse. With a log, SQLite reads both.
+        std::error_code ec;
+        const bool log = fs::exists(fs::symlink_status(file.string() + "-wal", ec));
+        const std::string uri = fmt::format("file:{}?mode=ro{}", UriPath(file), log ? "" : "&immutable=1");
+        rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    } else {
+        rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    }
     if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
     sqlite3_extended_result_codes(db_, 1);
+    // Until the file is accepted, closing the connection must not fold a log
+    // beside it into it (and delete the log): a refused file and its log are
+    // left exactly as they are.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // The checkpoint helper's connection takes the log's write lock for a few
     // microseconds whenever it finds the log's index header mid-update: a save
     // meeting that waits for it instead of failing with "database is locked".
@@ -249,10 +295,11 @@ void PrefsStore::OpenFile() {
     rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
 #endif
-    if (sqlite3_db_readonly(db_, "main") == 1)
+    if (!readOnly_ && sqlite3_db_readonly(db_, "main") == 1)
         throw StoreError(fmt::format("The preference store {} cannot be written (read-only file or folder); "
                                      "progress could not be saved",
-                                     file.string()));
+                                     file.string()),
+                         StoreError::Kind::ReadOnly);
 
     // A damaged or foreign file is refused before anything is written to it: a
     // truncated file otherwise reads as rows of zeros, and the journal switch
@@ -307,6 +354,7 @@ void PrefsStore::OpenFile() {
         rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &load_, nullptr);
         if (rc != SQLITE_OK) throw foreign(sqlite3_errmsg(db_));
     }
+    if (readOnly_) return;
 
     std::string mode;
     rc = sqlite3_exec(
@@ -342,6 +390,8 @@ void PrefsStore::OpenFile() {
         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     Prepare(delete_, "DELETE FROM prefs WHERE key = ?1");
     Prepare(deleteAll_, "DELETE FROM prefs");
+    // Accepted: a normal close folds the log into the file again.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
 void PrefsStore::LoadEntries() {
@@ -493,6 +543,8 @@ int PrefsStore::Commit() {
 
 void PrefsStore::Save() {
     if (!HasPendingChanges()) return;
+    if (readOnly_)
+        throw StoreError(fmt::format("The preference store {} was opened to be read only", FilePath().string()));
     if (!db_) {
         dirty_.clear();
         clearAll_ = false;
@@ -507,6 +559,10 @@ void PrefsStore::Save() {
 
 SaveOutcome PrefsStore::TrySave() {
     if (!HasPendingChanges()) return SaveOutcome::Saved;
+    if (readOnly_) {
+        lastError_ = "opened to be read only";
+        return SaveOutcome::Failed;
+    }
     if (!db_) {
         Save();
         return SaveOutcome::Saved;

@@ -65,6 +65,12 @@ class PrefsStore {
     // too. Throws StoreError with a message fit for the player when the folder
     // cannot be used, is held by another process or holds a damaged file.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir);
+    // Opens the store in `dataDir` to read it only (an export): nothing is
+    // created or written, so a folder on a read-only disk can be read. It takes
+    // a shared lock, so a running game still refuses it (and is refused while
+    // it is open). Save() on it throws. Throws StoreError as Open() does, and
+    // when there is no store file.
+    static std::unique_ptr<PrefsStore> OpenReadOnly(const std::filesystem::path& dataDir);
     // A store without a file (tests and tools); Save() only clears the pending set.
     static std::unique_ptr<PrefsStore> OpenInMemory();
 
@@ -110,6 +116,8 @@ class PrefsStore {
 
   private:
     PrefsStore();
+    // The lock, the file, its checks and its entries: what both opens share.
+    static std::unique_ptr<PrefsStore> OpenIn(const std::filesystem::path& dataDir, bool readOnly);
     void OpenFile();
     void LoadEntries();
     void Prepare(sqlite3_stmt*& stmt, const char* sql);
@@ -139,6 +147,7 @@ class PrefsStore {
     std::set<std::string, std::less<>> dirty_;
     bool clearAll_ = false;
     bool wantCheckpointer_ = false;
+    bool readOnly_ = false;
     std::uint64_t serial_;
     std::uint64_t revision_ = 0;
 };

@@ -10,8 +10,9 @@ namespace engine {
 class StoreError : public std::runtime_error {
   public:
     // Damaged and Foreign name a file that is not a store this game can use
-    // (it has been left as it is); everything else is Other.
-    enum class Kind { Other, Damaged, Foreign };
+    // (it has been left as it is); ReadOnly a store that cannot be written (a
+    // read-only file or folder); everything else is Other.
+    enum class Kind { Other, Damaged, Foreign, ReadOnly };
 
     explicit StoreError(const std::string& what, Kind kind = Kind::Other)
         : std::runtime_error(what), kind_(kind) {}

@@ -157,6 +157,27 @@ TEST(PrefsStore, ASecondOpenOfTheSameFolderIsRefusedUntilTheFirstCloses) {
     EXPECT_NO_THROW(PrefsStore::Open(dir.path()));
 }
 
+// Readers share the store with each other, never with a game; one cannot save.
+TEST(PrefsStore, AStoreOpenedToReadIsSharedByReadersOnlyAndNeverSaves) {
+    TempDir dir;
+    {
+        auto game = PrefsStore::Open(dir.path());
+        game->Set("coins", std::int64_t{7});
+        game->Save();
+        EXPECT_THROW(PrefsStore::OpenReadOnly(dir.path()), StoreError);
+    }
+    auto reader = PrefsStore::OpenReadOnly(dir.path());
+    auto second = PrefsStore::OpenReadOnly(dir.path());
+    EXPECT_EQ(std::get<std::int64_t>(*second->Find("coins")), 7);
+    EXPECT_THROW(PrefsStore::Open(dir.path()), StoreError);
+    reader->Set("coins", std::int64_t{8});
+    EXPECT_THROW(reader->Save(), StoreError);
+    EXPECT_EQ(reader->TrySave(), engine::SaveOutcome::Failed);
+    reader.reset();
+    second.reset();
+    EXPECT_EQ(std::get<std::int64_t>(*PrefsStore::Open(dir.path())->Find("coins")), 7);
+}
+
 TEST(PrefsStore, NoLinkOrOtherNameOfTheFileLetsASecondOpenShareIt) {
     TempDir dir;
     const auto home = dir / "home";
