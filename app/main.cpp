@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     // page's main never returns: there it stays for the page's life).
     auto runtime = std::make_unique<engine::Runtime>();
     try {
-        return RunGame(options);
+        return RunGame(options, GameExit::Quick);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "presidium: %s\n", engine::PrintableText(e.what()).c_str());
         return 1;

@@ -400,6 +400,11 @@ const engine::PictureCache* ContentAssets::DiskCache() {
     return held ? held->disk.get() : nullptr;
 }
 
+void ContentAssets::FlushDiskCache() {
+    const auto& held = Held();
+    if (held && held->disk) held->disk->Flush();
+}
+
 float ContentAssets::PixelsPerUnit() {
     return static_cast<float>(100.0 * Get().options.artScale);
 }

@@ -61,6 +61,8 @@ class ContentAssets {
     static void EndStartUp();
     // The cache on disk of this run, null when there is none.
     static const engine::PictureCache* DiskCache();
+    // Waits until the pictures queued for the cache on disk are written.
+    static void FlushDiskCache();
     // The picture `id` as a sprite with the given pivot, cached per (id, pivot).
     // Nine-slice pictures carry their borders. Throws for an unknown id.
     static std::shared_ptr<engine::Sprite> Sprite(const std::string& id, glm::vec2 pivot = {0.5f, 0.5f});

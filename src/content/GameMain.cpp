@@ -19,6 +19,7 @@
 #include "content/sound/Wav.h"
 #include "devtools/FrameBench.h"
 #include "platform/core/Application.h"
+#include "platform/core/Exit.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/core/PrintableText.h"
@@ -95,7 +96,7 @@ int RunSaveTool(const GameOptions& options) {
 
 } // namespace
 
-int RunGame(const GameOptions& options) {
+int RunGame(const GameOptions& options, GameExit exit) {
     engine::Log::SetVerbose(options.verbose);
     if (options.SaveTool()) return RunSaveTool(options);
 
@@ -172,10 +173,20 @@ int RunGame(const GameOptions& options) {
         engine::ScreenCapture::CaptureScreenshot(options.screenshotFile, noteShot);
         session->pass().Render();
     }
+#ifdef __EMSCRIPTEN__
+    exit = GameExit::TearDown;
+#endif
     try {
-        session->Finish();
+        if (exit == GameExit::Quick)
+            session->FinishAndClose();
+        else
+            session->Finish();
     } catch (const std::exception& e) {
         return Fail(std::string("could not save: ") + e.what());
     }
-    return shot.value_or(true) ? 0 : 1;
+    const int status = shot.value_or(true) ? 0 : 1;
+    // Freeing a run's pictures, scene and renderer one by one took longer than
+    // the first frame of a warm start; the system takes them back at once.
+    if (exit == GameExit::Quick) engine::ExitNow(status);
+    return status;
 }

@@ -251,3 +251,9 @@ void GameSession::Finish() {
     impl_->app->Shutdown();
     if (IPlayerPrefs::IsOpen()) IPlayerPrefs::Save();
 }
+
+void GameSession::FinishAndClose() {
+    Finish();
+    content::ContentAssets::FlushDiskCache();
+    if (IPlayerPrefs::IsOpen()) IPlayerPrefs::Close();
+}

@@ -62,6 +62,12 @@ class GameSession {
     bool hasQuit() const;
     // Quits normally: the quit handlers run and the store is saved and closed.
     void Finish();
+    // Finish(), then puts away what outlives the process: the store closed (its
+    // log folded into the file, the data folder unlocked) and the pictures
+    // queued for the cache on disk written. What the session still holds is
+    // memory, threads and devices, which the system takes back at the
+    // process's end; it can still be destroyed the normal way.
+    void FinishAndClose();
     // Waits for a backup of the store being made, if any.
     void WaitForBackup();
 

@@ -280,14 +280,14 @@ TEST(FaultChild, DISABLED_Run) {
         PlayFocusedUntilKilled(dir, std::atoi(fd),
                                static_cast<uint32_t>(std::strtoul(seed ? seed : "1", nullptr, 10)));
     if (std::string(mode) == "run") {
-        // The game as its command line runs it, for long; its exit status is the process's.
+        // The game as its command line runs it, for long, and leaves as the program does.
         GameOptions o = ChildOptions(dir);
         o.secondsGiven = true;
         o.seconds = 100000;
         Report(std::atoi(fd), "ready");
-        const int status = RunGame(o);
+        const int status = RunGame(o, GameExit::Quick);
         std::fflush(nullptr);
-        ::_exit(status);
+        ::_exit(status == 0 ? 3 : status); // a quick exit never returns from a run that saved
     }
 }
 
@@ -389,6 +389,39 @@ TEST_F(GameTest, AQuitSignalEndsTheGameNormallyWithItsRecordStored) {
         ASSERT_NE(stored, nullptr);
         EXPECT_GT(stored->Coin().Value(), 1000.0) << "the coins of the run were not stored";
     }
+}
+
+// The program leaves without freeing what it holds: before that, the way out
+// has closed the store and written every picture queued for the disk, so a
+// process ended right after it loses nothing of either.
+TEST_F(GameTest, TheWayOutClosesTheStoreAndWritesTheQueuedPicturesFirst) {
+    GameData seed = RecordWith({{0, 3}, {1, 3}});
+    seed.SetCoin(SecuredDouble(1234));
+    WithStore([&] {
+        PlayedBefore();
+        IPlayerPrefs::Set(firstTheme_, seed);
+    });
+    const fs::path cache = dir_ / "pictures";
+    GameSession::Extra extra;
+    extra.pictureCacheDir = cache;
+    session_ = std::make_unique<GameSession>(Options(), std::move(extra));
+    session_->Step(); // a start: its pictures are queued for the disk
+    session_->FinishAndClose();
+    EXPECT_FALSE(IPlayerPrefs::IsOpen());
+    EXPECT_FALSE(fs::exists(dir_ / (std::string(engine::PrefsStore::kFileName) + "-wal")));
+    // The data folder is free for the next process while this one still holds everything else.
+    auto stored = StoredRecord();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_GE(stored->Coin().Value(), 1234.0);
+    int entries = 0, partial = 0;
+    for (const auto& e : fs::recursive_directory_iterator(cache)) {
+        entries += e.path().extension() == ".pic";
+        partial += e.path().filename().string().starts_with(".tmp");
+    }
+    EXPECT_GT(entries, 10) << "the start's pictures were not all on disk";
+    EXPECT_EQ(partial, 0);
+    // Destroyed the normal way afterwards (a run inside a process that goes on).
+    session_.reset();
 }
 
 TEST_F(GameTest, KilledAtRandomMomentsTheStoreKeepsEveryCompletedSave) {
