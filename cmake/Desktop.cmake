@@ -51,7 +51,8 @@ foreach(size ${PRESIDIUM_ICON_SIZES})
 endforeach()
 
 # The Debian package: what it needs is worked out from the shared libraries
-# the program links (dpkg-shlibdeps), plus the fonts it draws its text with.
+# the program links (dpkg-shlibdeps), plus the fonts it draws its text with and
+# the libraries it opens itself.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME presidium)
 set(CPACK_PACKAGE_VENDOR "Halvane")
@@ -64,7 +65,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-quicksand | fonts-dejavu-core")
+# The two libraries the program opens when first needed, which the scan cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.6), libsdl2-image-2.0-0 (>= 2.6), fonts-quicksand | fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.halvane.com/presidium")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)

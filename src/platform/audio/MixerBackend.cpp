@@ -14,6 +14,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
+#include "platform/core/SharedLibrary.h"
 
 namespace engine {
 namespace {
@@ -33,6 +34,54 @@ void QuietSoundLibrary() {
 constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 64;
 
+// The mixer, opened with the first sound device: a muted or headless run never
+// maps it or the decoders it links.
+#define MIXER_FUNCTIONS(X)                                                                                   \
+    X(Mix_OpenAudio)                                                                                          \
+    X(Mix_QuerySpec)                                                                                          \
+    X(Mix_AllocateChannels)                                                                                   \
+    X(Mix_HaltChannel)                                                                                        \
+    X(Mix_FreeChunk)                                                                                          \
+    X(Mix_CloseAudio)                                                                                         \
+    X(Mix_Volume)                                                                                             \
+    X(Mix_PlayChannel)                                                                                        \
+    X(Mix_Playing)                                                                                            \
+    X(Mix_Pause)                                                                                              \
+    X(Mix_Resume)                                                                                             \
+    X(Mix_QuickLoad_RAW)
+
+struct MixerFunctions {
+    MIXER_FUNCTIONS(LATE_FUNCTION)
+};
+
+struct LoadedMixer {
+    MixerFunctions functions;
+    std::string error; // empty when loaded
+};
+
+LoadedMixer LoadMixer() {
+    LoadedMixer loaded;
+    try {
+        const SharedLibrary library("libSDL2_mixer-2.0.so.0");
+#define BIND_MIXER(f) LATE_BIND(loaded.functions, library, f)
+        MIXER_FUNCTIONS(BIND_MIXER)
+#undef BIND_MIXER
+    } catch (const std::exception& e) {
+        loaded.error = e.what();
+    }
+    return loaded;
+}
+
+// Null, with `error` set, when the library cannot be had (tried once a process).
+const MixerFunctions* Mixer(std::string& error) {
+    static const LoadedMixer loaded = LoadMixer();
+    if (!loaded.error.empty()) {
+        error = loaded.error;
+        return nullptr;
+    }
+    return &loaded.functions;
+}
+
 int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -40,22 +89,24 @@ int MixVolume(float v) {
 class MixerBackend final : public AudioBackend {
   public:
     bool Open(std::string& error) {
+        mix_ = Mixer(error);
+        if (!mix_) return false;
         QuietSoundLibrary();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
             return false;
         }
         subsystem_ = true;
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        if (mix_->Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
             error = Mix_GetError();
             return false;
         }
         opened_ = true;
-        if (!Mix_QuerySpec(&rate_, &format_, &channels_)) {
+        if (!mix_->Mix_QuerySpec(&rate_, &format_, &channels_)) {
             error = Mix_GetError();
             return false;
         }
-        Mix_AllocateChannels(kFirstChannels);
+        mix_->Mix_AllocateChannels(kFirstChannels);
         owners_.assign(kFirstChannels, 0);
         const char* driver = SDL_GetCurrentAudioDriver();
         name_ = fmt::format("sdl_mixer ({}, {} Hz, {} channels)", driver ? driver : "?", rate_, channels_);
@@ -64,12 +115,12 @@ class MixerBackend final : public AudioBackend {
 
     ~MixerBackend() override {
         if (opened_) {
-            Mix_HaltChannel(-1);
+            mix_->Mix_HaltChannel(-1);
             // Chunks before their samples: Mix_QuickLoad_RAW does not copy.
             for (auto& [clip, native] : natives_)
-                Mix_FreeChunk(native.chunk);
+                mix_->Mix_FreeChunk(native.chunk);
             natives_.clear();
-            Mix_CloseAudio();
+            mix_->Mix_CloseAudio();
         }
         if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -90,8 +141,8 @@ class MixerBackend final : public AudioBackend {
             return 0;
         }
         // The volume is set before the start, so the first samples already play at it.
-        Mix_Volume(channel, MixVolume(volume));
-        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        mix_->Mix_Volume(channel, MixVolume(volume));
+        if (mix_->Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
             Log::Warning(fmt::format("Audio: cannot play '{}': {}", clip->name(), Mix_GetError()));
             return 0;
         }
@@ -105,14 +156,14 @@ class MixerBackend final : public AudioBackend {
         auto it = voices_.find(voice);
         if (it == voices_.end() || !Owns(voice, it->second.channel)) return;
         it->second.volume = volume;
-        Mix_Volume(it->second.channel, MixVolume(volume));
+        mix_->Mix_Volume(it->second.channel, MixVolume(volume));
     }
 
     void Stop(VoiceId voice) override {
         auto it = voices_.find(voice);
         if (it == voices_.end()) return;
         if (Owns(voice, it->second.channel)) {
-            Mix_HaltChannel(it->second.channel);
+            mix_->Mix_HaltChannel(it->second.channel);
             owners_[static_cast<size_t>(it->second.channel)] = 0;
         }
         voices_.erase(it);
@@ -120,26 +171,26 @@ class MixerBackend final : public AudioBackend {
 
     bool IsPlaying(VoiceId voice) const override {
         auto it = voices_.find(voice);
-        return it != voices_.end() && Owns(voice, it->second.channel) && Mix_Playing(it->second.channel);
+        return it != voices_.end() && Owns(voice, it->second.channel) && mix_->Mix_Playing(it->second.channel);
     }
 
     void StopAll() override {
-        Mix_HaltChannel(-1);
+        mix_->Mix_HaltChannel(-1);
         std::fill(owners_.begin(), owners_.end(), 0);
         voices_.clear();
     }
 
     void SetPaused(bool paused) override {
         if (paused)
-            Mix_Pause(-1);
+            mix_->Mix_Pause(-1);
         else
-            Mix_Resume(-1);
+            mix_->Mix_Resume(-1);
     }
 
     std::vector<VoiceInfo> Voices() const override {
         std::vector<VoiceInfo> out;
         for (const auto& [id, v] : voices_)
-            if (Owns(id, v.channel) && Mix_Playing(v.channel))
+            if (Owns(id, v.channel) && mix_->Mix_Playing(v.channel))
                 out.push_back({id, v.clipName, v.volume, v.loop, 0});
         std::sort(out.begin(), out.end(), [](const VoiceInfo& a, const VoiceInfo& b) { return a.id < b.id; });
         return out;
@@ -148,7 +199,7 @@ class MixerBackend final : public AudioBackend {
     void Update(float) override {
         // Forget voices that have ended, so their channels' bookkeeping stays small.
         for (auto it = voices_.begin(); it != voices_.end();) {
-            if (!Owns(it->first, it->second.channel) || !Mix_Playing(it->second.channel)) {
+            if (!Owns(it->first, it->second.channel) || !mix_->Mix_Playing(it->second.channel)) {
                 if (Owns(it->first, it->second.channel)) owners_[static_cast<size_t>(it->second.channel)] = 0;
                 it = voices_.erase(it);
             } else {
@@ -163,7 +214,7 @@ class MixerBackend final : public AudioBackend {
         for (auto v = voices_.begin(); v != voices_.end();) {
             if (v->second.clip == clip) {
                 if (Owns(v->first, v->second.channel)) {
-                    Mix_HaltChannel(v->second.channel);
+                    mix_->Mix_HaltChannel(v->second.channel);
                     owners_[static_cast<size_t>(v->second.channel)] = 0;
                 }
                 v = voices_.erase(v);
@@ -172,7 +223,7 @@ class MixerBackend final : public AudioBackend {
             }
         }
         // Mix_FreeChunk also halts any channel still on the chunk before the samples go.
-        Mix_FreeChunk(it->second.chunk);
+        mix_->Mix_FreeChunk(it->second.chunk);
         natives_.erase(it);
     }
 
@@ -197,10 +248,10 @@ class MixerBackend final : public AudioBackend {
     int FreeChannel() {
         const int n = static_cast<int>(owners_.size());
         for (int c = 0; c < n; ++c)
-            if (!Mix_Playing(c)) return c;
+            if (!mix_->Mix_Playing(c)) return c;
         if (n >= kMaxChannels) return -1;
         const int grown = std::min(kMaxChannels, n * 2);
-        Mix_AllocateChannels(grown);
+        mix_->Mix_AllocateChannels(grown);
         owners_.resize(static_cast<size_t>(grown), 0);
         return n;
     }
@@ -228,7 +279,7 @@ class MixerBackend final : public AudioBackend {
         }
         native.samples.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
         if (native.samples.empty()) native.samples.resize(4, 0); // a chunk needs some bytes
-        native.chunk = Mix_QuickLoad_RAW(native.samples.data(), static_cast<Uint32>(native.samples.size()));
+        native.chunk = mix_->Mix_QuickLoad_RAW(native.samples.data(), static_cast<Uint32>(native.samples.size()));
         if (!native.chunk) {
             Log::Warning(fmt::format("Audio: cannot load '{}': {}", clip.name(), Mix_GetError()));
             return nullptr;
@@ -239,6 +290,7 @@ class MixerBackend final : public AudioBackend {
         return pos->second.chunk;
     }
 
+    const MixerFunctions* mix_ = nullptr;
     std::string name_ = "sdl_mixer";
     bool subsystem_ = false;
     bool opened_ = false;

@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SharedLibrary.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderState.h"
 
@@ -23,6 +24,25 @@ using Request = RenderState::CaptureRequest;
 
 std::vector<Request>& Requests() {
     return RuntimeParts::render().captures;
+}
+
+// The picture files' library, opened with the first screenshot: it links the
+// decoders of every format it reads, which a run that saves no picture never
+// needs to map. Throws std::runtime_error when it cannot be had.
+struct ImageFunctions {
+    LATE_FUNCTION(IMG_SavePNG)
+    LATE_FUNCTION(IMG_Load)
+};
+
+const ImageFunctions& Images() {
+    static const ImageFunctions functions = [] {
+        const SharedLibrary library("libSDL2_image-2.0.so.0");
+        ImageFunctions f;
+        LATE_BIND(f, library, IMG_SavePNG)
+        LATE_BIND(f, library, IMG_Load)
+        return f;
+    }();
+    return functions;
 }
 
 } // namespace
@@ -75,8 +95,14 @@ bool SavePng(const Image& image, const std::string& path) {
     // Written next to the target and renamed over it, so a failed write never
     // leaves half a file in place of a good one.
     const std::string temp = path + ".part";
-    const bool written = IMG_SavePNG(s, temp.c_str()) == 0;
-    const std::string err = written ? std::string() : IMG_GetError();
+    bool written = false;
+    std::string err;
+    try {
+        written = Images().IMG_SavePNG(s, temp.c_str()) == 0;
+        if (!written) err = IMG_GetError();
+    } catch (const std::exception& e) {
+        err = e.what();
+    }
     SDL_FreeSurface(s);
     if (!written) {
         std::remove(temp.c_str());
@@ -94,7 +120,7 @@ bool SavePng(const Image& image, const std::string& path) {
 }
 
 Image LoadPng(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* s = Images().IMG_Load(path.c_str());
     if (!s) throw std::runtime_error(fmt::format("cannot read the picture {}: {}", path, IMG_GetError()));
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
