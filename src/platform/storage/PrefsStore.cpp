@@ -244,9 +244,26 @@ fs::path PrefsStore::FilePath() const {
     return dataDir_.empty() ? fs::path() : dataDir_ / kFileName;
 }
 
+bool PrefsStore::DiskFull(int code) const {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_FULL) return true;
+    if (primary != SQLITE_IOERR) return false;
+    if (db_ && sqlite3_system_errno(db_) == ENOSPC) return true;
+    // Less room than the log's index takes.
+    std::error_code ec;
+    const fs::space_info room = fs::space(dataDir_, ec);
+    return !ec && room.available < 64 * 1024;
+}
+
+StoreError PrefsStore::FullDisk(const std::string& what, const std::string& detail) const {
+    return StoreError(
+        fmt::format("{} {}: the disk is full ({}); free some room on it", what, FilePath().string(), detail));
+}
+
 void PrefsStore::Fail(const std::string& what, int code) const {
     const char* detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     const int primary = code & 0xff;
+    if (DiskFull(code)) throw FullDisk(what, detail);
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         throw StoreError(
             fmt::format("The preference store {} is damaged ({}). It has been left as it is; move it "
@@ -265,11 +282,13 @@ void PrefsStore::OpenFile() {
     const fs::path file = FilePath();
     int rc;
     if (readOnly_) {
-        // Without a log beside it the file holds every commit, and is read as
-        // unchangeable: nothing (not even the log's index) is made beside it,
-        // which a read-only folder would refuse. With a log, SQLite reads both.
+        // Without a log beside it (or with an empty one) the file holds every
+        // commit, and is read as unchangeable: nothing (not even the log's
+        // index) is made beside it, which a read-only folder or a full disk
+        // would refuse. With a log, SQLite reads both.
         std::error_code ec;
-        const bool log = fs::exists(fs::symlink_status(file.string() + "-wal", ec));
+        const fs::path wal = file.string() + "-wal";
+        const bool log = fs::exists(fs::symlink_status(wal, ec)) && fs::file_size(wal, ec) != 0 && !ec;
         const std::string uri = fmt::format("file:{}?mode=ro{}", UriPath(file), log ? "" : "&immutable=1");
         rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                              nullptr);
@@ -554,6 +573,7 @@ void PrefsStore::Save() {
     if (rc == SQLITE_OK) return;
     const int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) Fail("Could not save the preferences to", rc);
+    if (DiskFull(rc)) throw FullDisk("Could not save the preferences to", lastError_);
     throw StoreError(fmt::format("Could not save the preferences to {}: {}", FilePath().string(), lastError_));
 }
 

@@ -125,6 +125,11 @@ class PrefsStore {
     // Runs the commit; SQLITE_OK or the failing code, with lastError_ set.
     int Commit();
     [[noreturn]] void Fail(const std::string& what, int code) const;
+    // Whether a failure came from a disk without room: SQLite says so at a
+    // write (SQLITE_FULL), but calls it an I/O error when the log or its index
+    // cannot be made, at open.
+    bool DiskFull(int code) const;
+    StoreError FullDisk(const std::string& what, const std::string& detail) const;
 
     static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
     void StartCheckpointer();

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -385,6 +386,41 @@ TEST(PrefsStore, AFailedSaveIsReportedAndDamagesNothing) {
     store->Save();
     store.reset();
     EXPECT_EQ(*PrefsStore::Open(dir.path())->Find("record"), PrefValue(std::string("later")));
+}
+
+// A store that cannot open because its disk is full says so (SQLite calls it
+// an I/O error), reads whole to be exported, and opens once there is room.
+TEST(PrefsStore, AStoreThatCannotOpenOnAFullDiskNamesTheFullDisk) {
+    TempDir dir;
+    if (::geteuid() != 0 || ::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "no small file system of its own here";
+    struct Unmount {
+        std::filesystem::path dir;
+        ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{dir.path()};
+    const auto data = dir / "game";
+    {
+        auto store = PrefsStore::Open(data);
+        store->Set("coins", std::int64_t{42});
+        store->Save();
+    }
+    {
+        std::ofstream filler(dir / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size()) && filler.flush()) {
+        }
+    }
+    try {
+        PrefsStore::Open(data);
+        FAIL() << "opened on a full disk";
+    } catch (const StoreError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("the disk is full"));
+        EXPECT_THAT(e.what(), HasSubstr(data.string()));
+    }
+    EXPECT_EQ(*PrefsStore::OpenReadOnly(data)->Find("coins"), PrefValue(std::int64_t{42}));
+    std::filesystem::remove(dir / "filler");
+    EXPECT_EQ(*PrefsStore::Open(data)->Find("coins"), PrefValue(std::int64_t{42}));
+    EXPECT_EQ(Query(data / "prefs.sqlite3", "PRAGMA integrity_check"), "ok");
 }
 
 // Another connection holding the write lock for a moment (as the checkpoint
