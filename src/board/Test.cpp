@@ -1,5 +1,6 @@
 #include "board/Test.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -40,7 +41,9 @@ void Test::ShowPet() {
 void Test::AddLevel() {
     if (auto record = Running()) {
         record->level = 13;
-        record->currentExp = 99999;
+        // As much as the record check lets level 13 hold: more would be
+        // repaired (and the text as read kept aside) at every read.
+        record->currentExp = std::min(99999, record->CurrentExpMax());
         record->Save();
     }
 }

@@ -12,6 +12,6 @@ class Test : public engine::Copyable<Test> {
     void AddPresident();
     // Writes the number of top-level pieces to the log.
     void ShowPet();
-    // Level 13 with 99999 experience, saved.
+    // Level 13 with as much experience as it holds (99999 at most), saved.
     void AddLevel();
 };

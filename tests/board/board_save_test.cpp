@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "BoardFixture.h"
+#include "board/Test.h"
+#include "model/RecordCheck.h"
 
 namespace board_test {
 namespace {
@@ -92,6 +94,21 @@ TEST_F(SaveTest, TheRecordGoesToItsOwnThemeWhenAnotherThemeIsAlreadyCurrent) {
     ASSERT_NE(own, nullptr);
     EXPECT_GT(own->Coin().Value(), 0);
     EXPECT_EQ(own->board->GetSquareCount(Type::Active), piecesBefore);
+}
+
+// The developer's level-up is a record the read check passes unchanged: one it
+// repaired was repaired (and its text kept aside) at every read of the run.
+TEST_F(SaveTest, TheDevelopersLevelUpIsARecordTheReadCheckKeepsAsItIs) {
+    Launch();
+    Frames(2);
+    ASSERT_NE(Running(), nullptr);
+    ::Test().AddLevel();
+    const auto stored = Stored();
+    EXPECT_EQ(stored->level, 13);
+    EXPECT_THAT(CheckRecord(*stored, static_cast<int>(ThemeResource::Require().CurrentTheme()->sprites.size())),
+                testing::IsEmpty());
+    EXPECT_EQ(stored->currentExp, Running()->currentExp);
+    EXPECT_GT(stored->currentExp, 0);
 }
 
 } // namespace
