@@ -1,8 +1,10 @@
 #include "content/DesktopWindow.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "foundation/IPlayerPrefs.h"
@@ -34,6 +36,15 @@ std::optional<engine::WindowPlacement> DesktopWindow::Stored(bool log) {
         p.width = number("width", 1);
         p.height = number("height", 1);
         p.fullscreen = j.at("fullscreen").get<bool>();
+        // Leaving fullscreen gives this size back, so it must be one to play in.
+        if (p.width < kSmallestSide || p.height < kSmallestSide) {
+            if (log)
+                engine::Log::Info(fmt::format("The window kept from the last run ({}x{}) is too small; it opens at {}x{}",
+                                              p.width, p.height, std::max(p.width, kSmallestSide),
+                                              std::max(p.height, kSmallestSide)));
+            p.width = std::max(p.width, kSmallestSide);
+            p.height = std::max(p.height, kSmallestSide);
+        }
         return p;
     } catch (const std::exception& e) {
         if (log)

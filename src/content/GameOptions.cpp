@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "content/DesktopWindow.h"
 #include "platform/core/Chars.h"
 #include "platform/core/PrintableText.h"
 #include "platform/input/KeyCode.h"
@@ -121,9 +122,11 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
             const std::string v = take(a);
             const auto x = v.find_first_of("xX");
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
-                h < 64 || w > 16384 || h > 16384)
-                throw OptionsError(fmt::format("--size: '{0}' is not WIDTHxHEIGHT (64 to 16384 pixels each)", v));
+            constexpr int lo = DesktopWindow::kSmallestSide, hi = 16384;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < lo ||
+                h < lo || w > hi || h > hi)
+                throw OptionsError(
+                    fmt::format("--size: '{0}' is not WIDTHxHEIGHT ({1} to {2} pixels each)", v, lo, hi));
             o.width = w;
             o.height = h;
             o.sizeGiven = true;

@@ -18,6 +18,23 @@ TEST_F(DesktopWindowTest, KeepsThePlacementAcrossAStore) {
     EXPECT_EQ(DesktopWindow::Stored(), placement);
 }
 
+// Leaving fullscreen asks for the kept size again: one too small to play in
+// (a tampered entry, a window a window manager let shrink) is raised, the rest kept.
+TEST_F(DesktopWindowTest, AKeptWindowTooSmallToPlayInOpensAtTheSmallestSize) {
+    const struct {
+        const char* text;
+        engine::WindowPlacement expect;
+    } cases[] = {
+        {R"({"x":5,"y":6,"width":1,"height":1,"fullscreen":true})", {5, 6, 64, 64, true}},
+        {R"({"x":5,"y":6,"width":63,"height":900,"fullscreen":false})", {5, 6, 64, 900, false}},
+        {R"({"x":5,"y":6,"width":64,"height":64,"fullscreen":false})", {5, 6, 64, 64, false}},
+    };
+    for (const auto& c : cases) {
+        IPlayerPrefs::SetString(DesktopWindow::KEY, c.text);
+        EXPECT_EQ(DesktopWindow::Stored(), c.expect) << c.text;
+    }
+}
+
 TEST_F(DesktopWindowTest, AnUnreadableEntryOpensTheWindowAfreshAndSaysSo) {
     const std::string bad[] = {
         "",
