@@ -410,6 +410,9 @@ TEST_F(SaveCommandsTest, AnExportReadsAReadOnlyFolderWithoutChangingIt) {
     ASSERT_TRUE(fs::exists(data_ / "prefs.sqlite3-wal"));
     const fs::path copy = root_ / "copy";
     fs::copy(data_, copy, fs::copy_options::recursive);
+    const fs::path noIndex = root_ / "no-index"; // copied without the log's index
+    fs::copy(data_, noIndex, fs::copy_options::recursive);
+    fs::remove(noIndex / "prefs.sqlite3-shm");
     killed.reset();
     const fs::path plain = root_ / "plain"; // a folder the game left after a normal quit
     fs::copy(data_, plain, fs::copy_options::recursive);
@@ -432,6 +435,17 @@ TEST_F(SaveCommandsTest, AnExportReadsAReadOnlyFolderWithoutChangingIt) {
         for (const auto& entry : fs::directory_iterator(dir))
             after[entry.path().filename().string()] = Bytes(entry.path());
         EXPECT_EQ(after, before);
+    }
+    {
+        // The log's index cannot be made there: said so, nothing is made.
+        ReadOnlyFolder readOnly(noIndex);
+        const ToolRun r =
+            Capture([&](auto* o, auto* e) { return save_commands::Export(noIndex, root_ / "n.json", o, e); });
+        EXPECT_EQ(r.code, 1);
+        EXPECT_THAT(r.err, HasSubstr("cannot be read without its index (-shm) in a folder that cannot be written"));
+        readOnly.Release();
+        EXPECT_FALSE(fs::exists(noIndex / "prefs.sqlite3-shm"));
+        EXPECT_FALSE(fs::exists(root_ / "n.json"));
     }
     // A folder that does not exist is not made.
     const ToolRun none = Capture([&](auto* o, auto* e) { return save_commands::Export(root_ / "none", root_ / "n.json", o, e); });

@@ -331,6 +331,13 @@ void PrefsStore::OpenFile() {
             return 0;
         },
         &check, nullptr);
+    std::error_code ec;
+    if (readOnly_ && (rc & 0xff) == SQLITE_CANTOPEN && fs::exists(fs::symlink_status(file.string() + "-wal", ec)) &&
+        !fs::exists(fs::symlink_status(file.string() + "-shm", ec)))
+        throw StoreError(fmt::format("The latest saves of {} are in its log ({}-wal), which cannot be read without "
+                                     "its index (-shm) in a folder that cannot be written; copy the folder to a "
+                                     "disk that can be and try there",
+                                     file.string(), file.filename().string()));
     if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
     if (check != "ok")
         throw StoreError(
