@@ -5,6 +5,7 @@
 
 #include "art_fixture.h"
 #include "content/art/ArtLibrary.h"
+#include "content/art/Paint.h"
 
 using content::art::ArtLibrary;
 using content::art::UnknownArtId;
@@ -126,6 +127,37 @@ TEST(ArtLibrary, SizesFollowTheScale) {
         EXPECT_EQ(half.Get(c.id).height, c.h / 2);
     }
     EXPECT_THROW(ArtLibrary(art_test::Catalog(), 0.0), std::invalid_argument);
+}
+
+// The canvas hands its pixels over where they were drawn, converted to
+// straight alpha exactly as a copy of them would be.
+TEST(ArtCanvas, TakeImageConvertsInPlaceToTheSamePixels) {
+    content::art::Canvas canvas(37, 23, 1.0);
+    cairo_t* cr = canvas.cr();
+    cairo_rectangle(cr, 0, 0, 10, 23);
+    cairo_set_source_rgb(cr, 0.9, 0.3, 0.1);
+    cairo_fill(cr);
+    cairo_pattern_t* ramp = cairo_pattern_create_linear(8, 0, 30, 0);
+    cairo_pattern_add_color_stop_rgba(ramp, 0, 0.2, 0.6, 1.0, 1.0);
+    cairo_pattern_add_color_stop_rgba(ramp, 1, 1.0, 1.0, 0.4, 0.05);
+    cairo_arc(cr, 20, 11, 10, 0, 6.3);
+    cairo_set_source(cr, ramp);
+    cairo_fill(cr);
+    cairo_pattern_destroy(ramp);
+    const engine::Image copy = canvas.ToImage();
+    const unsigned char* drawnAt = cairo_image_surface_get_data(canvas.surface());
+    const engine::Image taken = canvas.TakeImage();
+    EXPECT_EQ(taken.rgba.data(), drawnAt);
+    ASSERT_EQ(taken.width, 37);
+    ASSERT_EQ(taken.height, 23);
+    EXPECT_TRUE(taken.rgba == copy.rgba);
+    size_t translucent = 0, clear = 0;
+    for (size_t i = 3; i < taken.rgba.size(); i += 4) {
+        translucent += taken.rgba[i] > 0 && taken.rgba[i] < 255;
+        clear += taken.rgba[i] == 0;
+    }
+    EXPECT_GT(translucent, 20u);
+    EXPECT_GT(clear, 20u);
 }
 
 TEST(ArtLibrary, NineSliceBordersFitTheirImages) {

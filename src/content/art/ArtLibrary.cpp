@@ -270,23 +270,30 @@ std::unique_ptr<PresidentModel> ArtLibrary::BuildModel(int theme, int level) con
         RenderModel(l, "president/" + entry.id + "/" + std::to_string(level), scale_));
 }
 
-engine::Image ArtLibrary::DrawKept(const Request& r, const std::string& id) const {
+engine::Image ArtLibrary::DrawKept(const Request& r, const std::string& id, bool inPrefetch) const {
     if (!disk_) return Draw(r);
     if (auto entry = disk_->Load(id); entry && entry->meta.empty() && entry->images.size() == 1)
         return std::move(entry->images.front());
-    engine::Image image = Draw(r);
-    disk_->Store(id, engine::PictureCache::Entry{{}, {image}});
-    return image;
+    engine::PictureCache::Entry entry;
+    entry.images.push_back(Draw(r));
+    if (inPrefetch)
+        disk_->StoreNow(id, entry);
+    else
+        disk_->Store(id, engine::PictureCache::Entry{{}, {entry.images.front()}});
+    return std::move(entry.images.front());
 }
 
-std::unique_ptr<PresidentModel> ArtLibrary::BuildModelKept(int theme, int level) const {
+std::unique_ptr<PresidentModel> ArtLibrary::BuildModelKept(int theme, int level, bool inPrefetch) const {
     if (!disk_) return BuildModel(theme, level);
     const std::string name = "figure/" + catalog_.themes[theme].id + "/" + std::to_string(level);
     if (auto entry = disk_->Load(name))
         if (auto model = FigureFromEntry(std::move(*entry)))
             return std::make_unique<PresidentModel>(std::move(*model));
     auto model = BuildModel(theme, level);
-    disk_->Store(name, FigureEntry(*model));
+    if (inPrefetch)
+        disk_->StoreNow(name, FigureEntry(*model));
+    else
+        disk_->Store(name, FigureEntry(*model));
     return model;
 }
 
@@ -433,10 +440,10 @@ void ArtLibrary::Prefetch(const std::vector<std::string>& ids, unsigned threads)
         for (size_t j; (j = next.fetch_add(1)) < jobs;) {
             try {
                 if (j < figures.size())
-                    builtFigures[j] = BuildModelKept(figures[j].first, figures[j].second);
+                    builtFigures[j] = BuildModelKept(figures[j].first, figures[j].second, true);
                 else
                     builtPictures[j - figures.size()] =
-                        DrawKept(pictureRequests[j - figures.size()], pictures[j - figures.size()]);
+                        DrawKept(pictureRequests[j - figures.size()], pictures[j - figures.size()], true);
             } catch (...) {
                 errors[j] = std::current_exception();
             }

@@ -172,9 +172,11 @@ class ArtLibrary {
     struct Request;
     Request Parse(const std::string& id) const;
     engine::Image Draw(const Request& r) const;
-    // Draw and BuildModel through the disk cache, when there is one.
-    engine::Image DrawKept(const Request& r, const std::string& id) const;
-    std::unique_ptr<PresidentModel> BuildModelKept(int theme, int level) const;
+    // Draw and BuildModel through the disk cache, when there is one. Inside
+    // Prefetch (which waits for its drawings anyway) what is drawn is written
+    // before the call returns, so it is not copied for the cache's writer.
+    engine::Image DrawKept(const Request& r, const std::string& id, bool inPrefetch = false) const;
+    std::unique_ptr<PresidentModel> BuildModelKept(int theme, int level, bool inPrefetch = false) const;
     const PresidentModel& Model(int theme, int level);
     std::unique_ptr<PresidentModel> BuildModel(int theme, int level) const;
 

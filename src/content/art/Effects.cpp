@@ -148,17 +148,17 @@ std::optional<engine::Image> DrawEffect(const std::string& name, double scale) {
     if (name == "star") {
         Canvas c(96, 96, scale);
         GoldStar(c.cr(), 48, 48, 42);
-        return c.ToImage();
+        return c.TakeImage();
     }
     if (name == "coin") {
         Canvas c(96, 96, scale);
         DrawCoin(c.cr(), 48, 46, 40);
-        return c.ToImage();
+        return c.TakeImage();
     }
     if (name == "sparkle") {
         Canvas c(64, 64, scale);
         Sparkle(c.cr(), 32, 32, 30);
-        return c.ToImage();
+        return c.TakeImage();
     }
     if (name == "ring") {
         Canvas c(256, 256, scale);
@@ -170,7 +170,7 @@ std::optional<engine::Image> DrawEffect(const std::string& name, double scale) {
         SoftShadow(c.cr(), ring, kWhite.WithAlpha(0.8), 10);
         Stroke(
             c.cr(), [](cairo_t* k) { Circle(k, 128, 128, 102); }, kWhite, 8);
-        return c.ToImage();
+        return c.TakeImage();
     }
     if (name == "glow") {
         Canvas c(256, 256, scale);
@@ -181,17 +181,17 @@ std::optional<engine::Image> DrawEffect(const std::string& name, double scale) {
                       {0.65, kWhite.WithAlpha(0.2)},
                       {1, kWhite.WithAlpha(0)}});
         cairo_fill(c.cr());
-        return c.ToImage();
+        return c.TakeImage();
     }
     if (name == "rays") {
         Canvas c(512, 512, scale);
         Rays(c.cr(), 256, 256, 254, 16, 0.75);
-        return c.ToImage();
+        return c.TakeImage();
     }
     if (name == "puff") {
         Canvas c(128, 128, scale);
         Puff(c.cr(), 64, 62, 60);
-        return c.ToImage();
+        return c.TakeImage();
     }
     return std::nullopt;
 }
@@ -275,7 +275,7 @@ engine::Image DrawCurtain(bool left, double scale) {
         cr, [&](cairo_t* c) { StarPath(c, inner, sy + 6, 5, sr * 0.55, sr * 0.24, 0, 0.2); },
         Rgba::Hex(0xC27E18), 4);
     cairo_restore(cr);
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 engine::Image DrawPlate(int index, double scale) {
@@ -305,7 +305,7 @@ engine::Image DrawPlate(int index, double scale) {
     auto disc = [=](cairo_t* k) { Circle(k, 35, (H - 11) / 2 + 2, 23); };
     Fill(cr, disc, c.Shade(0.45));
     Stroke(cr, disc, kWhite.WithAlpha(0.85), 3);
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 engine::Image DrawDaily(const std::string& name, double scale) {
@@ -423,7 +423,7 @@ engine::Image DrawDaily(const std::string& name, double scale) {
             }
         }
         Sparkle(cr, 160, 40, 18);
-        return canvas.ToImage();
+        return canvas.TakeImage();
     }
     // Anything else: a gift box in a colour of its own.
     static const uint32_t kBoxes[] = {0xE0508C, 0x3F7FE0, 0x2FA35B, 0x8A4FD8, 0xF08A24};
@@ -454,7 +454,7 @@ engine::Image DrawDaily(const std::string& name, double scale) {
     Fill(
         cr, [](cairo_t* k2) { Circle(k2, 100, 64, 9); }, kGold.Shade(0.15));
     Sparkle(cr, 162, 44, 16);
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 engine::Image DrawQuest(const std::string& name, double scale) {
@@ -534,7 +534,7 @@ engine::Image DrawQuest(const std::string& name, double scale) {
     Stroke(
         cr, [=](cairo_t* c) { cairo_arc(c, cx, cy, r - 5, M_PI * 1.1, M_PI * 1.45); }, kWhite.WithAlpha(0.8),
         4);
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 } // namespace content::art

@@ -154,7 +154,7 @@ engine::Image Preview(ArtLibrary& lib, const ThemeEntry& theme, int area) {
         Blit(cr, lib.Get("fx/coin"), (x + 60) * s, 1800 * s);
         text("1.2K", x + 200, 1846, 44);
     }
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 } // namespace

@@ -52,7 +52,9 @@ void BoxBlurLine(uint8_t* data, int count, int step, int radius, std::vector<int
 Canvas::Canvas(double width, double height, double scale) : scale_(scale) {
     pw_ = std::max(1, static_cast<int>(std::lround(width * scale)));
     ph_ = std::max(1, static_cast<int>(std::lround(height * scale)));
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw_, ph_);
+    if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, pw_) != pw_ * 4) throw std::bad_alloc();
+    pixels_ = engine::Image(pw_, ph_);
+    surface_ = cairo_image_surface_create_for_data(pixels_.rgba.data(), CAIRO_FORMAT_ARGB32, pw_, ph_, pw_ * 4);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface_);
         throw std::bad_alloc();
@@ -64,8 +66,40 @@ Canvas::Canvas(double width, double height, double scale) : scale_(scale) {
 }
 
 Canvas::~Canvas() {
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+engine::Image Canvas::TakeImage() {
+    // Finished, the surface lets go of the pixels even if a pattern still holds it.
     cairo_destroy(cr_);
+    cairo_surface_finish(surface_);
     cairo_surface_destroy(surface_);
+    cr_ = nullptr;
+    surface_ = nullptr;
+    const auto& lut = UnpremultiplyTable();
+    uint8_t* px = pixels_.rgba.data();
+    const size_t count = static_cast<size_t>(pw_) * ph_;
+    for (size_t i = 0; i < count; ++i, px += 4) {
+        uint32_t p;
+        std::memcpy(&p, px, 4);
+        const uint32_t a = p >> 24;
+        if (a == 255) {
+            px[0] = static_cast<uint8_t>(p >> 16);
+            px[1] = static_cast<uint8_t>(p >> 8);
+            px[2] = static_cast<uint8_t>(p);
+        } else if (a != 0) {
+            const uint8_t* t = lut.data() + a * 256;
+            px[0] = t[(p >> 16) & 0xFF];
+            px[1] = t[(p >> 8) & 0xFF];
+            px[2] = t[p & 0xFF];
+        } else {
+            std::memset(px, 0, 4);
+            continue;
+        }
+        px[3] = static_cast<uint8_t>(a);
+    }
+    return std::move(pixels_);
 }
 
 void Canvas::FillOpaqueRows(double y0, double y1, std::initializer_list<std::pair<double, Rgba>> stops) {

@@ -23,7 +23,9 @@ struct PixelRect {
 };
 
 // An ARGB32 cairo surface with its context. Drawing code works in reference
-// pixels; the canvas scales them to the requested output size.
+// pixels; the canvas scales them to the requested output size. The surface
+// draws into a picture's own block, so TakeImage() hands the finished pixels
+// over where they lie: a picture is never held twice while it is converted.
 class Canvas {
   public:
     Canvas(double width, double height, double scale = 1.0);
@@ -40,6 +42,10 @@ class Canvas {
     // Straight-alpha RGBA of the whole canvas or of one rectangle of it.
     engine::Image ToImage() const;
     engine::Image ToImage(PixelRect r) const;
+    // The whole canvas as straight-alpha RGBA, converted in place: the same
+    // pixels as ToImage() without a second block. The canvas is finished:
+    // nothing may draw on it or read it afterwards.
+    engine::Image TakeImage();
     // Smallest rectangle holding every pixel with alpha above zero.
     PixelRect AlphaBounds() const;
     // Fills the whole canvas with an opaque vertical gradient between y0 and y1,
@@ -47,6 +53,7 @@ class Canvas {
     void FillOpaqueRows(double y0, double y1, std::initializer_list<std::pair<double, Rgba>> stops);
 
   private:
+    engine::Image pixels_; // what the surface draws into, premultiplied ARGB32
     cairo_surface_t* surface_;
     cairo_t* cr_;
     int pw_, ph_;

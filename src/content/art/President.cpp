@@ -1572,7 +1572,7 @@ engine::Image ComposePose(const PresidentModel& model, bool eyesClosed) {
         cairo_paint(canvas.cr());
         cairo_surface_destroy(s);
     }
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 engine::Image RenderIcon(const Looks& l, double scale) {
@@ -1666,7 +1666,7 @@ engine::Image RenderIcon(const Looks& l, double scale) {
     Stroke(
         cr, [=](cairo_t* c) { RoundedRect(c, 9, 8, size - 18, size - 18, radius - 4); },
         Rgba::Hex(0xFFFFFF).WithAlpha(0.4), 2.5);
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 } // namespace content::art

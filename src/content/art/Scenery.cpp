@@ -680,7 +680,7 @@ engine::Image DrawBackground(const ThemeStyle& st, Mood mood, uint64_t seed, dou
     cairo_rectangle(cr, 0, kH - 260, kW, 260);
     LinearSource(cr, 0, kH - 260, 0, kH, {{0, dusk.WithAlpha(0)}, {1, dusk.WithAlpha(0.25)}});
     cairo_fill(cr);
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 engine::Image DrawBoard(const ThemeStyle& st, Mood mood, double scale) {
@@ -771,7 +771,7 @@ engine::Image DrawBoard(const ThemeStyle& st, Mood mood, double scale) {
         Stroke(
             cr, [&](cairo_t* c) { Circle(c, s[0], s[1], 11); }, kInk.WithAlpha(0.5), 2);
     }
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 engine::Image DrawTile(const ThemeStyle& st, Mood mood, bool glow, double scale) {
@@ -816,7 +816,7 @@ engine::Image DrawTile(const ThemeStyle& st, Mood mood, bool glow, double scale)
         cr, [=](cairo_t* c) { RoundedRect(c, ox + 5, oy + 5, side - 10, side - lip - 10, r - 5); },
         Rgba::Hex(0xFFFFFF).WithAlpha(glow ? 0.9 : 0.7), 3.5);
     Stroke(cr, slab, (glow ? Rgba::Hex(0xB8621A) : kInk).WithAlpha(glow ? 0.8 : kInkAlpha), 4.5);
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 namespace {
@@ -990,7 +990,7 @@ engine::Image DrawLogo(const ThemeStyle& st, Mood mood, const std::string& name,
     std::string label = name.empty() ? std::string("New Area") : name;
     double size = FitFontSize(cr, label, 50, rw - 70);
     OutlinedText(cr, label, cx, ry + rh / 2 - 8, size, Rgba::Hex(0xFFFFFF), kInk.WithAlpha(0.85), 5);
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 } // namespace content::art

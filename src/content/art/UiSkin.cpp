@@ -397,7 +397,7 @@ engine::Image Toggle(bool on, double scale) {
                 cairo_line_to(k, 144, 74);
             },
             kWhite.WithAlpha(0.9), 9);
-    return c.ToImage();
+    return c.TakeImage();
 }
 
 struct UiEntry {
@@ -421,7 +421,7 @@ const std::map<std::string, UiEntry>& Table() {
                 Stroke(
                     cr, [](cairo_t* k) { RoundedRect(k, 17, 15, 126, 124, 34); }, kWhite.WithAlpha(0.9), 3);
                 Stroke(cr, body, kNavy, 6);
-                return c.ToImage();
+                return c.TakeImage();
             },
             NineSlice{56, 56, 56, 60}};
         t["ui/panel_inset"] = {[](double s) {
@@ -438,7 +438,7 @@ const std::map<std::string, UiEntry>& Table() {
                                        Rgba::Hex(0xB8A57E).WithAlpha(0.8), 6);
                                    cairo_restore(cr);
                                    Stroke(cr, body, Rgba::Hex(0xC9B48A), 2.5);
-                                   return c.ToImage();
+                                   return c.TakeImage();
                                },
                                NineSlice{36, 36, 36, 36}};
         t["ui/ribbon"] = {[](double s) { return DrawRibbon(Rgba::Hex(0x3A8DF0), s); }, kRibbonBorder};
@@ -448,7 +448,7 @@ const std::map<std::string, UiEntry>& Table() {
                                SoftShadow(c.cr(), body, kInk.WithAlpha(0.35), 5, 0, 4);
                                Fill(c.cr(), body, Rgba::Hex(0x1B2350).WithAlpha(0.92));
                                Stroke(c.cr(), body, kWhite.WithAlpha(0.8), 3);
-                               return c.ToImage();
+                               return c.TakeImage();
                            },
                            NineSlice{44, 42, 44, 46}};
         t["ui/coin_pill"] = {[](double s) {
@@ -459,7 +459,7 @@ const std::map<std::string, UiEntry>& Table() {
                                      c.cr(), [](cairo_t* k) { Pill(k, 10, 14, 280, 72); },
                                      kWhite.WithAlpha(0.18), 3);
                                  Stroke(c.cr(), body, kNavy.WithAlpha(0.8), 4);
-                                 return c.ToImage();
+                                 return c.TakeImage();
                              },
                              NineSlice{50, 48, 50, 48}};
         for (const auto& bc : kButtonColours) {
@@ -468,7 +468,7 @@ const std::map<std::string, UiEntry>& Table() {
             auto draw = [face](double s) {
                 Canvas c(300, 150, s);
                 ButtonFace(c.cr(), 8, 6, 284, 132, 44, face, 16);
-                return c.ToImage();
+                return c.TakeImage();
             };
             t[base + "/active"] = {draw, NineSlice{60, 60, 60, 72}};
             t[base + "/disable"] = {[draw](double s) {
@@ -481,7 +481,7 @@ const std::map<std::string, UiEntry>& Table() {
             auto drawRound = [face](double s) {
                 Canvas c(140, 148, s);
                 RoundButton(c.cr(), 70, 66, 62, face);
-                return c.ToImage();
+                return c.TakeImage();
             };
             t[round + "/active"] = {drawRound, std::nullopt};
             t[round + "/disable"] = {[drawRound](double s) {
@@ -502,13 +502,13 @@ const std::map<std::string, UiEntry>& Table() {
                              };
                              Stroke(c.cr(), x, kNavy.WithAlpha(0.7), 20);
                              Stroke(c.cr(), x, kWhite, 13);
-                             return c.ToImage();
+                             return c.TakeImage();
                          },
                          std::nullopt};
         t["ui/coin"] = {[](double s) {
                             Canvas c(128, 128, s);
                             DrawCoin(c.cr(), 64, 60, 54);
-                            return c.ToImage();
+                            return c.TakeImage();
                         },
                         std::nullopt};
         t["ui/lock"] = {
@@ -546,7 +546,7 @@ const std::map<std::string, UiEntry>& Table() {
                         cairo_close_path(k);
                     },
                     Rgba::Hex(0x5A3A10));
-                return c.ToImage();
+                return c.TakeImage();
             },
             std::nullopt};
         t["ui/marker_current"] = {
@@ -576,7 +576,7 @@ const std::map<std::string, UiEntry>& Table() {
                     cr, [](cairo_t* k) { StarPath(k, 60, 56, 5, 22, 10, 0, 0.2); }, Rgba::Hex(0xB8741A), 2.5);
                 Fill(
                     cr, [](cairo_t* k) { Ellipse(k, 38, 30, 10, 6); }, kWhite.WithAlpha(0.5));
-                return c.ToImage();
+                return c.TakeImage();
             },
             std::nullopt};
         t["ui/badge_new"] = {
@@ -597,7 +597,7 @@ const std::map<std::string, UiEntry>& Table() {
                         Circle(k, 30, 43, 4.5);
                     },
                     kWhite);
-                return c.ToImage();
+                return c.TakeImage();
             },
             std::nullopt};
         t["ui/level_badge"] = {
@@ -619,7 +619,7 @@ const std::map<std::string, UiEntry>& Table() {
                     cr, [](cairo_t* k) { Circle(k, 80, 80, 52); }, kNavy.WithAlpha(0.7), 4);
                 Fill(
                     cr, [](cairo_t* k) { Ellipse(k, 80, 52, 36, 16); }, kWhite.WithAlpha(0.2));
-                return c.ToImage();
+                return c.TakeImage();
             },
             std::nullopt};
         t["ui/check"] = {
@@ -639,7 +639,7 @@ const std::map<std::string, UiEntry>& Table() {
                 };
                 Stroke(cr, tick, kNavy.WithAlpha(0.5), 17);
                 Stroke(cr, tick, kWhite, 11);
-                return c.ToImage();
+                return c.TakeImage();
             },
             std::nullopt};
         t["ui/hand"] = {[](double s) {
@@ -671,7 +671,7 @@ const std::map<std::string, UiEntry>& Table() {
                             Fill(
                                 cr, [](cairo_t* k) { RoundedRect(k, -30, 44, 76, 14, 7); },
                                 Rgba::Hex(0x3A8DF0));
-                            return c.ToImage();
+                            return c.TakeImage();
                         },
                         std::nullopt};
         t["ui/toggle_on"] = {[](double s) { return Toggle(true, s); }, std::nullopt};
@@ -684,7 +684,7 @@ const std::map<std::string, UiEntry>& Table() {
                                    c.cr(), [](cairo_t* k) { Pill(k, 3, 7, 434, 46); },
                                    Rgba::Hex(0x000000).WithAlpha(0.25), 4);
                                Stroke(c.cr(), body, kNavy, 4);
-                               return c.ToImage();
+                               return c.TakeImage();
                            },
                            NineSlice{26, 26, 26, 26}};
         t["ui/xp_fill"] = {[](double s) {
@@ -716,7 +716,7 @@ const std::map<std::string, UiEntry>& Table() {
                                Fill(
                                    cr, [](cairo_t* k) { Pill(k, 16, 11, 408, 10); }, kWhite.WithAlpha(0.4));
                                cairo_restore(cr);
-                               return c.ToImage();
+                               return c.TakeImage();
                            },
                            NineSlice{26, 26, 26, 26}};
         auto card = [](bool active) {
@@ -756,7 +756,7 @@ const std::map<std::string, UiEntry>& Table() {
                     cr, [](cairo_t* k) { RoundedRect(k, 14, 12, 212, 270, 28); },
                     (active ? kGold : Rgba::Hex(0xB7BFD0)).WithAlpha(0.9), 4);
                 Stroke(cr, body, kNavy, 5);
-                return c.ToImage();
+                return c.TakeImage();
             };
         };
         t["ui/card_active"] = {card(true), std::nullopt};
@@ -771,7 +771,7 @@ const std::map<std::string, UiEntry>& Table() {
             t["ui/icon/" + name] = {[f](double s) {
                                         Canvas c(112, 112, s);
                                         f(c.cr());
-                                        return c.ToImage();
+                                        return c.TakeImage();
                                     },
                                     std::nullopt};
         }

@@ -171,7 +171,7 @@ engine::Image DrawThemeMap(const ThemeStyle& st, double scale) {
     Stroke(
         cr, [=](cairo_t* c) { RoundedRect(c, 13, 13, W - 26, H - 28, R - 6); }, kWhite.WithAlpha(0.7), 4);
     Stroke(cr, card, kInk.WithAlpha(kInkAlpha), 5);
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 engine::Image DrawEmblem(const ThemeStyle& st, double scale) {
@@ -218,7 +218,7 @@ engine::Image DrawEmblem(const ThemeStyle& st, double scale) {
         cr, [=](cairo_t* k) { StarPath(k, c, 24, 5, 26, 11, 0, 0.2); }, gold.Lighter(0.2));
     Stroke(
         cr, [=](cairo_t* k) { StarPath(k, c, 24, 5, 26, 11, 0, 0.2); }, kInk.WithAlpha(0.6), 3);
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 engine::Image DrawRibbon(const Rgba& colour, double scale) {
@@ -271,7 +271,7 @@ engine::Image DrawRibbon(const Rgba& colour, double scale) {
             cairo_line_to(c, bx + bw - 6, by + bh - 12);
         },
         colour.Shade(0.4).WithAlpha(0.5), 3);
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 engine::Image DrawMapBackground(const std::vector<const ThemeStyle*>& styles, double scale) {
@@ -348,7 +348,7 @@ engine::Image DrawMapBackground(const std::vector<const ThemeStyle*>& styles, do
     RadialSource(cr, W / 2, H / 2, H * 0.35, H * 0.72,
                  {{0, Rgba::Hex(0x000000).WithAlpha(0)}, {1, Rgba::Hex(0x0B2A55).WithAlpha(0.35)}});
     cairo_fill(cr);
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 } // namespace content::art

@@ -308,21 +308,40 @@ std::optional<PictureCache::Entry> PictureCache::Load(std::string_view name) {
 #endif
 }
 
+bool PictureCache::Enqueue(std::string_view name, Entry entry, const Entry* borrowed, std::uint64_t& ticket) {
+    if (folder_.empty()) return false;
+    {
+        std::lock_guard lock(mutex_);
+        if (stop_ || !EnsureFolder()) return false;
+        if (std::find(queued_.begin(), queued_.end(), name) != queued_.end()) return false;
+        queued_.emplace_back(name);
+        ticket = ++issued_;
+        queue_.push_back(Job{std::string(name), std::move(entry), borrowed, ticket});
+        if (!writer_.joinable()) writer_ = std::thread([this] { WriteLoop(); });
+    }
+    wake_.notify_one();
+    return true;
+}
+
 void PictureCache::Store(std::string_view name, Entry entry) {
 #if defined(__EMSCRIPTEN__)
     (void)name;
     (void)entry;
 #else
-    if (folder_.empty()) return;
-    {
-        std::lock_guard lock(mutex_);
-        if (stop_ || !EnsureFolder()) return;
-        if (std::find(queued_.begin(), queued_.end(), name) != queued_.end()) return;
-        queued_.emplace_back(name);
-        queue_.push_back(Job{std::string(name), std::move(entry)});
-        if (!writer_.joinable()) writer_ = std::thread([this] { WriteLoop(); });
-    }
-    wake_.notify_one();
+    std::uint64_t ticket = 0;
+    Enqueue(name, std::move(entry), nullptr, ticket);
+#endif
+}
+
+void PictureCache::StoreNow(std::string_view name, const Entry& entry) {
+#if defined(__EMSCRIPTEN__)
+    (void)name;
+    (void)entry;
+#else
+    std::uint64_t ticket = 0;
+    if (!Enqueue(name, {}, &entry, ticket)) return;
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return finished_ >= ticket; });
 #endif
 }
 
@@ -360,6 +379,8 @@ void PictureCache::WriteLoop() {
             lock.lock();
         }
         busy_ = false;
+        finished_ = job.ticket;
+        done_.notify_all();
         if (queue_.empty()) idle_.notify_all();
     }
     busy_ = false;
@@ -380,11 +401,12 @@ bool PictureCache::Write(const Job& job, bool& onlyThis) {
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.nameLen = static_cast<std::uint32_t>(stored.size());
-    h.metaLen = static_cast<std::uint32_t>(job.entry.meta.size());
-    h.count = static_cast<std::uint32_t>(job.entry.images.size());
+    const Entry& entry = job.borrowed ? *job.borrowed : job.entry;
+    h.metaLen = static_cast<std::uint32_t>(entry.meta.size());
+    h.count = static_cast<std::uint32_t>(entry.images.size());
     std::vector<std::uint32_t> sides;
-    std::uint64_t bytes = sizeof h + stored.size() + job.entry.meta.size() + 8;
-    for (const Image& image : job.entry.images) {
+    std::uint64_t bytes = sizeof h + stored.size() + entry.meta.size() + 8;
+    for (const Image& image : entry.images) {
         sides.push_back(static_cast<std::uint32_t>(std::max(0, image.width)));
         sides.push_back(static_cast<std::uint32_t>(std::max(0, image.height)));
         bytes += image.rgba.size();
@@ -405,11 +427,11 @@ bool PictureCache::Write(const Job& job, bool& onlyThis) {
     std::uint64_t sum = Checksum(&h, sizeof h);
     sum = Checksum(sides.data(), sides.size() * 4, sum);
     sum = Checksum(stored.data(), stored.size(), sum);
-    sum = Checksum(job.entry.meta.data(), job.entry.meta.size(), sum);
+    sum = Checksum(entry.meta.data(), entry.meta.size(), sum);
     bool ok = WriteAll(fd, &h, sizeof h) && WriteAll(fd, sides.data(), sides.size() * 4) &&
               WriteAll(fd, stored.data(), stored.size()) &&
-              WriteAll(fd, job.entry.meta.data(), job.entry.meta.size());
-    for (const Image& image : job.entry.images) {
+              WriteAll(fd, entry.meta.data(), entry.meta.size());
+    for (const Image& image : entry.images) {
         if (!ok) break;
         ok = WriteAll(fd, image.rgba.data(), image.rgba.size());
         sum = Checksum(image.rgba.data(), image.rgba.size(), sum);

@@ -72,6 +72,11 @@ class PictureCache {
     // Queues `entry` to be written under `name` (the first Store of a name in
     // a run; later ones are dropped).
     void Store(std::string_view name, Entry entry);
+    // The same without a copy: `entry` is written from where it is and the
+    // call returns once it is on disk (or has failed). For a caller already
+    // on a worker thread, whose pictures would otherwise be held twice until
+    // the writer reached them.
+    void StoreNow(std::string_view name, const Entry& entry);
     // Waits until every entry queued so far is written (or has failed).
     void Flush();
 
@@ -84,7 +89,11 @@ class PictureCache {
     struct Job {
         std::string name;
         Entry entry;
+        const Entry* borrowed = nullptr; // StoreNow's, written in place of `entry`
+        std::uint64_t ticket = 0;
     };
+    // Queues a job; false when nothing is to be written (a name stored before, no folder).
+    bool Enqueue(std::string_view name, Entry entry, const Entry* borrowed, std::uint64_t& ticket);
     bool EnsureFolder();
     void Warn(const std::string& line);
     void WriteLoop();
@@ -99,7 +108,8 @@ class PictureCache {
     Limits limits_;
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_, idle_;
+    std::condition_variable wake_, idle_, done_;
+    std::uint64_t issued_ = 0, finished_ = 0; // tickets of the jobs queued and handled
     std::deque<Job> queue_;
     std::vector<std::string> queued_; // names stored this run
     bool busy_ = false, stop_ = false, folderTried_ = false, folderOk_ = false, warned_ = false;

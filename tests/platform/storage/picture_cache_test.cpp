@@ -159,6 +159,7 @@ TEST(PictureCache, AFolderItCannotUseLeavesEveryLoadAMissWithOneWarning) {
             EXPECT_FALSE(cache.Load("a"));
             cache.Store("a", Sample());
             cache.Store("b", Sample());
+            cache.StoreNow("c", Sample()); // returns, nothing written
             cache.Flush();
             EXPECT_FALSE(cache.Load("a"));
             EXPECT_EQ(cache.stats().written, 0u);
@@ -172,6 +173,36 @@ TEST(PictureCache, AFolderItCannotUseLeavesEveryLoadAMissWithOneWarning) {
     none.Store("a", Sample());
     EXPECT_FALSE(none.Load("a"));
     EXPECT_EQ(log.Entries().size(), 0u);
+}
+
+// Drawing threads writing their own pictures: each is on disk, whole, once
+// its call returns, beside what the writer was given to copy; a name stored
+// before (by either call) is not written again.
+TEST(PictureCache, StoreNowReturnsOnceItsEntryIsWritten) {
+    TempDir dir;
+    PictureCache cache(dir.path(), "k1");
+    cache.Store("queued", Sample(3));
+    std::vector<std::thread> drawers;
+    for (int t = 0; t < 4; ++t)
+        drawers.emplace_back([&cache, &dir, t] {
+            for (int i = 0; i < 10; ++i) {
+                const std::string name = "pic/" + std::to_string(t * 10 + i);
+                const PictureCache::Entry entry{"", {Picture(48, 32, uint8_t(t * 10 + i))}};
+                cache.StoreNow(name, entry);
+                PictureCache reader(dir.path(), "k1");
+                auto loaded = reader.Load(name);
+                ASSERT_TRUE(loaded) << name;
+                ExpectSame(*loaded, entry);
+            }
+        });
+    for (auto& t : drawers)
+        t.join();
+    cache.StoreNow("queued", Sample(4));
+    cache.Flush();
+    EXPECT_EQ(cache.stats().written, 41u);
+    auto queued = cache.Load("queued");
+    ASSERT_TRUE(queued);
+    ExpectSame(*queued, Sample(3));
 }
 
 // A folder standing where one entry goes costs that entry only: the start's
