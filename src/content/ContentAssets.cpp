@@ -416,6 +416,10 @@ namespace {
 std::shared_ptr<engine::Sprite> MakeSprite(State& s, const SpriteKey& key, const engine::Borders& border,
                                            const std::function<engine::Image()>& draw) {
     const glm::vec2 pivot(key.second.first, key.second.second);
+    // A picture drawn below the art scale keeps its size in the world.
+    const float pixelsPerUnit =
+        s.composers.count(key.first) ? ContentAssets::PixelsPerUnit()
+                                     : static_cast<float>(100.0 * s.art->ScaleOf(key.first));
     std::shared_ptr<engine::Sprite> sprite;
     std::optional<std::pair<int, int>> size;
     if (auto shape = s.sprites.letGo.extract(key))
@@ -428,13 +432,12 @@ std::shared_ptr<engine::Sprite> MakeSprite(State& s, const SpriteKey& key, const
         engine::TextureOptions options;
         options.bleedEdges = false;
         auto texture = engine::Texture::Create(engine::Image(size->first, size->second), options);
-        sprite =
-            engine::Sprite::Create(std::move(texture), {}, pivot, ContentAssets::PixelsPerUnit(), border);
+        sprite = engine::Sprite::Create(std::move(texture), {}, pivot, pixelsPerUnit, border);
         s.redraws.push_back(Redraw{sprite, key.first, {}});
         StartRedraws(s);
     } else {
         // The texture holds the pixels; the library keeps no second copy.
-        sprite = engine::Sprite::FromImage(draw(), pivot, ContentAssets::PixelsPerUnit(), border);
+        sprite = engine::Sprite::FromImage(draw(), pivot, pixelsPerUnit, border);
     }
     sprite->SetName(key.first);
     s.sprites.Keep(key, sprite);

@@ -117,7 +117,7 @@ TEST(ArtLibrary, SizesFollowTheScale) {
         int w, h;
     };
     for (const Case& c :
-         {Case{"area/alba/0/bg", 1080, 1920}, Case{"area/alba/0/board", 1000, 1320},
+         {Case{"area/alba/0/board", 1000, 1320},
           Case{"area/alba/0/tile", 232, 232}, Case{"president/alba/0/icon", 256, 256},
           Case{"plate/0", 230, 96}, Case{"curtain/left", 540, 1920}, Case{"ui/coin", 128, 128}}) {
         SCOPED_TRACE(c.id);
@@ -127,6 +127,22 @@ TEST(ArtLibrary, SizesFollowTheScale) {
         EXPECT_EQ(half.Get(c.id).height, c.h / 2);
     }
     EXPECT_THROW(ArtLibrary(art_test::Catalog(), 0.0), std::invalid_argument);
+}
+
+// A scene background is drawn at most at 540x960 and stretched over a larger
+// screen: a large screen gets the very pixels a 540-wide one draws.
+TEST(ArtLibrary, BackgroundsStopAtTheirScale) {
+    ArtLibrary full(art_test::Catalog(), 1.0), half(art_test::Catalog(), 0.5), small(art_test::Catalog(), 0.25);
+    const std::string bg = "area/alba/0/bg";
+    EXPECT_EQ(full.ScaleOf(bg), ArtLibrary::kBackgroundScale);
+    EXPECT_EQ(full.ScaleOf("area/alba/0/board"), 1.0);
+    EXPECT_EQ(small.ScaleOf(bg), 0.25);
+    EXPECT_EQ(full.Get(bg).width, 540);
+    EXPECT_EQ(full.Get(bg).height, 960);
+    EXPECT_EQ(small.Get(bg).width, 270);
+    EXPECT_TRUE(full.Get(bg).rgba == half.Get(bg).rgba);
+    EXPECT_EQ(full.Render(bg).width, 540);
+    EXPECT_THROW(full.ScaleOf("area/alba/9/bg"), UnknownArtId);
 }
 
 // The canvas hands its pixels over where they were drawn, converted to

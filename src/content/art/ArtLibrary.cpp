@@ -230,7 +230,7 @@ engine::Image ArtLibrary::Draw(const Request& r) const {
     }
     case Kind::AreaBg:
         return DrawBackground(*st, mood(), HashText(entry->id + "/" + std::to_string(r.index), st->seed),
-                              scale_);
+                              ScaleOf(r));
     case Kind::AreaBoard:
         return DrawBoard(*st, mood(), scale_);
     case Kind::AreaTile:
@@ -407,6 +407,14 @@ engine::Image ArtLibrary::Take(const std::string& id) {
     if (r.kind == Kind::PresidentPose || r.kind == Kind::PresidentBlink)
         return ComposePose(Model(r.theme, r.index), r.kind == Kind::PresidentBlink);
     return DrawKept(r, id);
+}
+
+double ArtLibrary::ScaleOf(const Request& r) const {
+    return r.kind == Kind::AreaBg ? std::min(scale_, kBackgroundScale) : scale_;
+}
+
+double ArtLibrary::ScaleOf(const std::string& id) const {
+    return ScaleOf(Parse(id));
 }
 
 engine::Image ArtLibrary::Render(const std::string& id) const {

@@ -149,6 +149,13 @@ class ArtLibrary {
 
     const ArtCatalog& catalog() const { return catalog_; }
     double scale() const { return scale_; }
+    // The scale the picture `id` is drawn at: scale() but for the scene
+    // backgrounds, drawn at most at kBackgroundScale and stretched to the
+    // screen (soft skies and skylines, nearly all under the board and the
+    // interface, look the same, at a quarter of the pixels on a large screen).
+    // Throws UnknownArtId.
+    double ScaleOf(const std::string& id) const;
+    static constexpr double kBackgroundScale = 0.5;
     size_t cachedCount() const { return cache_.size() + models_.size(); }
     // Bytes of the pictures and figures kept.
     size_t cachedBytes() const { return keptBytes_; }
@@ -171,6 +178,7 @@ class ArtLibrary {
   private:
     struct Request;
     Request Parse(const std::string& id) const;
+    double ScaleOf(const Request& r) const;
     engine::Image Draw(const Request& r) const;
     // Draw and BuildModel through the disk cache, when there is one. Inside
     // Prefetch (which waits for its drawings anyway) what is drawn is written

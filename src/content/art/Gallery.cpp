@@ -44,7 +44,14 @@ engine::Image Preview(ArtLibrary& lib, const ThemeEntry& theme, int area) {
     cairo_t* cr = canvas.cr();
     cairo_identity_matrix(cr); // pictures are already at the library's scale
     std::string a = "area/" + theme.id + "/" + std::to_string(area);
-    Blit(cr, lib.Get(a + "/bg"), 0, 0);
+    {
+        // Drawn at a lower scale on large screens and stretched, as the game shows it.
+        const double stretch = s / lib.ScaleOf(a + "/bg");
+        cairo_save(cr);
+        cairo_scale(cr, stretch, stretch);
+        Blit(cr, lib.Get(a + "/bg"), 0, 0);
+        cairo_restore(cr);
+    }
     Blit(cr, lib.Get(a + "/board"), 40 * s, 300 * s);
     const AreaSpec& entry = theme.areas[area];
     int levels = static_cast<int>(theme.presidents.size());
