@@ -11,8 +11,9 @@
 // same run, the anchor; worst_cpu_ms and board_cpu_p50_ms, the same two on the
 // game thread's own CPU time (the renderer's threads left out); worst_popup, the index in the list below of
 // the popup whose opening held the slowest frame (-1: the board's own; one past the list: the merge into a
-// new level that ends the run). PRESIDIUM_FIRST_OPEN_PHASES=1 prints every frame over 16.7 ms: the popup, the
-// frame's place after the opening, its wall ms and its thread CPU per step.
+// new level that ends the run). PRESIDIUM_FIRST_OPEN_PHASES=1 prints every frame over 16.7 ms, or over half
+// of that on the game thread's CPU: the popup, the frame's place after the opening, its wall and CPU ms, its
+// thread CPU per step and what it drew.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -136,14 +137,16 @@ void FirstOpenings(benchmark::State& state) {
             const double cpu = ThreadCpuMs() - cpu0;
             runWorstCpu = std::max(runWorstCpu, cpu);
             if (!opening) boardCpu.push_back(cpu);
-            if (phases && ms > 16.7) {
+            if (phases && (ms > 16.7 || cpu > 16.7 / 2)) {
                 const engine::FrameProfile& p = session->app().lastProfile();
-                std::fprintf(stderr, "popup %d frame %d: %.1f ms;", popup, sinceOpening, ms);
+                std::fprintf(stderr, "popup %d frame %d: %.1f ms (cpu %.1f);", popup, sinceOpening, ms, cpu);
                 if (showMs >= 0.5) std::fprintf(stderr, " show %.1f", showMs);
                 for (int k = 0; k < engine::FrameProfile::kSteps; ++k)
                     if (p.ms[k] >= 0.5)
                         std::fprintf(stderr, " %s %.1f", engine::FrameProfile::Name(k), p.ms[k]);
-                std::fprintf(stderr, "\n");
+                const engine::RenderStats& st = session->pass().lastFrameStats();
+                std::fprintf(stderr, "; draws %d, triangles %d, uploads %d\n", st.drawCalls, st.triangles,
+                             st.textureUploads);
             }
             ++sinceOpening;
             if (ms > runWorst) {

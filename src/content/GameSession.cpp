@@ -202,6 +202,8 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
     });
     impl_->pass = std::make_unique<engine::RenderPass>(*impl_->app, *impl_->device);
     if (options.headless || extra.nullDevice) impl_->pass->SetDrawOnlyWhenCapturing(true);
+    // Where pictures are drawn in the background (a window), so are the rasteriser's kinds of drawing.
+    impl_->pass->SetPrepareDrawKinds(!options.headless || extra.redrawInBackground);
     engine::Input::Reset();
     impl_->app->LoadScene(BuildGameScene);
 }

@@ -7,6 +7,7 @@
 #include "foundation/PlayerOptions.h"
 #include "platform/anim/Tween.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 
@@ -20,8 +21,11 @@ engine::ui::CanvasGroup* PanelGroup(engine::Transform* panel, bool create) {
     return group;
 }
 
-// What a waiting panel spends on its labels each frame.
+// What a waiting panel spends on its labels each frame at most, and the share
+// of a frame after which it spends nothing more than one label: a frame that
+// built the popup or drew its pictures has no room left for them.
 constexpr std::chrono::milliseconds kWarmTextsPerFrame{4};
+constexpr std::chrono::milliseconds kWarmTextsUntil{10};
 
 // What a frame opening waits for, in this run.
 struct OpeningWaitOf {
@@ -109,9 +113,13 @@ engine::Routine MonoFrame::OpenWhenReady() {
     size_t warmed = 0;
     for (;;) {
         if (!mainC) co_return;
-        const auto budget = Clock::now() + kWarmTextsPerFrame;
-        for (; warmed < texts.size() && Clock::now() < budget; ++warmed)
-            if (texts[warmed]) texts[warmed]->Warm();
+        const auto budget = std::min(Clock::now() + kWarmTextsPerFrame,
+                                     engine::Time::frameStarted() + kWarmTextsUntil);
+        for (bool first = true; warmed < texts.size() && (first || Clock::now() < budget); ++warmed) {
+            if (!texts[warmed]) continue;
+            texts[warmed]->Warm();
+            first = false;
+        }
         const bool pictures = OpeningWait() && OpeningWait()();
         if ((!pictures && warmed >= texts.size()) || Clock::now() >= until) break;
         co_await engine::NextFrame{};

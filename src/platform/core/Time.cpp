@@ -5,6 +5,7 @@
 namespace engine {
 
 void Time::BeginFrame(float unscaledDt) {
+    S().frameStarted = std::chrono::steady_clock::now();
     unscaledDt = std::clamp(unscaledDt, 0.0f, S().maximumDeltaTime);
     S().unscaledDeltaTime = unscaledDt;
     S().deltaTime = unscaledDt * S().timeScale;

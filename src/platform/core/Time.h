@@ -33,6 +33,10 @@ class Time {
     // This frame moves something that wants every frame drawn.
     static void MarkBusy() { S().idleSeconds = 0; }
 
+    // When this frame began, by the steady clock: what work spread over frames
+    // has left of a frame's time.
+    static std::chrono::steady_clock::time_point frameStarted() { return S().frameStarted; }
+
     // The wall clock (UTC), which frames do not step: the system's, or the one
     // a test or tool puts in its place (an empty function restores the system's).
     using WallClock = std::chrono::system_clock;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 
 namespace engine {
@@ -14,6 +15,7 @@ struct TimeState {
     int targetFrameRate = -1;
     float maximumDeltaTime = 1.0f / 3.0f;
     double idleSeconds = 0;
+    std::chrono::steady_clock::time_point frameStarted{};
 };
 
 } // namespace engine

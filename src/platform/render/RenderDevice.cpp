@@ -113,6 +113,22 @@ bool RenderDevice::Resize(int width, int height) {
     return false;
 }
 
+bool RenderDevice::PrepareRows(const Texture& texture, int rows) {
+    (void)rows;
+    Prepare(texture);
+    return true;
+}
+
+bool RenderDevice::ReadRows(const Texture& drawn, int y, int rows, Image& into) {
+    if (into.width != drawn.width() || into.height != drawn.height() || y < 0 || rows <= 0 ||
+        rows > drawn.height() - y)
+        return false;
+    const Image& all = drawn.image();
+    if (all.width != into.width || all.height != into.height) return false;
+    std::copy_n(all.pixel(0, y), static_cast<size_t>(rows) * into.width * 4, into.pixel(0, y));
+    return true;
+}
+
 void RenderDevice::SetSize(int width, int height) {
     width_ = width;
     height_ = height;
@@ -177,6 +193,9 @@ class SdlRenderDevice final : public RenderDevice {
     void DrawFrame(const Color& clear, const DrawList& list, bool whole = false) override;
     bool SetDrawChangesOnly(bool on) override;
     void Prepare(const Texture& texture) override { Upload(texture); }
+    bool PrepareRows(const Texture& texture, int rows) override;
+    bool PrepareDrawKinds(int count) override;
+    bool ReadRows(const Texture& drawn, int y, int rows, Image& into) override;
     std::shared_ptr<Texture> DrawToTexture(const Color& clear, const DrawList& list, int width = 0,
                                            int height = 0) override;
     Image ReadPixels() override;
@@ -191,7 +210,14 @@ class SdlRenderDevice final : public RenderDevice {
     bool OpenRenderer(const DisplayOptions& options, bool openGlWindow, bool software);
     void Close();
     void DropTarget();
+    // Whether the texture's device copy is this device's.
+    bool Holds(const Texture& texture) const;
+    // The texture's copy on this device at its size, made if need be (its pixels not up yet); null if it
+    // cannot be made.
+    SDL_Texture* NativeOf(const Texture& texture, const Image& img);
     SDL_Texture* Upload(const Texture& texture);
+    // Reads `rect` (all of it when null) of a picture drawn on this device into `out`.
+    bool ReadPicture(SDL_Texture* picture, const SDL_Rect* rect, uint8_t* out, int pitch);
     struct CommandInfo;
     // Drawing a list: PrepareList uploads its textures, turns its geometry
     // into SDL's and picks each texture's sampling (false: nothing to draw);
@@ -255,6 +281,12 @@ class SdlRenderDevice final : public RenderDevice {
     std::vector<int> idx_;
     uint64_t frame_ = 0;
     void (*glFlush_)() = nullptr; // the GL renderer's, else null
+    // The kinds of drawing done so far (PrepareDrawKinds), a bit each, and
+    // what it draws them with.
+    uint64_t drawnKinds_ = 0;
+    SDL_Texture* kindTarget_ = nullptr;
+    SDL_Texture* kindPictures_[4] = {};
+    void NoteDrawKind(bool intoPicture, SDL_BlendMode mode, const Texture* texture);
     Keeps keeps_ = Keeps::Nothing;
     SubBufferCopy copy_;
     std::vector<Piece> pieces_, shownPieces_;
@@ -468,6 +500,11 @@ bool SdlRenderDevice::OpenRenderer(const DisplayOptions& options, bool openGlWin
 
 void SdlRenderDevice::Close() {
     DropTarget();
+    // Its textures go with the renderer; a new one has drawn nothing yet.
+    drawnKinds_ = 0;
+    kindTarget_ = nullptr;
+    for (SDL_Texture*& t : kindPictures_)
+        t = nullptr;
     life_ = std::make_shared<int>(0); // uploaded textures die with the renderer
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
@@ -572,13 +609,14 @@ void SdlRenderDevice::Clear(const Color& color) {
     SDL_RenderClear(renderer_);
 }
 
-SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
+bool SdlRenderDevice::Holds(const Texture& texture) const {
+    const auto& native = texture.native_;
+    return native.texture && !native.owner.expired() && native.owner.lock() == life_;
+}
+
+SDL_Texture* SdlRenderDevice::NativeOf(const Texture& texture, const Image& img) {
     auto& native = const_cast<Texture&>(texture).native_;
-    const bool mine = native.texture && !native.owner.expired() && native.owner.lock() == life_;
-    if (mine && native.version == texture.version()) return native.texture;
-    const Image& img = texture.image();
-    if (img.empty()) return nullptr;
-    if (mine) {
+    if (Holds(texture)) {
         int w = 0, h = 0;
         SDL_QueryTexture(native.texture, nullptr, nullptr, &w, &h);
         if (w != img.width || h != img.height) {
@@ -602,11 +640,42 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
         SDL_SetTextureBlendMode(native.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(native.texture, texture.filter() == FilterMode::Point ? SDL_ScaleModeNearest
                                                                                       : SDL_ScaleModeLinear);
+        native.rowsUp = 0;
+        native.rowsVersion = 0;
     }
+    return native.texture;
+}
+
+SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
+    auto& native = const_cast<Texture&>(texture).native_;
+    if (Holds(texture) && native.version == texture.version()) return native.texture;
+    const Image& img = texture.image();
+    if (img.empty() || !NativeOf(texture, img)) return nullptr;
     SDL_UpdateTexture(native.texture, nullptr, img.rgba.data(), img.width * 4);
     native.version = texture.version();
     ++stats_.textureUploads;
     return native.texture;
+}
+
+bool SdlRenderDevice::PrepareRows(const Texture& texture, int rows) {
+    auto& native = const_cast<Texture&>(texture).native_;
+    if (Holds(texture) && native.version == texture.version()) return true;
+    const Image& img = texture.image();
+    if (img.empty() || !NativeOf(texture, img)) return true; // nothing to upload, or it cannot be
+    // What went up belongs to the pixels of one version.
+    if (native.rowsVersion != texture.version()) {
+        native.rowsVersion = texture.version();
+        native.rowsUp = 0;
+    }
+    const int y = native.rowsUp;
+    rows = std::clamp(rows, 1, img.height - y);
+    const SDL_Rect band{0, y, img.width, rows};
+    SDL_UpdateTexture(native.texture, &band, img.pixel(0, y), img.width * 4);
+    native.rowsUp = y + rows;
+    if (native.rowsUp < img.height) return false;
+    native.version = texture.version();
+    ++stats_.textureUploads;
+    return true;
 }
 
 namespace {
@@ -797,6 +866,7 @@ SDL_BlendMode SdlRenderDevice::ModeOf(const DrawList::Command& cmd, const Comman
 
 void SdlRenderDevice::SubmitList(const DrawList& list, const SDL_Rect* region, bool startEarly) {
     const auto& commands = list.commands();
+    const bool intoPicture = SDL_GetRenderTarget(renderer_) != nullptr;
     bool started = !startEarly;
     int clip = -2;
     for (size_t c = 0; c < commands.size() && c < info_.size(); ++c) {
@@ -840,6 +910,7 @@ void SdlRenderDevice::SubmitList(const DrawList& list, const SDL_Rect* region, b
         else
             SDL_SetRenderDrawBlendMode(renderer_, mode);
         SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()), indices, count);
+        NoteDrawKind(intoPicture, mode, tex ? cmd.texture : nullptr);
         ++stats_.drawCalls;
         stats_.triangles += count / 3;
         // The bottom of the frame (the background or the retained backdrop, a screen's worth of fill)
@@ -852,6 +923,83 @@ void SdlRenderDevice::SubmitList(const DrawList& list, const SDL_Rect* region, b
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+namespace {
+
+// Kinds of drawing: into the surface or a picture, times three blendings,
+// times untextured or sampled nearest or linear from a picture whose width
+// and height are each a power of two or not.
+constexpr int kKindBlends = 3;
+constexpr int kKindSamplings = 9;
+constexpr int kDrawKinds = 2 * kKindBlends * kKindSamplings;
+constexpr uint64_t kAllDrawKinds = (uint64_t{1} << kDrawKinds) - 1;
+// The sides of the pictures it draws them with: powers of two or not.
+constexpr int kKindSides[2] = {8, 6};
+
+bool PowerOfTwo(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
+
+int DrawKind(bool intoPicture, SDL_BlendMode mode, bool textured, bool nearest, int w, int h) {
+    const int blend = mode == SDL_BLENDMODE_NONE ? 0 : mode == SDL_BLENDMODE_ADD ? 2 : 1;
+    const int sampling = textured ? 1 + (nearest ? 0 : 4) + (PowerOfTwo(w) ? 0 : 2) + (PowerOfTwo(h) ? 0 : 1) : 0;
+    return ((intoPicture ? 1 : 0) * kKindBlends + blend) * kKindSamplings + sampling;
+}
+
+} // namespace
+
+void SdlRenderDevice::NoteDrawKind(bool intoPicture, SDL_BlendMode mode, const Texture* texture) {
+    const bool nearest = texture && (texture->filter() == FilterMode::Point || texture->native_.nearest);
+    const int kind = texture ? DrawKind(intoPicture, mode, true, nearest, texture->width(), texture->height())
+                             : DrawKind(intoPicture, mode, false, false, 0, 0);
+    drawnKinds_ |= uint64_t{1} << kind;
+}
+
+bool SdlRenderDevice::PrepareDrawKinds(int count) {
+    if (!renderer_ || isSoftware() || drawnKinds_ == kAllDrawKinds) return false;
+    if (!kindTarget_) {
+        kindTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 8, 8);
+        for (int i = 0; i < 4; ++i)
+            kindPictures_[i] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                 kKindSides[i / 2], kKindSides[i % 2]);
+        if (!kindTarget_ || std::find(std::begin(kindPictures_), std::end(kindPictures_), nullptr) !=
+                                std::end(kindPictures_)) {
+            drawnKinds_ = kAllDrawKinds; // nothing to draw them with: they come when they come
+            return false;
+        }
+    }
+    SDL_Texture* const current = SDL_GetRenderTarget(renderer_);
+    // Three points on a line: a triangle that covers no pixel.
+    SDL_Vertex line[3];
+    for (int i = 0; i < 3; ++i)
+        line[i] = {{static_cast<float>(i), 0.0f}, {255, 255, 255, 0}, {0.0f, 0.0f}};
+    const SDL_BlendMode modes[kKindBlends] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD};
+    for (int kind = 0; kind < kDrawKinds && count > 0; ++kind) {
+        if (drawnKinds_ & (uint64_t{1} << kind)) continue;
+        const bool intoPicture = kind >= kKindBlends * kKindSamplings;
+        const SDL_BlendMode mode = modes[(kind / kKindSamplings) % kKindBlends];
+        const int sampling = kind % kKindSamplings;
+        if (SDL_SetRenderTarget(renderer_, intoPicture ? kindTarget_ : nullptr) != 0) {
+            drawnKinds_ |= uint64_t{1} << kind;
+            continue;
+        }
+        SDL_Texture* picture = nullptr;
+        if (sampling > 0) {
+            picture = kindPictures_[(sampling - 1) % 4];
+            SDL_SetTextureScaleMode(picture, sampling <= 4 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(picture, mode);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, mode);
+        }
+        SDL_RenderGeometry(renderer_, picture, line, 3, nullptr, 0);
+        drawnKinds_ |= uint64_t{1} << kind;
+        --count;
+    }
+    // Built now, not with the next frame.
+    SDL_RenderFlush(renderer_);
+    SDL_SetRenderTarget(renderer_, current);
+    return drawnKinds_ != kAllDrawKinds;
 }
 
 namespace {
@@ -1160,17 +1308,8 @@ std::shared_ptr<Texture> SdlRenderDevice::DrawToTexture(const Color& clear, cons
     auto read = [this, life, picture, w, h] {
         Image img;
         if (life.expired()) return img; // the renderer and its pictures are gone
-        img = Image(w, h);
-        SDL_Texture* current = SDL_GetRenderTarget(renderer_);
-        SDL_RenderFlush(renderer_);
-        const bool ok =
-            SDL_SetRenderTarget(renderer_, picture) == 0 &&
-            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) == 0;
-        SDL_SetRenderTarget(renderer_, current);
-        if (!ok) {
-            Log::Warning(fmt::format("Cannot read back a drawn picture: {}", SdlError()));
-            return Image{};
-        }
+        img = Image::Unfilled(w, h);
+        if (!ReadPicture(picture, nullptr, img.rgba.data(), w * 4)) return Image{};
         return img;
     };
     // Whatever the list blends, the pixels over an opaque clear stay opaque.
@@ -1183,6 +1322,24 @@ std::shared_ptr<Texture> SdlRenderDevice::DrawToTexture(const Color& clear, cons
     SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
     texture->native_.nearest = true;
     return texture;
+}
+
+bool SdlRenderDevice::ReadPicture(SDL_Texture* picture, const SDL_Rect* rect, uint8_t* out, int pitch) {
+    SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+    SDL_RenderFlush(renderer_);
+    const bool ok = SDL_SetRenderTarget(renderer_, picture) == 0 &&
+                    SDL_RenderReadPixels(renderer_, rect, SDL_PIXELFORMAT_RGBA32, out, pitch) == 0;
+    SDL_SetRenderTarget(renderer_, current);
+    if (!ok) Log::Warning(fmt::format("Cannot read back a drawn picture: {}", SdlError()));
+    return ok;
+}
+
+bool SdlRenderDevice::ReadRows(const Texture& drawn, int y, int rows, Image& into) {
+    if (!drawn.deviceHeld() || !Holds(drawn) || into.width != drawn.width() || into.height != drawn.height() ||
+        y < 0 || rows <= 0 || rows > drawn.height() - y)
+        return false;
+    const SDL_Rect band{0, y, into.width, rows};
+    return ReadPicture(drawn.native_.texture, &band, into.pixel(0, y), into.width * 4);
 }
 
 Image SdlRenderDevice::ReadPixels() {

@@ -142,6 +142,27 @@ class RenderDevice {
     const std::vector<IntRect>& lastDrawnRects() const { return drawnRects_; }
     // Uploads a texture now (at loading time) instead of at its first draw.
     virtual void Prepare(const Texture& texture) { (void)texture; }
+    // Uploads the next `rows` rows of a texture (from the top), so a large one
+    // can go up over several frames; true once it is all up (then drawing it
+    // uploads nothing). Until then it is not drawn: what is up so far is not
+    // the picture yet, and a draw would upload all of it at once.
+    virtual bool PrepareRows(const Texture& texture, int rows);
+    // A rasteriser on the CPU builds its code for each kind of drawing (the
+    // surface or a picture drawn into, the blending, the sampling and whether
+    // the picture's sides are powers of two) the first time it draws one: a
+    // few milliseconds in the frame that first shows, say, a popup's dimmed
+    // backdrop. Each call draws the next `count` kinds this device has not
+    // drawn yet, in a way that changes no pixel, so that the cost falls on
+    // frames of the caller's choosing. False once every kind has been drawn
+    // (or there is nothing to prepare).
+    virtual bool PrepareDrawKinds(int count) {
+        (void)count;
+        return false;
+    }
+    // Reads rows [y, y + rows) of a picture this device drew (DrawToTexture)
+    // into the same rows of `into`, which has the picture's size: its pixels
+    // come back over several frames instead of in one. False if they cannot.
+    virtual bool ReadRows(const Texture& drawn, int y, int rows, Image& into);
     // Draws `list` over `clear` into a picture of the surface's size (or of
     // width × height, the list in its coordinates) that stays on the device,
     // instead of onto the surface: drawn unblended in its place it gives the

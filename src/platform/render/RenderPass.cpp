@@ -296,6 +296,9 @@ constexpr int kBakeAfterFrames = 3;
 constexpr size_t kMaxCandidates = 16;
 constexpr int64_t kKeepBakedFrames = 5 * 60 * 60;
 constexpr double kBakeBudgetScreens = 1.5;
+// The pixels of a picture read back or uploaded in one frame: a panel as tall
+// as the screen at 1080x1920 takes four frames each way, a smaller one one.
+constexpr size_t kBakeBandBytes = 2u << 20;
 } // namespace
 
 int RenderPass::bakedPictures() const {
@@ -373,21 +376,31 @@ const DrawList& RenderPass::ApplyBakes(const DrawList& list, const IntRect& scre
             oldest->lastFrame = -1; // forgotten below
         }
         if (bytes + bytesOf(b.area) <= budget) {
+            const int bandRows = std::max(1, static_cast<int>(kBakeBandBytes / bytesOf({0, 0, b.area.width, 1})));
             if (b.ready) {
-                device_.Prepare(*b.ready);
-                b.picture = std::move(b.ready);
-                baked_[pendingAt].picture = b.picture.get();
-                ++bakeBuilds_;
+                if (device_.PrepareRows(*b.ready, bandRows)) {
+                    b.picture = std::move(b.ready);
+                    baked_[pendingAt].picture = b.picture.get();
+                    ++bakeBuilds_;
+                }
             } else if (b.drawn) {
-                // Read back once into a picture of the usual kind: a renderer may sample one it drew
-                // into more slowly, and with the pixels at hand the fill reduction finds its opaque
-                // middle. A frame after the drawing, so the read waits for nothing.
-                Image pixels = b.drawn->image();
-                b.drawn.reset();
-                if (pixels.empty())
+                // Read back into a picture of the usual kind: a renderer may sample one it drew into
+                // more slowly, and with the pixels at hand the fill reduction finds its opaque middle.
+                // From the frame after the drawing, so the read waits for nothing.
+                if (b.pixels.empty()) b.pixels = Image::Unfilled(b.drawn->width(), b.drawn->height());
+                const int rows = std::min(bandRows, b.pixels.height - b.rowsRead);
+                if (!device_.ReadRows(*b.drawn, b.rowsRead, rows, b.pixels)) {
                     b.failed = true;
-                else
-                    b.ready = Texture::Create(std::move(pixels), {FilterMode::Point, false});
+                    b.drawn.reset();
+                    b.pixels = {};
+                } else if ((b.rowsRead += rows) == b.pixels.height) {
+                    b.drawn.reset();
+                    b.ready = Texture::Create(std::move(b.pixels), {FilterMode::Point, false});
+                    b.pixels = {};
+                    // The fill reduction's table of its opaque parts, made now rather than on the
+                    // frame that first draws it.
+                    b.ready->RegionOpaque(0, 0, 1, 1);
+                }
             } else {
                 bakeList_.AssignBake(list, baked_[pendingAt].command,
                                      {static_cast<float>(b.area.x), static_cast<float>(b.area.y)},
@@ -449,6 +462,8 @@ void RenderPass::Render() {
     lastStats_ = device_.stats();
     ScreenCapture::WritePending(device_);
     device_.Present();
+    // Frames after the first, which the start waits for.
+    if (prepareDrawKinds_ && Time::frameCount() > 1) prepareDrawKinds_ = device_.PrepareDrawKinds(1);
     building_ = false;
 }
 

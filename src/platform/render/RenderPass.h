@@ -68,6 +68,11 @@ class RenderPass {
     // On by default; off draws the built list as it is (to compare the two),
     // with no retained backdrop either.
     void SetReduceFill(bool v) { reduceFill_ = v; }
+    // After each frame from the second on, the device prepares one kind of
+    // drawing it has not done yet (RenderDevice::PrepareDrawKinds), until it
+    // has done them all: where frames should come evenly (a window). Off by
+    // default.
+    void SetPrepareDrawKinds(bool v) { prepareDrawKinds_ = v; }
     bool reduceFill() const { return reduceFill_; }
 
     // The retained backdrop: when the bottom of the frame's list (from its
@@ -94,6 +99,7 @@ class RenderPass {
   private:
     bool drawOnlyWhenCapturing_ = false;
     bool reduceFill_ = true;
+    bool prepareDrawKinds_ = false;
     struct Layer {
         LayerId id;
         int order;
@@ -124,9 +130,14 @@ class RenderPass {
         DrawList seen; // the command as it was last drawn
         uint64_t version = 0;
         std::shared_ptr<Texture> picture;
-        // On its way to the picture, a stage a frame: drawn on the device, then
-        // its pixels read back, then uploaded and drawn in the command's place.
+        // On its way to the picture, stage after stage on frames of their own:
+        // drawn on the device, its pixels read back (`pixels`, the first
+        // `rowsRead` rows of them so far), then uploaded and drawn in the
+        // command's place. A large picture is read and uploaded a band of rows
+        // a frame.
         std::shared_ptr<Texture> drawn, ready;
+        Image pixels;
+        int rowsRead = 0;
         IntRect area;
         int64_t lastFrame = -1;
         int frames = 0; // frames in a row it was drawn the same way

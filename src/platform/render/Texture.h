@@ -90,6 +90,10 @@ class Texture {
         bool nearest = false; // current sampling of the device copy
         uint64_t frame = 0;   // last frame that looked at it
         bool allExact = true; // every use this frame maps texels 1:1 onto whole pixels
+        // A copy going up a band of rows at a time (RenderDevice::PrepareRows):
+        // the rows of this version up so far.
+        uint64_t rowsVersion = 0;
+        int rowsUp = 0;
     };
     void Analyse();
     void ReleaseNative();

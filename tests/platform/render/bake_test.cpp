@@ -191,3 +191,43 @@ TEST_P(BakeTest, KeepsItsPicturesWithinABudget) {
     frame = Step();
     EXPECT_EQ(pass_->bakeBuilds(), 7);
 }
+
+// A panel nearly as large as a tall screen: read back and uploaded a band of
+// rows a frame (two each way here) instead of in one frame, with every frame
+// drawing the same pixels meanwhile.
+class LargeBakeTest : public PassTest {
+  protected:
+    static constexpr int kBigW = 900, kBigH = 1000;
+    LargeBakeTest() : PassTest(kBigW, kBigH) {}
+    void SetUp() override {
+        PassTest::SetUp();
+        if (IsSkipped()) return;
+        if (device_->isSoftware()) GTEST_SKIP() << "nothing is baked on a software renderer";
+        pass_->AddOverlay(0, [this](DrawList& l) {
+            l.AddRect(backdrop_.get(), {0, 0, kBigW, kBigH}, {}, {});
+            l.AddSolidRect({static_cast<float>(frame_ % 50), 2, 8, 8}, Color32{200, 40, 40, 255});
+            l.AddNineSlice(panel_.get(), {10.5f, 10.25f, 880, 980}, {}, {8, 8, 8, 8}, 1.5f, {});
+        });
+    }
+    Image Step() {
+        ++frame_;
+        return PassTest::Step();
+    }
+    std::shared_ptr<Texture> backdrop_ = Panel(kBigW / 4, kBigH / 4, 200);
+    std::shared_ptr<Texture> panel_ = Panel(32, 32, 60);
+    int frame_ = 0;
+};
+
+TEST_P(LargeBakeTest, IsReadBackAndUploadedOverSeveralFrames) {
+    // Still from the first frame: drawn on the third, read back on the fourth
+    // and fifth, uploaded on the sixth and seventh and drawn from then.
+    for (int f = 1; f <= 7; ++f) {
+        const Image frame = Step();
+        EXPECT_EQ(pass_->bakeBuilds(), f < 7 ? 0 : 1) << "frame " << f;
+        EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1) << "frame " << f;
+    }
+    EXPECT_EQ(pass_->bakedPictures(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, LargeBakeTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Software" : "Accelerated"; });

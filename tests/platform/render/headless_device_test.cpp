@@ -118,6 +118,77 @@ TEST_P(HeadlessDevice, ReuploadsATextureAfterUpdate) {
     EXPECT_EQ(device_->stats().textureUploads, 2);
 }
 
+// A row gradient: every row of a different colour, so a band in the wrong place shows.
+Image Rows(int w, int h) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = img.pixel(x, y);
+            p[0] = static_cast<uint8_t>(y * 5), p[1] = static_cast<uint8_t>(255 - y * 5);
+            p[2] = static_cast<uint8_t>(x * 4), p[3] = 255;
+        }
+    return img;
+}
+
+// A large picture goes up, and a drawn one comes back, a band of rows at a time
+// over several frames: the same pixels as in one go, and nothing is drawn from
+// a picture half up.
+TEST_P(HeadlessDevice, PicturesGoUpAndComeBackInBandsOfRows) {
+    auto whole = Texture::Create(Rows(64, 48), {FilterMode::Point, false});
+    auto banded = Texture::Create(Rows(64, 48), {FilterMode::Point, false});
+    int bands = 1;
+    while (!device_->PrepareRows(*banded, 10))
+        ++bands;
+    EXPECT_EQ(bands, 5) << "48 rows, 10 a band";
+    EXPECT_TRUE(device_->PrepareRows(*banded, 10)) << "all up: nothing more to do";
+    auto drawn = [&](const Texture& t) {
+        DrawList list;
+        list.AddRect(&t, {0, 0, 64, 48}, {}, {});
+        device_->ResetStats();
+        device_->Clear(Color::black());
+        device_->Draw(list);
+        return device_->ReadPixels();
+    };
+    const Image fromBands = drawn(*banded);
+    EXPECT_EQ(device_->stats().textureUploads, 0) << "drawing it uploads nothing more";
+    EXPECT_EQ(fromBands.rgba, drawn(*whole).rgba);
+
+    DrawList list;
+    list.AddRect(whole.get(), {0, 0, 64, 48}, {}, {});
+    const std::shared_ptr<Texture> picture = device_->DrawToTexture(Color::black(), list, 64, 48);
+    if (!picture) GTEST_SKIP() << "this renderer draws into no picture";
+    Image read = Image::Unfilled(64, 48);
+    for (int y = 0; y < 48; y += 7)
+        ASSERT_TRUE(device_->ReadRows(*picture, y, std::min(7, 48 - y), read)) << "rows from " << y;
+    EXPECT_EQ(read.rgba, picture->image().rgba);
+    Image small(32, 48);
+    EXPECT_FALSE(device_->ReadRows(*picture, 0, 8, small)) << "an image of another size";
+    EXPECT_FALSE(device_->ReadRows(*picture, 44, 8, read)) << "rows past the bottom";
+    EXPECT_FALSE(device_->ReadRows(*whole, 0, 8, read)) << "a picture the device did not draw";
+}
+
+// Preparing the rasteriser's kinds of drawing draws nothing to be seen, ends,
+// and leaves drawing where it was: on the surface, or into pictures.
+TEST_P(HeadlessDevice, PreparingKindsOfDrawingChangesNoPixel) {
+    auto checker = Checker();
+    DrawList list;
+    list.AddRect(checker.get(), {0, 0, 16, 16}, {}, {});
+    list.AddSolidRect({20, 20, 30, 20}, Color32{0, 255, 0, 128});
+    device_->Clear(Color(0.2f, 0.1f, 0.3f, 1));
+    device_->Draw(list);
+    const Image before = device_->ReadPixels();
+    int calls = 0;
+    while (device_->PrepareDrawKinds(4) && calls < 100)
+        ++calls;
+    EXPECT_LT(calls, 100) << "it comes to an end";
+    if (GetParam()) EXPECT_EQ(calls, 0) << "a software renderer builds nothing";
+    EXPECT_FALSE(device_->PrepareDrawKinds(1));
+    EXPECT_EQ(device_->ReadPixels().rgba, before.rgba);
+    device_->Clear(Color(0.2f, 0.1f, 0.3f, 1));
+    device_->Draw(list);
+    EXPECT_EQ(device_->ReadPixels().rgba, before.rgba) << "drawing goes to the surface as before";
+}
+
 TEST_P(HeadlessDevice, TextureOutlivingItsDeviceIsDrawnByTheNextOne) {
     auto checker = Checker();
     DrawList list;
