@@ -105,9 +105,7 @@ constexpr int kCheckpointHardLimitPages = 4 * kCheckpointPages;
 constexpr int kBusyWaitMs = 2000;
 // The store's table, as SQLite keeps its definition.
 constexpr const char* kTableSql = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
-} // namespace
 
-namespace {
 // A file's path as the path of an SQLite URI: every byte but the plainest escaped.
 std::string UriPath(const fs::path& file) {
     std::string out;

@@ -50,7 +50,8 @@ PrefKind KindOf(const PrefValue& value);
 //
 // One process holds a store at a time: Open() takes an exclusive lock on the
 // store file itself and refuses when another process has it, by whatever
-// folder, link or name it reached the file.
+// folder, link or name it reached the file (OpenReadOnly() takes a shared one).
+// A file either refuses is left as it is, with its log.
 //
 // A normal close folds the log into the file, so that the file alone holds
 // every commit.
