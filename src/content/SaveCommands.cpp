@@ -89,9 +89,16 @@ std::unique_ptr<PrefsStore> OpenToReplace(const fs::path& dataDir, std::string& 
         const std::string stamp = UtcText(std::chrono::system_clock::now(), "%Y%m%d-%H%M%S");
         fs::path aside;
         std::error_code ec;
-        for (int n = 0; n < 100; ++n) {
+        // A name free for the file and its log and index: a move never replaces what is there.
+        const auto taken = [&ec](const fs::path& name) {
+            for (const char* side : {"", "-wal", "-shm"})
+                if (fs::exists(fs::symlink_status(name.string() + side, ec))) return true;
+            return false;
+        };
+        for (int n = 0; n <= 100; ++n) {
+            if (n == 100) throw StoreError(fmt::format("{}; no free name was left to move it aside", Reason(e)));
             aside = dataDir / fmt::format("unreadable-prefs-{}{}.sqlite3", stamp, n ? fmt::format("-{}", n) : "");
-            if (!fs::exists(fs::symlink_status(aside, ec))) break;
+            if (!taken(aside)) break;
         }
         // The log and its index first: a store without them is still whole, the
         // other way round a new store could meet an old log. Whatever moved
@@ -101,7 +108,7 @@ std::unique_ptr<PrefsStore> OpenToReplace(const fs::path& dataDir, std::string& 
             std::error_code back;
             for (auto it = moved.rbegin(); it != moved.rend(); ++it)
                 fs::rename(it->second, it->first, back);
-            return StoreError(fmt::format("{}; it could not be moved aside either ({})", e.what(), why.message()));
+            return StoreError(fmt::format("{}; it could not be moved aside either ({})", Reason(e), why.message()));
         };
         for (const char* side : {"-wal", "-shm", ""}) {
             const fs::path from = file.string() + side;

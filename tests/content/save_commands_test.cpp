@@ -1,6 +1,7 @@
 #include "content/SaveCommands.h"
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -345,6 +346,28 @@ TEST_F(SaveCommandsTest, ADamagedOrForeignStoreIsMovedAsideByARestoreOrAnImport)
         EXPECT_FALSE(fs::exists(data_ / "prefs.sqlite3-wal")); // the new store met no old log
     }
     EXPECT_EQ(engine::backups::List(data_).size(), 1u); // nothing unreadable among the backups
+
+    // A log left without its file under the name a move would take is not replaced.
+    for (const auto& entry : fs::directory_iterator(data_))
+        if (entry.path().filename().string().starts_with("unreadable-")) fs::remove(entry.path());
+    std::ofstream(data_ / PrefsStore::kFileName, std::ios::binary | std::ios::trunc) << noise;
+    std::ofstream(data_ / "prefs.sqlite3-wal", std::ios::binary | std::ios::trunc) << noise.substr(0, 600);
+    std::vector<fs::path> orphans;
+    const auto now = std::chrono::system_clock::now();
+    for (int s = 0; s < 3; ++s) {
+        const std::time_t t = std::chrono::system_clock::to_time_t(now + std::chrono::seconds(s));
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+        orphans.push_back(data_ / fmt::format("unreadable-prefs-{}.sqlite3-wal", stamp));
+        std::ofstream(orphans.back(), std::ios::binary) << "orphan";
+    }
+    const ToolRun r = Capture([&](auto* o, auto* e) { return save_commands::Restore(data_, b.name, o, e); });
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("-1.sqlite3"));
+    for (const fs::path& orphan : orphans)
+        EXPECT_EQ(Bytes(orphan), "orphan") << orphan;
 }
 
 } // namespace
