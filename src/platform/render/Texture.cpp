@@ -291,37 +291,54 @@ void BleedTransparentEdges(Image& image) {
     const int w = image.width, h = image.height;
     if (w <= 0 || h <= 0 || image.rgba.size() < static_cast<size_t>(w) * h * 4) return;
     uint8_t* px = image.rgba.data();
+    const size_t stride = static_cast<size_t>(w) * 4;
     // Colours are taken from the source pixels only (one pass, no chains),
-    // which is all bilinear filtering can reach.
-    std::vector<uint8_t> src;
-    bool copied = false;
+    // which is all bilinear filtering can reach. Only transparent pixels
+    // change, and only their colour, while every colour read is a visible
+    // pixel's: the picture being written still holds the source wherever it
+    // is read, so no copy of it is made.
+    // Per column, whether rows y-1..y+1 hold a visible pixel there: most
+    // transparent pixels lie far from any and are passed over at that.
+    std::vector<uint8_t> visibleNear(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
+        uint8_t* row = px + static_cast<size_t>(y) * stride;
+        const uint8_t* above = y > 0 ? row - stride : nullptr;
+        const uint8_t* below = y + 1 < h ? row + stride : nullptr;
+        bool visible = false, transparent = false;
         for (int x = 0; x < w; ++x) {
-            const size_t i = (static_cast<size_t>(y) * w + x) * 4;
-            if (px[i + 3] != 0) continue;
-            if (!copied) {
-                src.assign(image.rgba.begin(), image.rgba.end());
-                copied = true;
-            }
+            const size_t a = static_cast<size_t>(x) * 4 + 3;
+            const uint8_t v = row[a] | (above ? above[a] : 0) | (below ? below[a] : 0);
+            visibleNear[static_cast<size_t>(x)] = v != 0;
+            visible = visible || v != 0;
+            transparent = transparent || row[a] == 0;
+        }
+        if (!visible || !transparent) continue;
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(x) * 4;
+            if (row[i + 3] != 0) continue;
+            if (!visibleNear[static_cast<size_t>(x)] && (x == 0 || !visibleNear[static_cast<size_t>(x) - 1]) &&
+                (x + 1 == w || !visibleNear[static_cast<size_t>(x) + 1]))
+                continue;
             int r = 0, g = 0, b = 0, n = 0;
             for (int dy = -1; dy <= 1; ++dy) {
                 const int yy = y + dy;
                 if (yy < 0 || yy >= h) continue;
+                const uint8_t* line = px + static_cast<size_t>(yy) * stride;
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int xx = x + dx;
                     if (xx < 0 || xx >= w || (dx == 0 && dy == 0)) continue;
-                    const size_t j = (static_cast<size_t>(yy) * w + xx) * 4;
-                    if (src[j + 3] == 0) continue;
-                    r += src[j];
-                    g += src[j + 1];
-                    b += src[j + 2];
+                    const uint8_t* q = line + static_cast<size_t>(xx) * 4;
+                    if (q[3] == 0) continue;
+                    r += q[0];
+                    g += q[1];
+                    b += q[2];
                     ++n;
                 }
             }
             if (n > 0) {
-                px[i] = static_cast<uint8_t>(r / n);
-                px[i + 1] = static_cast<uint8_t>(g / n);
-                px[i + 2] = static_cast<uint8_t>(b / n);
+                row[i] = static_cast<uint8_t>(r / n);
+                row[i + 1] = static_cast<uint8_t>(g / n);
+                row[i + 2] = static_cast<uint8_t>(b / n);
             }
         }
     }
