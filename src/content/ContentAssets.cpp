@@ -263,6 +263,8 @@ void ContentAssets::Initialize(const Options& options) {
         s->disk = std::make_shared<engine::PictureCache>(
             options.pictureCacheDir, art::ArtCacheKey(s->art->catalog(), options.artScale));
         s->art->SetDiskCache(s->disk);
+        // What the last start read comes in while the rest of the start is built.
+        s->disk->Preload();
     }
     const double area = options.artScale * options.artScale;
     s->sprites.budget =
@@ -392,7 +394,10 @@ art::ArtLibrary& ContentAssets::Art() {
 }
 
 void ContentAssets::EndStartUp() {
-    if (const auto& held = Held()) held->art->SetDiskCache(nullptr);
+    const auto& held = Held();
+    if (!held) return;
+    held->art->SetDiskCache(nullptr);
+    if (held->disk) held->disk->EndStart();
 }
 
 const engine::PictureCache* ContentAssets::DiskCache() {

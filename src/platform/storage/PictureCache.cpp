@@ -29,6 +29,9 @@ constexpr std::uint32_t kMaxMeta = 1u << 20;
 constexpr std::uint32_t kMaxImages = 1024;
 constexpr std::uint32_t kMaxSide = 16384;
 constexpr const char* kTempPrefix = ".tmp-";
+// The entry holding the names a start asked for, one a line (never a picture's name).
+constexpr std::string_view kStartList = "start-up list";
+constexpr std::size_t kMostListed = 4096;
 // A temporary file this old was left by a program that died while writing.
 constexpr auto kStaleTemp = std::chrono::hours(1);
 
@@ -169,6 +172,7 @@ PictureCache::~PictureCache() {
         stop_ = true;
     }
     wake_.notify_all();
+    if (reader_.joinable()) reader_.join();
     if (writer_.joinable()) writer_.join();
 }
 
@@ -218,6 +222,97 @@ bool PictureCache::EnsureFolder() {
 }
 
 std::optional<PictureCache::Entry> PictureCache::Load(std::string_view name) {
+    {
+        std::unique_lock lock(mutex_);
+        if (noting_ && askedSet_.emplace(name).second) asked_.emplace_back(name);
+        if (preloaded_) {
+            const std::string wanted(name);
+            readAhead_.wait(lock, [&] { return reading_ != wanted; });
+            if (auto it = ahead_.find(wanted); it != ahead_.end()) {
+                std::optional<Entry> entry = std::move(it->second);
+                ahead_.erase(it);
+                return entry;
+            }
+            // Not read yet: read here, not after what comes before it on the list.
+            pending_.erase(wanted);
+        }
+    }
+    return Read(name);
+}
+
+void PictureCache::Preload() {
+#if !defined(__EMSCRIPTEN__)
+    if (folder_.empty()) return;
+    std::lock_guard lock(mutex_);
+    if (preloaded_ || stop_) return;
+    preloaded_ = noting_ = true;
+    try {
+        reader_ = std::thread([this] { ReadAhead(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: every entry is read when asked for.
+    }
+#endif
+}
+
+void PictureCache::ReadAhead() {
+    const std::optional<Entry> list = Read(kStartList);
+    std::vector<std::string> names;
+    if (list) {
+        for (std::size_t at = 0; at < list->meta.size() && names.size() < kMostListed;) {
+            std::size_t end = list->meta.find('\n', at);
+            if (end == std::string::npos) end = list->meta.size();
+            if (end > at && end - at <= kMaxName) names.push_back(list->meta.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (list) lastList_ = list->meta;
+        for (const std::string& name : names)
+            if (!askedSet_.count(name)) pending_.insert(name);
+    }
+    for (const std::string& name : names) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_ || ended_) break;
+            if (!pending_.erase(name)) continue;
+            reading_ = name;
+        }
+        std::optional<Entry> entry = Read(name);
+        {
+            std::lock_guard lock(mutex_);
+            reading_.clear();
+            if (!ended_) ahead_.emplace(name, std::move(entry));
+        }
+        readAhead_.notify_all();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        pending_.clear();
+        reading_.clear();
+    }
+    readAhead_.notify_all();
+}
+
+void PictureCache::EndStart() {
+    std::string list;
+    {
+        std::lock_guard lock(mutex_);
+        if (!noting_) return;
+        noting_ = false;
+        ended_ = true;
+        ahead_.clear();
+        pending_.clear();
+        for (const std::string& name : asked_)
+            list += name + '\n';
+        asked_.clear();
+        askedSet_.clear();
+        if (list.empty() || list == lastList_) return;
+    }
+    Store(kStartList, Entry{std::move(list), {}});
+}
+
+std::optional<PictureCache::Entry> PictureCache::Read(std::string_view name) {
 #if defined(__EMSCRIPTEN__)
     (void)name;
     return std::nullopt;

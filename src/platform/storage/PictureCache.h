@@ -20,6 +20,11 @@
 // - After writing, the whole of DIR is kept within a byte limit: the entries
 //   used least recently go first (a hit marks its file used), with whatever
 //   old keys left behind.
+// - A start can read ahead (Preload): a worker reads the entries the last
+//   start under the key asked for, in its order, while the caller does other
+//   work; Load() then finds them read (or waits for the one being read).
+//   EndStart() lets go of what was not asked for and keeps this start's list
+//   for the next, as an entry like the others (a damaged one is a miss).
 // - Load() and Store() may be called from several threads at once.
 // - The browser build keeps no cache: Load() always misses, Store() drops.
 #include <condition_variable>
@@ -32,6 +37,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Image.h"
@@ -79,6 +86,13 @@ class PictureCache {
     void StoreNow(std::string_view name, const Entry& entry);
     // Waits until every entry queued so far is written (or has failed).
     void Flush();
+    // Starts reading ahead what the last start asked for; from now on the
+    // names asked for are noted. Once per cache; nothing without a folder.
+    void Preload();
+    // The start is over: what was read ahead and not asked for is let go, and
+    // the names this start asked for are stored for the next when they differ
+    // from the last start's.
+    void EndStart();
 
     Stats stats() const;
     const std::filesystem::path& folder() const { return folder_; }
@@ -94,6 +108,9 @@ class PictureCache {
     };
     // Queues a job; false when nothing is to be written (a name stored before, no folder).
     bool Enqueue(std::string_view name, Entry entry, const Entry* borrowed, std::uint64_t& ticket);
+    // Load() without the reading ahead.
+    std::optional<Entry> Read(std::string_view name);
+    void ReadAhead();
     bool EnsureFolder();
     void Warn(const std::string& line);
     void WriteLoop();
@@ -116,6 +133,17 @@ class PictureCache {
     bool wrote_ = false;
     Stats stats_;
     std::thread writer_;
+
+    // Reading ahead (all under mutex_).
+    std::condition_variable readAhead_;
+    std::unordered_set<std::string> pending_;                      // listed, not read yet
+    std::string reading_;                                          // the one being read
+    std::unordered_map<std::string, std::optional<Entry>> ahead_; // read, not asked for yet
+    std::vector<std::string> asked_;                               // since Preload, in order
+    std::unordered_set<std::string> askedSet_;
+    std::string lastList_;
+    bool noting_ = false, preloaded_ = false, ended_ = false;
+    std::thread reader_;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -284,6 +285,92 @@ TEST(PictureCache, KeepsTheFolderWithinItsLimitDroppingTheLeastRecentlyUsed) {
     }
     EXPECT_FALSE(fs::exists(dir / "k0"));
     EXPECT_FALSE(fs::exists(dir / "k1" / ".tmp-1-1-dead.pic"));
+}
+
+// Waits (a few seconds at most) until `cache` has read `hits` entries.
+bool UntilHits(const PictureCache& cache, std::size_t hits) {
+    for (int i = 0; i < 500 && cache.stats().hits < hits; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return cache.stats().hits >= hits;
+}
+
+// A start reads ahead what the last one asked for, in memory before it is asked
+// for; what it asks for then is the next start's list.
+TEST(PictureCache, AStartReadsAheadWhatTheLastStartAskedFor) {
+    TempDir dir;
+    {
+        PictureCache first(dir.path(), "k1");
+        first.Preload();
+        for (uint8_t i = 1; i <= 3; ++i) {
+            const std::string name = "picture/" + std::to_string(i);
+            EXPECT_FALSE(first.Load(name));
+            first.Store(name, Sample(i));
+        }
+        first.EndStart();
+    }
+    {
+        PictureCache second(dir.path(), "k1");
+        second.Preload();
+        ASSERT_TRUE(UntilHits(second, 4)) << "the list and its three entries";
+        // Read ahead: the files are no longer needed.
+        for (uint8_t i = 1; i <= 3; ++i)
+            fs::remove(second.FileOf("picture/" + std::to_string(i)));
+        for (uint8_t i : {2, 1}) {
+            auto loaded = second.Load("picture/" + std::to_string(i));
+            ASSERT_TRUE(loaded);
+            ExpectSame(*loaded, Sample(i));
+        }
+        second.Store("picture/1", Sample(1));
+        second.Store("picture/2", Sample(2));
+        // What was read ahead and not asked for is let go; the list is now 2, 1.
+        second.EndStart();
+        EXPECT_FALSE(second.Load("picture/3"));
+    }
+    PictureCache third(dir.path(), "k1");
+    third.Preload();
+    ASSERT_TRUE(UntilHits(third, 3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(third.stats().hits, 3u) << "only the list and the two entries the last start asked for";
+    EXPECT_EQ(third.stats().misses, 0u);
+    auto loaded = third.Load("picture/2");
+    ASSERT_TRUE(loaded);
+    ExpectSame(*loaded, Sample(2));
+}
+
+// The list is an entry like the others: damaged, it is a miss with one warning,
+// each picture is read when asked for, and the start's own list replaces it.
+// Names it holds that have no entry are misses; lines too long are passed over.
+TEST(PictureCache, ADamagedOrOddStartListCostsOnlyTheReadingAhead) {
+    TempDir dir;
+    Stored(dir.path(), "picture/1", Sample(1));
+    PictureCache writer(dir.path(), "k1");
+    writer.Store("start-up list", PictureCache::Entry{"missing/1\n\n" + std::string(5000, 'x') + "\npicture/1\n", {}});
+    writer.Flush();
+    {
+        PictureCache odd(dir.path(), "k1");
+        odd.Preload();
+        ASSERT_TRUE(UntilHits(odd, 2)) << "the list and the one entry it names that exists";
+        auto loaded = odd.Load("picture/1");
+        ASSERT_TRUE(loaded);
+        ExpectSame(*loaded, Sample(1));
+        odd.EndStart();
+    }
+    const fs::path list = writer.FileOf("start-up list");
+    std::ofstream(list, std::ios::binary | std::ios::trunc) << "not an entry at all";
+    engine::LogCapture log;
+    {
+        PictureCache damaged(dir.path(), "k1");
+        damaged.Preload();
+        auto loaded = damaged.Load("picture/1");
+        ASSERT_TRUE(loaded);
+        ExpectSame(*loaded, Sample(1));
+        for (int i = 0; i < 500 && damaged.stats().damaged == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        damaged.EndStart();
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    PictureCache again(dir.path(), "k1");
+    EXPECT_TRUE(again.Load("start-up list")) << "the start's own list was written in its place";
 }
 
 TEST(PictureCache, DefaultFolderFollowsTheCacheHome) {
