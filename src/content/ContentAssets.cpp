@@ -38,6 +38,8 @@ constexpr std::size_t kSpriteBudgetAtReference = std::size_t{16} << 20;
 // What the art library keeps besides: pictures the templates copy once
 // (backgrounds, figures' parts) are needed only until they are copied.
 constexpr std::size_t kArtBudgetAtReference = std::size_t{8} << 20;
+// Seconds of nothing but the idle motion before a picture lets its pixels go to the device.
+constexpr double kIdleBeforeLettingGo = 0.5;
 // Back on the board, what nothing shows is kept within this share of the budgets:
 // the board's own pictures are in use, the rest belonged to screens now closed.
 constexpr std::size_t kSpareShare = 8;
@@ -151,7 +153,8 @@ struct State {
     ContentAssets::Options options;
     // Before the library: its writes of a start's pictures finish after the library is gone.
     std::shared_ptr<engine::PictureCache> disk;
-    std::unique_ptr<art::ArtLibrary> art;
+    // Shared with the sources of the textures that let their pixels go.
+    std::shared_ptr<art::ArtLibrary> art;
     SpriteCache sprites;
     std::shared_future<ClipMap> effects;
     std::shared_future<ClipMap> music;
@@ -200,6 +203,36 @@ struct RunContent {
     std::unique_ptr<State> state;
     ~RunContent() { Release(state); }
 };
+
+// How a sprite's texture gets its pixels again once it let them go to the
+// device: drawn anew, as a worker would (nothing, with a warning, once the
+// run's library is gone or the drawing fails).
+std::function<engine::Image()> SourceOf(const State& s, const std::string& id) {
+    std::optional<ContentAssets::Composer> compose;
+    if (auto it = s.composers.find(id); it != s.composers.end()) compose = it->second;
+    return [art = std::weak_ptr<const art::ArtLibrary>(s.art), id, compose]() -> engine::Image {
+        const auto library = art.lock();
+        try {
+            if (library) return compose ? RecomposedImage(*library, *compose) : RedrawnImage(*library, id);
+        } catch (const std::exception& e) {
+            engine::Log::Warning("Sprite " + id + ": " + e.what());
+        }
+        return {};
+    };
+}
+
+// Of the sprites whose textures the device holds, one lets its pixels go (a
+// pass over them, a few milliseconds for the largest): one a frame, and only
+// once nothing but the idle motion has moved for a while, so that no busy
+// frame pays for it. A picture on screen is then held once, on the device.
+void LetOnePictureGo(State& s) {
+    if (engine::Time::idleSeconds() < kIdleBeforeLettingGo) return;
+    for (const auto& [key, weak] : s.sprites.live) {
+        const auto sprite = weak.lock();
+        const auto& texture = sprite ? sprite->texture() : nullptr;
+        if (texture && texture->hasSource() && texture->pixelsHeld() && texture->LetPixelsGo()) return;
+    }
+}
 
 std::unique_ptr<State>& Held() {
     return GameServices::Current().Get<RunContent>().state;
@@ -258,7 +291,7 @@ void ContentAssets::Initialize(const Options& options) {
     Shutdown();
     auto s = std::make_unique<State>();
     s->options = options;
-    s->art = std::make_unique<art::ArtLibrary>(art::LoadArtCatalog(options.assetsDir), options.artScale);
+    s->art = std::make_shared<art::ArtLibrary>(art::LoadArtCatalog(options.assetsDir), options.artScale);
     if (!options.pictureCacheDir.empty()) {
         s->disk = std::make_shared<engine::PictureCache>(
             options.pictureCacheDir, art::ArtCacheKey(s->art->catalog(), options.artScale));
@@ -312,14 +345,17 @@ void ContentAssets::DeliverRedrawn() {
             engine::Image image = it->image.get();
             const auto sprite = it->sprite.lock();
             const auto& texture = sprite ? sprite->texture() : nullptr;
-            if (texture && texture->width() == image.width && texture->height() == image.height)
+            if (texture && texture->width() == image.width && texture->height() == image.height) {
                 texture->Update(std::move(image));
+                if (!texture->hasSource()) texture->SetSource(SourceOf(s, it->id));
+            }
         } catch (const std::exception& e) {
             engine::Log::Warning("Sprite " + it->id + ": " + e.what());
         }
         it = s.redraws.erase(it);
     }
     StartRedraws(s);
+    LetOnePictureGo(s);
     if (s.foreseeing.valid() &&
         s.foreseeing.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) {
         try {
@@ -422,9 +458,9 @@ std::shared_ptr<engine::Sprite> MakeSprite(State& s, const SpriteKey& key, const
                                            const std::function<engine::Image()>& draw) {
     const glm::vec2 pivot(key.second.first, key.second.second);
     // A picture drawn below the art scale keeps its size in the world.
-    const float pixelsPerUnit =
-        s.composers.count(key.first) ? ContentAssets::PixelsPerUnit()
-                                     : static_cast<float>(100.0 * s.art->ScaleOf(key.first));
+    const float pixelsPerUnit = s.composers.count(key.first)
+                                    ? ContentAssets::PixelsPerUnit()
+                                    : static_cast<float>(100.0 * s.art->ScaleOf(key.first));
     std::shared_ptr<engine::Sprite> sprite;
     std::optional<std::pair<int, int>> size;
     if (auto shape = s.sprites.letGo.extract(key))
@@ -443,6 +479,7 @@ std::shared_ptr<engine::Sprite> MakeSprite(State& s, const SpriteKey& key, const
     } else {
         // The texture holds the pixels; the library keeps no second copy.
         sprite = engine::Sprite::FromImage(draw(), pivot, pixelsPerUnit, border);
+        sprite->texture()->SetSource(SourceOf(s, key.first));
     }
     sprite->SetName(key.first);
     s.sprites.Keep(key, sprite);

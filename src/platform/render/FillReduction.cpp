@@ -384,7 +384,7 @@ Box KeepSplitByOpacity(const Piece& p, const Span& s, const Texture& tex, std::v
     const bool solidColour = s.alphaMin == 255 && p.blend == BlendMode::Blend;
     bool allOpaque = p.blend == BlendMode::Opaque;
     Box core;
-    if (!allOpaque && solidColour && !tex.image().empty()) {
+    if (!allOpaque && solidColour && tex.analysable()) {
         const Texels r = TexelsOf(tex, s.umin, s.umax, s.vmin, s.vmax, p.rect && p.exact);
         allOpaque = tex.RegionOpaque(r.x0, r.y0, r.x1, r.y1);
         if (!allOpaque && p.rect && p.exact && p.box.area() >= kMinOpaqueArea) {

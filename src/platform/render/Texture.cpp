@@ -11,6 +11,8 @@ namespace {
 // Versions are unique over all textures, so that a picture made where a
 // destroyed one lived never passes for it.
 std::atomic<uint64_t> g_versions{1};
+// The opacity table's least block for a picture whose pixels are let go.
+constexpr int kLetGoBlock = 8;
 } // namespace
 
 std::shared_ptr<Texture> Texture::Create(Image image) {
@@ -40,6 +42,14 @@ Texture::Texture(int width, int height, bool opaque, std::function<Image()> read
       version_(g_versions++), opaque_(opaque) {}
 
 const Image& Texture::image() const {
+    if (pixelsLetGo_ && image_.empty() && source_) {
+        Image img = source_();
+        if (img.width == width_ && img.height == height_ &&
+            img.rgba.size() == static_cast<size_t>(width_) * height_ * 4) {
+            image_ = std::move(img);
+            pixelsLetGo_ = false;
+        }
+    }
     if (read_ && image_.empty()) {
         Image img = read_();
         if (img.width == width_ && img.height == height_ &&
@@ -70,32 +80,38 @@ bool Texture::RegionOpaque(int x0, int y0, int x1, int y1) const {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, w), y1 = std::min(y1, h);
     if (x0 >= x1 || y0 >= y1) return false;
     if (opaque_) return true;
-    if (image_.rgba.size() < static_cast<size_t>(w) * h * 4) return false;
     if (transparent_) return false;
     if (block_ == 0) {
-        // Blocks keep the table near 64K entries whatever the picture's size.
-        block_ = 1;
-        while ((w / block_) * (h / block_) > 65536)
-            block_ *= 2;
-        blocksX_ = (w + block_ - 1) / block_;
-        blocksY_ = (h + block_ - 1) / block_;
-        const size_t stride = static_cast<size_t>(blocksX_) + 1;
-        clearSums_.assign(stride * (static_cast<size_t>(blocksY_) + 1), 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (image_.rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] != 255)
-                    ++clearSums_[(static_cast<size_t>(y / block_) + 1) * stride + x / block_ + 1];
-        for (int by = 1; by <= blocksY_; ++by)
-            for (int bx = 1; bx <= blocksX_; ++bx) {
-                const size_t i = static_cast<size_t>(by) * stride + bx;
-                clearSums_[i] += clearSums_[i - 1] + clearSums_[i - stride] - clearSums_[i - stride - 1];
-            }
+        if (image_.rgba.size() < static_cast<size_t>(w) * h * 4) return false;
+        BuildOpaqueTable(1);
     }
     const size_t stride = static_cast<size_t>(blocksX_) + 1;
     const int bx0 = x0 / block_, by0 = y0 / block_;
     const int bx1 = (x1 + block_ - 1) / block_, by1 = (y1 + block_ - 1) / block_;
     auto at = [&](int bx, int by) { return clearSums_[static_cast<size_t>(by) * stride + bx]; };
     return at(bx1, by1) - at(bx0, by1) - at(bx1, by0) + at(bx0, by0) == 0;
+}
+
+void Texture::BuildOpaqueTable(int minBlock) const {
+    const int w = width_, h = height_;
+    // Blocks keep the table near 64K entries whatever the picture's size.
+    block_ = minBlock;
+    while ((w / block_) * (h / block_) > 65536)
+        block_ *= 2;
+    blocksX_ = (w + block_ - 1) / block_;
+    blocksY_ = (h + block_ - 1) / block_;
+    const size_t stride = static_cast<size_t>(blocksX_) + 1;
+    // A fresh vector: a coarser table must not keep the finer one's capacity.
+    clearSums_ = std::vector<uint32_t>(stride * (static_cast<size_t>(blocksY_) + 1), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (image_.rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] != 255)
+                ++clearSums_[(static_cast<size_t>(y / block_) + 1) * stride + x / block_ + 1];
+    for (int by = 1; by <= blocksY_; ++by)
+        for (int bx = 1; bx <= blocksX_; ++bx) {
+            const size_t i = static_cast<size_t>(by) * stride + bx;
+            clearSums_[i] += clearSums_[i - 1] + clearSums_[i - stride] - clearSums_[i - stride - 1];
+        }
 }
 
 namespace {
@@ -274,8 +290,27 @@ Texture::~Texture() {
     ReleaseNative();
 }
 
+void Texture::SetSource(std::function<Image()> source) {
+    source_ = std::move(source);
+}
+
+bool Texture::LetPixelsGo() {
+    const bool uploaded = native_.texture && !native_.owner.expired() && native_.version == version_;
+    if (!source_ || read_ || image_.empty() || !uploaded) return false;
+    // What the draw list asks every frame, worked out while the pixels are
+    // here. The opacity table on blocks of 8 texels at least, so that it is a
+    // small part of the pixels it stands for (its answers err towards "no"
+    // within a block of an edge, as a large picture's always did).
+    if (!opaque_ && !transparent_ && (block_ == 0 || block_ < kLetGoBlock)) BuildOpaqueTable(kLetGoBlock);
+    silhouette();
+    image_ = Image();
+    pixelsLetGo_ = true;
+    return true;
+}
+
 void Texture::Update(Image image) {
     image_ = std::move(image);
+    pixelsLetGo_ = false;
     read_ = nullptr;
     Analyse();
     version_ = g_versions++;

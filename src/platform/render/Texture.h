@@ -24,7 +24,11 @@ struct TextureOptions {
 // A picture the renderer can draw: straight-alpha pixels kept in memory and
 // uploaded to the drawing device the first time it is drawn (again after
 // Update). Keeping the pixels lets a new device re-upload and lets tests read
-// them back; images are small next to the memory of a phone-sized game.
+// them back. A texture given a source (SetSource) can let its pixels go once
+// the device holds its copy (LetPixelsGo), so a picture on screen is held
+// once, not twice: what the draw list asks of it (opacity, silhouette) is
+// worked out first, and image() or an upload to another device makes the
+// pixels again from the source.
 class Texture {
   public:
     using Options = TextureOptions;
@@ -61,7 +65,24 @@ class Texture {
     // errs towards "no" near edges. The table behind it is built on the first
     // question and dropped by Update.
     bool RegionOpaque(int x0, int y0, int x1, int y1) const;
-    size_t byteSize() const { return image_.rgba.size(); }
+    // Bytes of the pixels, in memory or let go to the device.
+    size_t byteSize() const {
+        return pixelsLetGo_ ? static_cast<size_t>(width_) * height_ * 4 : image_.rgba.size();
+    }
+    // Whether the pixels are in memory (false once let go to the device).
+    bool pixelsHeld() const { return !image_.rgba.empty(); }
+    // Whether opacity can be asked of it: its facts kept from pixels let go,
+    // else whether image() has pixels (a device-drawn picture is read back).
+    bool analysable() const { return pixelsLetGo_ || !image().empty(); }
+    // `source` makes this texture's pixels again, exactly as held now (edges
+    // bled where the texture bleeds them), on the calling thread. Update keeps
+    // it: it must then make the new pixels.
+    void SetSource(std::function<Image()> source);
+    bool hasSource() const { return static_cast<bool>(source_); }
+    // With a source and the pixels uploaded to a device that is still there,
+    // works out what the draw list asks of them and frees them; false when it
+    // cannot (nothing changes then). A pass over the pixels: one a frame.
+    bool LetPixelsGo();
 
     // Where a draw of the whole picture can change a pixel, for a large
     // picture that is mostly empty (rays, a round glow): triangles over the
@@ -97,9 +118,12 @@ class Texture {
     };
     void Analyse();
     void ReleaseNative();
+    void BuildOpaqueTable(int minBlock) const;
 
     mutable Image image_;
     std::function<Image()> read_;
+    std::function<Image()> source_;
+    mutable bool pixelsLetGo_ = false;
     int width_ = 0, height_ = 0;
     Options options_;
     uint64_t version_ = 1;

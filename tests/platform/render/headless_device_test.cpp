@@ -22,9 +22,7 @@ class HeadlessDevice : public ::testing::TestWithParam<bool> {
         device_ = OpenHeadless(64, 48, GetParam());
         if (!device_) GTEST_SKIP() << "no headless renderer on this machine";
     }
-    void TearDown() override {
-        device_.reset();
-    }
+    void TearDown() override { device_.reset(); }
     std::unique_ptr<RenderDevice> device_;
 };
 
@@ -200,6 +198,59 @@ TEST_P(HeadlessDevice, TextureOutlivingItsDeviceIsDrawnByTheNextOne) {
     device_->Clear(Color::black());
     device_->Draw(list);
     EXPECT_PIXEL_NEAR(device_->ReadPixels(), 2, 47 - 2, 255, 0, 0, 10);
+}
+
+// A texture with a source lets its pixels go once the device holds them: it
+// answers what the draw list asks as before, draws the same, and a device
+// opened later gets the pixels made again by the source.
+TEST_P(HeadlessDevice, APictureLetGoToTheDeviceIsMadeAgainForTheNext) {
+    // An opaque middle in a wide transparent frame: large enough for a silhouette.
+    Image img(160, 160);
+    for (int y = 40; y < 120; ++y)
+        for (int x = 40; x < 120; ++x) {
+            uint8_t* p = img.pixel(x, y);
+            p[0] = 255, p[3] = 255;
+        }
+    const Image original = img;
+    auto tex = Texture::Create(img, {FilterMode::Point, false});
+    int made = 0;
+    const bool innerOpaque = tex->RegionOpaque(48, 48, 112, 112);
+    EXPECT_FALSE(tex->LetPixelsGo()) << "no source";
+    tex->SetSource([&made, original] {
+        ++made;
+        return original;
+    });
+    EXPECT_FALSE(tex->LetPixelsGo()) << "not on a device yet";
+    DrawList list;
+    list.AddRect(tex.get(), {0, 0, 40, 40}, {}, {});
+    device_->Clear(Color::black());
+    device_->Draw(list);
+    const bool hadSilhouette = tex->silhouette() != nullptr;
+    ASSERT_TRUE(tex->LetPixelsGo());
+    EXPECT_FALSE(tex->pixelsHeld());
+    EXPECT_EQ(tex->byteSize(), 160u * 160 * 4);
+    EXPECT_TRUE(tex->analysable());
+    EXPECT_EQ(tex->RegionOpaque(48, 48, 112, 112), innerOpaque);
+    EXPECT_FALSE(tex->RegionOpaque(0, 0, 160, 160));
+    EXPECT_EQ(tex->silhouette() != nullptr, hadSilhouette);
+    device_->Clear(Color::black());
+    device_->Draw(list);
+    EXPECT_PIXEL_NEAR(device_->ReadPixels(), 20, 47 - 20, 255, 0, 0, 10);
+    EXPECT_EQ(made, 0);
+
+    device_.reset();
+    device_ = OpenHeadless(64, 48, GetParam());
+    ASSERT_TRUE(device_);
+    device_->Clear(Color::black());
+    device_->Draw(list);
+    EXPECT_EQ(made, 1);
+    EXPECT_PIXEL_NEAR(device_->ReadPixels(), 20, 47 - 20, 255, 0, 0, 10);
+    EXPECT_PIXEL_NEAR(device_->ReadPixels(), 2, 47 - 2, 0, 0, 0, 10);
+    EXPECT_TRUE(tex->image().rgba == original.rgba);
+    // A source that cannot make the picture leaves nothing drawn, not a wrong one.
+    ASSERT_TRUE(tex->LetPixelsGo());
+    tex->SetSource([] { return Image(3, 3); });
+    EXPECT_TRUE(tex->image().empty());
 }
 
 TEST_P(HeadlessDevice, ScreenshotWritesThePngOfTheDrawnFrame) {
