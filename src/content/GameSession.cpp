@@ -1,12 +1,16 @@
 #include "content/GameSession.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <string_view>
 #include <system_error>
+
+#include <fmt/format.h>
 
 #include "content/ContentAssets.h"
 #include "content/DesktopWindow.h"
@@ -121,11 +125,41 @@ GameSession::ReturnFreeHeap::~ReturnFreeHeap() {
     engine::ReturnFreeHeap();
 }
 
+namespace {
+// A store the game refuses to open is what the backups are for: the refusal
+// says how to get one back (a restore keeps the refused file aside).
+std::string BackupsHint(const engine::StoreError& e, const GameOptions& options) {
+#if defined(__EMSCRIPTEN__)
+    (void)e;
+    (void)options;
+    return {};
+#else
+    if (e.kind() != engine::StoreError::Kind::Damaged && e.kind() != engine::StoreError::Kind::Foreign) return {};
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? engine::PrefsStore::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    const std::size_t n = engine::backups::List(dataDir).size();
+    if (n == 0) return {};
+    std::string dir = options.dataDir;
+    const bool plain = std::all_of(dir.begin(), dir.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) ||
+               std::string_view("/._~+-=,:@").find(c) != std::string_view::npos;
+    });
+    if (!plain) dir = "'" + dir + "'"; // as a shell would take it (a quote inside stays as it is)
+    return fmt::format(" {} of the saved game {} kept: presidium{} --backups lists {}, and --restore NAME brings "
+                       "{} back (keeping this file aside).",
+                       n == 1 ? "A backup" : fmt::format("{} backups", n), n == 1 ? "is" : "are",
+                       dir.empty() ? "" : " --data-dir " + dir, n == 1 ? "it" : "them", n == 1 ? "it" : "one");
+#endif
+}
+} // namespace
+
 GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::make_unique<Impl>()) {
     const std::filesystem::path dataDir = options.dataDir.empty() ? engine::PrefsStore::DefaultDataDir()
                                                                   : std::filesystem::path(options.dataDir);
     try {
         IPlayerPrefs::Open(dataDir);
+    } catch (const engine::StoreError& e) {
+        throw GameStartError(e.what() + BackupsHint(e, options));
     } catch (const std::exception& e) {
         throw GameStartError(e.what());
     }
