@@ -39,9 +39,9 @@ std::optional<engine::WindowPlacement> DesktopWindow::Stored(bool log) {
         // Leaving fullscreen gives this size back, so it must be one to play in.
         if (p.width < kSmallestSide || p.height < kSmallestSide) {
             if (log)
-                engine::Log::Info(fmt::format("The window kept from the last run ({}x{}) is too small; it opens at {}x{}",
-                                              p.width, p.height, std::max(p.width, kSmallestSide),
-                                              std::max(p.height, kSmallestSide)));
+                engine::Log::Info(fmt::format(
+                    "The window kept from the last run ({}x{}) is too small; it opens at {}x{}", p.width,
+                    p.height, std::max(p.width, kSmallestSide), std::max(p.height, kSmallestSide)));
             p.width = std::max(p.width, kSmallestSide);
             p.height = std::max(p.height, kSmallestSide);
         }

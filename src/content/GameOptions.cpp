@@ -123,8 +123,8 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
             const auto x = v.find_first_of("xX");
             int w = 0, h = 0;
             constexpr int lo = DesktopWindow::kSmallestSide, hi = 16384;
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < lo ||
-                h < lo || w > hi || h > hi)
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+                w < lo || h < lo || w > hi || h > hi)
                 throw OptionsError(
                     fmt::format("--size: '{0}' is not WIDTHxHEIGHT ({1} to {2} pixels each)", v, lo, hi));
             o.width = w;

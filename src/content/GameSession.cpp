@@ -134,9 +134,10 @@ std::string BackupsHint(const engine::StoreError& e, const GameOptions& options)
     (void)options;
     return {};
 #else
-    if (e.kind() != engine::StoreError::Kind::Damaged && e.kind() != engine::StoreError::Kind::Foreign) return {};
-    const std::filesystem::path dataDir =
-        options.dataDir.empty() ? engine::PrefsStore::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    if (e.kind() != engine::StoreError::Kind::Damaged && e.kind() != engine::StoreError::Kind::Foreign)
+        return {};
+    const std::filesystem::path dataDir = options.dataDir.empty() ? engine::PrefsStore::DefaultDataDir()
+                                                                  : std::filesystem::path(options.dataDir);
     const std::size_t n = engine::backups::List(dataDir).size();
     if (n == 0) return {};
     std::string dir = options.dataDir;
@@ -145,10 +146,11 @@ std::string BackupsHint(const engine::StoreError& e, const GameOptions& options)
                std::string_view("/._~+-=,:@").find(c) != std::string_view::npos;
     });
     if (!plain) dir = "'" + dir + "'"; // as a shell would take it (a quote inside stays as it is)
-    return fmt::format(" {} of the saved game {} kept: presidium{} --backups lists {}, and --restore NAME brings "
-                       "{} back (keeping this file aside).",
-                       n == 1 ? "A backup" : fmt::format("{} backups", n), n == 1 ? "is" : "are",
-                       dir.empty() ? "" : " --data-dir " + dir, n == 1 ? "it" : "them", n == 1 ? "it" : "one");
+    return fmt::format(
+        " {} of the saved game {} kept: presidium{} --backups lists {}, and --restore NAME brings "
+        "{} back (keeping this file aside).",
+        n == 1 ? "A backup" : fmt::format("{} backups", n), n == 1 ? "is" : "are",
+        dir.empty() ? "" : " --data-dir " + dir, n == 1 ? "it" : "them", n == 1 ? "it" : "one");
 #endif
 }
 } // namespace

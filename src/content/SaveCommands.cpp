@@ -96,7 +96,8 @@ std::unique_ptr<PrefsStore> OpenToReplace(const fs::path& dataDir, std::string& 
             return false;
         };
         for (int n = 0; n <= 100; ++n) {
-            if (n == 100) throw StoreError(fmt::format("{}; no free name was left to move it aside", Reason(e)));
+            if (n == 100)
+                throw StoreError(fmt::format("{}; no free name was left to move it aside", Reason(e)));
             aside = dataDir / fmt::format("unreadable-prefs-{}{}.sqlite3", stamp, n ? fmt::format("-{}", n) : "");
             if (!taken(aside)) break;
         }
@@ -108,7 +109,8 @@ std::unique_ptr<PrefsStore> OpenToReplace(const fs::path& dataDir, std::string& 
             std::error_code back;
             for (auto it = moved.rbegin(); it != moved.rend(); ++it)
                 fs::rename(it->second, it->first, back);
-            return StoreError(fmt::format("{}; it could not be moved aside either ({})", Reason(e), why.message()));
+            return StoreError(
+                fmt::format("{}; it could not be moved aside either ({})", Reason(e), why.message()));
         };
         for (const char* side : {"-wal", "-shm", ""}) {
             const fs::path from = file.string() + side;

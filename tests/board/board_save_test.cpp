@@ -105,8 +105,9 @@ TEST_F(SaveTest, TheDevelopersLevelUpIsARecordTheReadCheckKeepsAsItIs) {
     ::Test().AddLevel();
     const auto stored = Stored();
     EXPECT_EQ(stored->level, 13);
-    EXPECT_THAT(CheckRecord(*stored, static_cast<int>(ThemeResource::Require().CurrentTheme()->sprites.size())),
-                testing::IsEmpty());
+    EXPECT_THAT(
+        CheckRecord(*stored, static_cast<int>(ThemeResource::Require().CurrentTheme()->sprites.size())),
+        testing::IsEmpty());
     EXPECT_EQ(stored->currentExp, Running()->currentExp);
     EXPECT_GT(stored->currentExp, 0);
 }

@@ -7,21 +7,21 @@
 #include <map>
 #include <vector>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
-#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "content/GameOptions.h"
 #include "platform/storage/PrefsStore.h"
+#include "platform/storage/StorageTestUtil.h"
 #include "platform/storage/StoreBackup.h"
 #include "platform/storage/StoreExport.h"
-#include "platform/storage/StorageTestUtil.h"
 
 namespace fs = std::filesystem;
 using engine::PrefsStore;
@@ -323,7 +323,8 @@ TEST_F(SaveCommandsTest, ADamagedOrForeignStoreIsMovedAsideByARestoreOrAnImport)
         if (c.damaged) {
             std::ofstream(data_ / PrefsStore::kFileName, std::ios::binary | std::ios::trunc) << noise;
             // With a log beside it, as a killed game leaves one: opening the file must not fold or delete it.
-            std::ofstream(data_ / "prefs.sqlite3-wal", std::ios::binary | std::ios::trunc) << noise.substr(0, 600);
+            std::ofstream(data_ / "prefs.sqlite3-wal", std::ios::binary | std::ios::trunc)
+                << noise.substr(0, 600);
         } else {
             foreign();
         }
@@ -378,7 +379,8 @@ namespace {
 // holds (its lock), or one in a folder that cannot be written, refuses the
 // tool and stays whole.
 TEST_F(SaveCommandsTest, ADamagedStoreInUseOrInAReadOnlyFolderIsRefusedAndKeptWhole) {
-    const auto b = engine::backups::Write(data_, data_ / PrefsStore::kFileName, std::chrono::system_clock::now());
+    const auto b =
+        engine::backups::Write(data_, data_ / PrefsStore::kFileName, std::chrono::system_clock::now());
     const fs::path file = root_ / "save.json";
     ASSERT_EQ(Capture([&](auto* o, auto* e) { return save_commands::Export(data_, file, o, e); }).code, 0);
     const fs::path store = data_ / PrefsStore::kFileName;
@@ -415,7 +417,8 @@ TEST_F(SaveCommandsTest, ADamagedStoreInUseOrInAReadOnlyFolderIsRefusedAndKeptWh
         if (!readOnly.active()) GTEST_SKIP() << "cannot make a folder read-only here";
         for (const ToolRun& r : tools()) {
             EXPECT_EQ(r.code, 1);
-            EXPECT_THAT(r.err, HasSubstr("cannot be written (read-only file or folder); nothing was changed"));
+            EXPECT_THAT(r.err,
+                        HasSubstr("cannot be written (read-only file or folder); nothing was changed"));
             EXPECT_THAT(r.err, testing::Not(HasSubstr("progress could not be saved")));
         }
         readOnly.Release();
@@ -452,7 +455,8 @@ TEST_F(SaveCommandsTest, AnExportReadsAReadOnlyFolderWithoutChangingIt) {
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_THAT(r.out, HasSubstr("exported 2 entries"));
         const auto imported = root_ / ("from-" + dir.filename().string());
-        ASSERT_EQ(Capture([&](auto* o, auto* e) { return save_commands::Import(imported, out, o, e); }).code, 0);
+        ASSERT_EQ(Capture([&](auto* o, auto* e) { return save_commands::Import(imported, out, o, e); }).code,
+                  0);
         EXPECT_EQ(Stored(imported, "coins"), "1234");
         std::map<std::string, std::string> after;
         for (const auto& entry : fs::directory_iterator(dir))
@@ -465,13 +469,15 @@ TEST_F(SaveCommandsTest, AnExportReadsAReadOnlyFolderWithoutChangingIt) {
         const ToolRun r =
             Capture([&](auto* o, auto* e) { return save_commands::Export(noIndex, root_ / "n.json", o, e); });
         EXPECT_EQ(r.code, 1);
-        EXPECT_THAT(r.err, HasSubstr("cannot be read without its index (-shm) in a folder that cannot be written"));
+        EXPECT_THAT(r.err,
+                    HasSubstr("cannot be read without its index (-shm) in a folder that cannot be written"));
         readOnly.Release();
         EXPECT_FALSE(fs::exists(noIndex / "prefs.sqlite3-shm"));
         EXPECT_FALSE(fs::exists(root_ / "n.json"));
     }
     // A folder that does not exist is not made.
-    const ToolRun none = Capture([&](auto* o, auto* e) { return save_commands::Export(root_ / "none", root_ / "n.json", o, e); });
+    const ToolRun none = Capture(
+        [&](auto* o, auto* e) { return save_commands::Export(root_ / "none", root_ / "n.json", o, e); });
     EXPECT_EQ(none.code, 1);
     EXPECT_THAT(none.err, HasSubstr("There is no saved game in"));
     EXPECT_FALSE(fs::exists(root_ / "none"));

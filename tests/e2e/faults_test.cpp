@@ -39,6 +39,7 @@
 #include "platform/core/Time.h"
 #include "platform/storage/Json.h"
 #include "platform/storage/PrefsStore.h"
+#include "platform/storage/StoreBackup.h"
 #include "platform/storage/StorageTestUtil.h"
 #include "soak_play.h"
 
@@ -570,11 +571,15 @@ TEST_F(HostileStoreTest, DamagedOrForeignFilesAreRefusedByNameAndLeftAsTheyAre) 
         MakePlayedStore();
         // The write-ahead log is folded into the file when the store closes.
         ASSERT_FALSE(fs::exists(dir_ / "prefs.sqlite3-wal") && fs::file_size(dir_ / "prefs.sqlite3-wal") > 0);
+        engine::backups::Write(dir_, File(), std::chrono::system_clock::now());
         c.make(File());
         const std::string message = ExpectStartRefused();
         EXPECT_NE(message.find(c.expect), std::string::npos) << message;
         EXPECT_NE(message.find(File().string()), std::string::npos)
             << "the message names the file: " << message;
+        // and how its backups bring the game back
+        EXPECT_NE(message.find("--data-dir " + dir_.string() + " --backups"), std::string::npos) << message;
+        EXPECT_NE(message.find("--restore NAME"), std::string::npos) << message;
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -166,7 +166,9 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenIn(const fs::path& dataDir, bool rea
     store->dataDir_ = dataDir;
     store->readOnly_ = readOnly;
     const fs::path file = store->FilePath();
-    const auto noGame = [&] { return StoreError(fmt::format("There is no saved game in {}", dataDir.string())); };
+    const auto noGame = [&] {
+        return StoreError(fmt::format("There is no saved game in {}", dataDir.string()));
+    };
 
     std::error_code ec;
     if (!readOnly) fs::create_directories(dataDir, ec);
@@ -291,8 +293,8 @@ void PrefsStore::OpenFile() {
         rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     } else {
-        rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+        rc = sqlite3_open_v2(file.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     }
     if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
     sqlite3_extended_result_codes(db_, 1);
@@ -330,12 +332,14 @@ void PrefsStore::OpenFile() {
         },
         &check, nullptr);
     std::error_code ec;
-    if (readOnly_ && (rc & 0xff) == SQLITE_CANTOPEN && fs::exists(fs::symlink_status(file.string() + "-wal", ec)) &&
+    if (readOnly_ && (rc & 0xff) == SQLITE_CANTOPEN &&
+        fs::exists(fs::symlink_status(file.string() + "-wal", ec)) &&
         !fs::exists(fs::symlink_status(file.string() + "-shm", ec)))
-        throw StoreError(fmt::format("The latest saves of {} are in its log ({}-wal), which cannot be read without "
-                                     "its index (-shm) in a folder that cannot be written; copy the folder to a "
-                                     "disk that can be and try there",
-                                     file.string(), file.filename().string()));
+        throw StoreError(
+            fmt::format("The latest saves of {} are in its log ({}-wal), which cannot be read without "
+                        "its index (-shm) in a folder that cannot be written; copy the folder to a "
+                        "disk that can be and try there",
+                        file.string(), file.filename().string()));
     if (rc != SQLITE_OK) Fail("Cannot open the preference store", rc);
     if (check != "ok")
         throw StoreError(
@@ -568,7 +572,8 @@ int PrefsStore::Commit() {
 void PrefsStore::Save() {
     if (!HasPendingChanges()) return;
     if (readOnly_)
-        throw StoreError(fmt::format("The preference store {} was opened to be read only", FilePath().string()));
+        throw StoreError(
+            fmt::format("The preference store {} was opened to be read only", FilePath().string()));
     if (!db_) {
         dirty_.clear();
         clearAll_ = false;

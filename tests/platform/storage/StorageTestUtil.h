@@ -67,7 +67,8 @@ class ReadOnlyFolder {
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, ec);
         for (const auto& e : fs::directory_iterator(dir_, ec))
-            fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+            fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                            ec);
     }
 
   private:
