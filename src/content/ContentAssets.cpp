@@ -287,18 +287,57 @@ void StartRedraws(State& s) {
 
 } // namespace
 
+struct ContentAssets::ReadingAhead {
+    std::filesystem::path assetsDir, cacheDir;
+    double artScale = 0;
+    art::ArtCatalog catalog;
+    std::shared_ptr<engine::PictureCache> disk;
+};
+
+std::shared_ptr<ContentAssets::ReadingAhead> ContentAssets::ReadAhead(const std::filesystem::path& assetsDir,
+                                                                      double artScale,
+                                                                      const std::filesystem::path& cacheDir) {
+    if (cacheDir.empty()) return nullptr;
+    auto ahead = std::make_shared<ReadingAhead>();
+    try {
+        ahead->catalog = art::LoadArtCatalog(assetsDir);
+        ahead->assetsDir = assetsDir;
+        ahead->cacheDir = cacheDir;
+        ahead->artScale = artScale;
+        ahead->disk = std::make_shared<engine::PictureCache>(cacheDir, art::ArtCacheKey(ahead->catalog, artScale));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    ahead->disk->Preload();
+    return ahead;
+}
+
 void ContentAssets::Initialize(const Options& options) {
     Shutdown();
     auto s = std::make_unique<State>();
     s->options = options;
-    s->art = std::make_shared<art::ArtLibrary>(art::LoadArtCatalog(options.assetsDir), options.artScale);
+    s->options.readingAhead.reset();
+    // Reading ahead for another scale (a window that opened at another size) is
+    // another key's pictures: let go, and this run's own read ahead instead.
+    const auto& ahead = options.readingAhead;
+    const bool takeOver = ahead && ahead->disk && !options.pictureCacheDir.empty() &&
+                          ahead->assetsDir == options.assetsDir && ahead->cacheDir == options.pictureCacheDir &&
+                          ahead->artScale == options.artScale;
+    s->art = std::make_shared<art::ArtLibrary>(takeOver ? std::move(ahead->catalog)
+                                                        : art::LoadArtCatalog(options.assetsDir),
+                                               options.artScale);
     if (!options.pictureCacheDir.empty()) {
-        s->disk = std::make_shared<engine::PictureCache>(
-            options.pictureCacheDir, art::ArtCacheKey(s->art->catalog(), options.artScale));
+        if (takeOver) {
+            s->disk = std::move(ahead->disk);
+        } else {
+            s->disk = std::make_shared<engine::PictureCache>(
+                options.pictureCacheDir, art::ArtCacheKey(s->art->catalog(), options.artScale));
+            // What the last start read comes in while the rest of the start is built.
+            s->disk->Preload();
+        }
         s->art->SetDiskCache(s->disk);
-        // What the last start read comes in while the rest of the start is built.
-        s->disk->Preload();
     }
+    if (ahead) ahead->disk.reset();
     const double area = options.artScale * options.artScale;
     s->sprites.budget =
         options.spriteBudget

@@ -28,6 +28,9 @@ class ArtLibrary;
 // never waits for them (where there are no threads, a clip a frame after it).
 class ContentAssets {
   public:
+    // Pictures of the cache on disk read ahead before the run's content is made.
+    struct ReadingAhead;
+
     struct Options {
         std::filesystem::path assetsDir;
         // Pictures are drawn at this fraction of the 1080×1920 reference; sprites keep
@@ -48,7 +51,17 @@ class ContentAssets {
         // Where the pictures drawn at start-up are kept for the next start
         // (engine::PictureCache); empty: none, every start draws them.
         std::filesystem::path pictureCacheDir;
+        // Reading ahead begun before the screen was open (ReadAhead); taken
+        // over when it was begun for this folder, data and scale, else let go.
+        std::shared_ptr<ReadingAhead> readingAhead;
     };
+    // Begins reading, on a worker, what the last start at `artScale` read from
+    // the cache in `cacheDir`, so that it comes in while the screen opens (the
+    // longest step of a start) for a run that will draw at that scale. Null
+    // without a cache, or when the data files do not read (Initialize then
+    // says why).
+    static std::shared_ptr<ReadingAhead> ReadAhead(const std::filesystem::path& assetsDir, double artScale,
+                                                   const std::filesystem::path& cacheDir);
 
     static void Initialize(const Options& options);
     static void Shutdown();

@@ -43,6 +43,11 @@
 namespace {
 constexpr std::size_t kTextBudgetAtReference = std::size_t{8} << 20;
 constexpr std::size_t kOwnMappingFrom = std::size_t{256} << 10;
+
+// Pictures are drawn for the screen at hand, never above the reference size.
+double ArtScaleFor(int screenHeight) {
+    return std::clamp(static_cast<double>(screenHeight) / 1920.0, 0.5, 1.0);
+}
 } // namespace
 
 std::filesystem::path GameAssetsDir() {
@@ -178,20 +183,29 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
     engine::Audio::Init({options.mute, options.headless});
     impl_->audioOpen = true;
 
+    engine::DisplayOptions display;
+    display.backend = options.headless ? engine::RenderBackend::Headless : engine::RenderBackend::Window;
+    display.width = options.width;
+    display.height = options.height;
+    display.fullscreen = options.fullscreen;
+    // A size on the command line wins over the window kept from the last run.
+    if (!extra.nullDevice && !options.headless && !options.sizeGiven) display.restore = DesktopWindow::Stored();
+    // The pictures the last start read come in from the disk while the screen
+    // opens, the longest step of a start, for the height it is likely to open
+    // at (a window may open at another: that reading is then let go).
+    const int likelyHeight = display.restore && !display.restore->fullscreen && !display.fullscreen
+                                 ? display.restore->height
+                                 : options.height;
+    const std::filesystem::path assets = GameAssetsDir();
+    std::shared_ptr<content::ContentAssets::ReadingAhead> readingAhead;
+    if (!extra.nullDevice)
+        readingAhead = content::ContentAssets::ReadAhead(assets, ArtScaleFor(likelyHeight), extra.pictureCacheDir);
+
     try {
-        if (extra.nullDevice) {
+        if (extra.nullDevice)
             impl_->device = engine::RenderDevice::CreateNull(options.width, options.height);
-        } else {
-            engine::DisplayOptions display;
-            display.backend =
-                options.headless ? engine::RenderBackend::Headless : engine::RenderBackend::Window;
-            display.width = options.width;
-            display.height = options.height;
-            display.fullscreen = options.fullscreen;
-            // A size on the command line wins over the window kept from the last run.
-            if (!options.headless && !options.sizeGiven) display.restore = DesktopWindow::Stored();
+        else
             impl_->device = engine::RenderDevice::Create(display);
-        }
     } catch (const std::exception& e) {
         throw GameStartError(e.what());
     }
@@ -202,12 +216,11 @@ GameSession::GameSession(const GameOptions& options, Extra extra) : impl_(std::m
     // the heap, whose holes resident memory keeps. Not lower: a frame's
     // short-lived mid-sized buffers would then fault their pages in every frame.
     engine::MapBlocksFrom(kOwnMappingFrom);
-    const std::filesystem::path assets = GameAssetsDir();
     try {
         content::ContentAssets::Options content;
         content.assetsDir = assets;
-        // Pictures are drawn for the screen at hand, never above the reference size.
-        content.artScale = std::clamp(static_cast<double>(impl_->device->height()) / 1920.0, 0.5, 1.0);
+        content.artScale = ArtScaleFor(impl_->device->height());
+        content.readingAhead = std::move(readingAhead);
         content.sound = extra.sound || (!options.mute && !options.headless);
         content.music = !options.mute && !options.headless;
         content.redrawInBackground = !options.headless || extra.redrawInBackground;

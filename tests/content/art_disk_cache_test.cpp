@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "art_fixture.h"
+#include "content/ContentAssets.h"
+#include "content/art/ArtCatalog.h"
 #include "content/art/ArtDiskCache.h"
 #include "content/art/ArtLibrary.h"
 #include "platform/storage/PictureCache.h"
@@ -127,4 +129,49 @@ TEST(ArtDiskCache, TheKeyNamesEverythingThePixelsDependOn) {
     auto plates = art_test::Catalog();
     plates.plates = 4;
     EXPECT_NE(base, content::art::ArtCacheKey(plates, kScale));
+}
+
+// Reading ahead begun before the screen opened serves only a run at the scale
+// it was begun for: a window that opened at another size gets its own
+// pictures, never those of the other size, and each start keeps its list.
+TEST(ArtDiskCache, ReadingAheadServesOnlyTheScaleItWasBegunFor) {
+    using content::ContentAssets;
+    Folder dir;
+    std::string id;
+    auto start = [&](double scale, double aheadScale) {
+        ContentAssets::Options o;
+        o.assetsDir = PRESIDIUM_ASSETS_DIR;
+        o.artScale = scale;
+        o.sound = o.music = false;
+        o.redrawInBackground = false;
+        o.pictureCacheDir = dir.path;
+        o.readingAhead = ContentAssets::ReadAhead(o.assetsDir, aheadScale, dir.path);
+        ContentAssets::Initialize(o);
+        if (id.empty()) {
+            for (const std::string& each : ContentAssets::Art().Ids())
+                if (each.starts_with("ui/")) {
+                    id = each;
+                    break;
+                }
+        }
+        engine::Image got = ContentAssets::Art().Take(id);
+        EXPECT_EQ(ContentAssets::DiskCache()->key(),
+                  content::art::ArtCacheKey(ContentAssets::Art().catalog(), scale));
+        ContentAssets::EndStartUp();
+        ContentAssets::Shutdown(); // the cache's writes are done
+        return got;
+    };
+    for (double scale : {0.5, 1.0})
+        start(scale, scale); // both sizes kept, each with its list
+    const struct {
+        double scale, aheadScale;
+    } cases[] = {{0.5, 1.0}, {1.0, 0.5}, {0.5, 0.5}, {1.0, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale) + " read ahead for " + std::to_string(c.aheadScale));
+        const engine::Image got = start(c.scale, c.aheadScale);
+        const engine::Image drawn = ArtLibrary(content::art::LoadArtCatalog(PRESIDIUM_ASSETS_DIR), c.scale).Render(id);
+        ASSERT_EQ(got.width, drawn.width);
+        ASSERT_EQ(got.height, drawn.height);
+        EXPECT_TRUE(got.rgba == drawn.rgba);
+    }
 }

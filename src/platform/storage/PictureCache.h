@@ -96,6 +96,7 @@ class PictureCache {
 
     Stats stats() const;
     const std::filesystem::path& folder() const { return folder_; }
+    const std::string& key() const { return key_; }
     // The file that holds `name`.
     std::filesystem::path FileOf(std::string_view name) const;
 
