@@ -724,7 +724,7 @@ TEST_F(HostileStoreTest, AFullDiskFailsSavesLoudlyWhileTheGameRunsAndKeepsTheLas
     } else {
         std::uintmax_t biggest = 32768;
         for (const auto& e : fs::directory_iterator(dir_))
-            biggest = std::max(biggest, fs::file_size(e.path()));
+            if (e.is_regular_file()) biggest = std::max(biggest, fs::file_size(e.path()));
         rlimit limit = oldLimit;
         limit.rlim_cur = biggest + 8192;
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -740,7 +740,9 @@ TEST_F(HostileStoreTest, AFullDiskFailsSavesLoudlyWhileTheGameRunsAndKeepsTheLas
             session_->StepSeconds(0.25);
             if (const SaveNotice* notice = Find<SaveNotice>(); notice && notice->banner->activeSelf()) {
                 ++noticeFrames;
-                EXPECT_EQ(TextOf(notice->text), "Progress can't be saved: the disk is full");
+                // A file-size limit is no full disk: the line says only that progress can't be saved.
+                EXPECT_EQ(TextOf(notice->text),
+                          tmpfs ? "Progress can't be saved: the disk is full" : "Progress can't be saved");
             }
             IPlayerPrefs::SetInt(kSeqKey, seq);
             try {

@@ -44,10 +44,11 @@ class ReadOnlyFolder {
             mounted_ = active_ = true;
             return;
         }
+        const auto read = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+        const auto enter = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
         for (const auto& e : fs::directory_iterator(dir))
-            fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+            fs::permissions(e.path(), e.is_directory() ? read | enter : read);
+        fs::permissions(dir, read | enter);
         active_ = true;
     }
     ~ReadOnlyFolder() { Release(); }
@@ -67,8 +68,7 @@ class ReadOnlyFolder {
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, ec);
         for (const auto& e : fs::directory_iterator(dir_, ec))
-            fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
-                            ec);
+            fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
     }
 
   private:
