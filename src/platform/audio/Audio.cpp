@@ -1,38 +1,24 @@
 #include "platform/audio/Audio.h"
 
-#include <atomic>
-
 #include <fmt/format.h>
 
+#include "platform/audio/AudioState.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 
 namespace engine {
 namespace {
 
-struct State {
-    std::unique_ptr<AudioBackend> backend;
-    std::weak_ptr<void> hookToken; // alive while the running Application holds our hook
-};
-
-// Never destroyed: clips held by other long-lived objects may still let go of
-// their samples while the program exits.
-State& S() {
-    static State* s = [] {
-        auto* st = new State;
-        st->backend = CreateSilentAudioBackend();
-        return st;
-    }();
-    return *s;
+AudioState& S() {
+    return RuntimeParts::audio();
 }
 
 } // namespace
 
 AudioBackend::VoiceId AudioBackend::NextVoiceId() {
-    // Unique across back ends, so a voice of a replaced back end is never mistaken for a new one.
-    static std::atomic<VoiceId> next{1};
-    return next++;
+    return S().nextVoice++;
 }
 
 AudioBackend& Audio::Init(const Options& options) {
@@ -59,7 +45,7 @@ AudioBackend& Audio::backend() {
 }
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> b) {
-    State& s = S();
+    AudioState& s = S();
     if (!b) b = CreateSilentAudioBackend();
     if (s.backend) s.backend->StopAll();
     // The old one goes first: a device must be closed before another opens it.
@@ -72,7 +58,7 @@ void Audio::Shutdown() {
 }
 
 void Audio::EnsureFrameHook() {
-    State& s = S();
+    AudioState& s = S();
     if (!s.hookToken.expired()) return;
     Application* app = Application::Current();
     if (!app) return;

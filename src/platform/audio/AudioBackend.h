@@ -38,9 +38,10 @@ class AudioBackend {
     // The voices playing now.
     virtual std::vector<VoiceInfo> Voices() const = 0;
 
-    // Once per frame with the real time that passed.
+    // Once per frame with the real time that passed. A back end that keeps
+    // something made from a clip lets it go here once nothing else holds the clip.
     virtual void Update(float realSeconds) { (void)realSeconds; }
-    // A clip is going away: stop its voices and drop what was made from it.
+    // Stops the clip's voices and drops what was made from it now.
     virtual void ReleaseClip(const AudioClip* clip) { (void)clip; }
 
   protected:

@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "platform/audio/Audio.h"
-
 namespace engine {
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, Pcm pcm) {
@@ -20,10 +18,6 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, Pcm pcm) {
             fmt::format("audio clip '{}': {} samples are not whole frames of {} channels", name,
                         pcm.samples.size(), pcm.channels));
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(pcm)));
-}
-
-AudioClip::~AudioClip() {
-    Audio::backend().ReleaseClip(this);
 }
 
 } // namespace engine

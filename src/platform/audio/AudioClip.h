@@ -8,14 +8,15 @@ namespace engine {
 
 // A sound in memory: interleaved 16-bit samples, shared by every source that
 // plays it. The audio back end keeps what it derives from the samples (a
-// converted copy for the device) for as long as the clip lives.
+// converted copy for the device) for as long as the clip lives, and notices by
+// itself when it is gone: a clip ends without reaching any back end, so one
+// held past its run (by a cache, a static) may go at any time, on any thread.
 class AudioClip {
   public:
     // Throws std::invalid_argument for a rate or channel count that cannot play
     // (rate 1–384000 Hz, 1–8 channels) or samples that are not whole frames.
     static std::shared_ptr<AudioClip> Create(std::string name, Pcm pcm);
 
-    ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 

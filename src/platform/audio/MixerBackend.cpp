@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -130,7 +131,7 @@ class MixerBackend final : public AudioBackend {
 
     VoiceId Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) override {
         if (!clip) return 0;
-        Mix_Chunk* chunk = ChunkFor(*clip);
+        Mix_Chunk* chunk = ChunkFor(clip);
         if (!chunk) return 0;
         const int channel = FreeChannel();
         if (channel < 0) {
@@ -197,6 +198,12 @@ class MixerBackend final : public AudioBackend {
     }
 
     void Update(float) override {
+        // What was made from a clip nothing holds any longer goes with its voices.
+        for (auto it = natives_.begin(); it != natives_.end();) {
+            const AudioClip* gone = it->second.clip.expired() ? it->first : nullptr;
+            ++it;
+            if (gone) ReleaseClip(gone);
+        }
         // Forget voices that have ended, so their channels' bookkeeping stays small.
         for (auto it = voices_.begin(); it != voices_.end();) {
             if (!Owns(it->first, it->second.channel) || !mix_->Mix_Playing(it->second.channel)) {
@@ -231,10 +238,12 @@ class MixerBackend final : public AudioBackend {
     struct Native {
         std::vector<Uint8> samples; // in the device's format; the chunk points into it
         Mix_Chunk* chunk = nullptr;
+        // Expired once the clip is gone: a clip made later at the same address is another.
+        std::weak_ptr<const AudioClip> clip;
     };
     struct Voice {
         int channel = -1;
-        const AudioClip* clip = nullptr;
+        const AudioClip* clip = nullptr; // compared, never read: it may be gone
         std::string clipName;
         float volume = 0;
         bool loop = false;
@@ -257,9 +266,12 @@ class MixerBackend final : public AudioBackend {
     }
 
     // The clip's samples converted to the device's rate, format and channels (once per clip).
-    Mix_Chunk* ChunkFor(const AudioClip& clip) {
-        auto it = natives_.find(&clip);
-        if (it != natives_.end()) return it->second.chunk;
+    Mix_Chunk* ChunkFor(const std::shared_ptr<AudioClip>& held) {
+        const AudioClip& clip = *held;
+        if (auto it = natives_.find(&clip); it != natives_.end()) {
+            if (!it->second.clip.expired()) return it->second.chunk;
+            ReleaseClip(&clip); // made from a clip that went before this one took its address
+        }
         const Pcm& pcm = clip.pcm();
         SDL_AudioCVT cvt;
         if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.sampleRate, format_,
@@ -279,6 +291,7 @@ class MixerBackend final : public AudioBackend {
         }
         native.samples.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
         if (native.samples.empty()) native.samples.resize(4, 0); // a chunk needs some bytes
+        native.clip = held;
         native.chunk = mix_->Mix_QuickLoad_RAW(native.samples.data(), static_cast<Uint32>(native.samples.size()));
         if (!native.chunk) {
             Log::Warning(fmt::format("Audio: cannot load '{}': {}", clip.name(), Mix_GetError()));

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 
 using namespace engine;
@@ -196,4 +197,58 @@ TEST(MixerBackendTest, PlaysConvertsAndReleasesClips) {
     EXPECT_TRUE(mixer->Voices().empty());
     EXPECT_NE(mixer->Play(clip, 1.0f, false), 0u); // converted again on demand
     mixer.reset();
+}
+
+// A clip's end reaches no back end (it may go after its run, at exit, on another
+// thread): the device's copy and the voices go at the back end's next update.
+TEST(MixerBackendTest, AClipNothingHoldsGoesAtTheNextUpdate) {
+    std::string error;
+    auto mixer = CreateMixerAudioBackend(error);
+    if (!mixer) GTEST_SKIP() << "no sound device: " << error;
+    auto clip = Tone("long", 2.0);
+    const auto voice = mixer->Play(clip, 1.0f, true);
+    ASSERT_TRUE(mixer->IsPlaying(voice));
+    clip.reset();
+    mixer->Update(0.016f);
+    EXPECT_FALSE(mixer->IsPlaying(voice));
+    EXPECT_TRUE(mixer->Voices().empty());
+    EXPECT_NE(mixer->Play(Tone("next", 0.1), 1.0f, false), 0u);
+}
+
+// Each run has its own sound: a device opened in one is closed with it, voices
+// are numbered per run, and a clip kept past its run goes safely later.
+TEST(AudioRunTest, TwoRunsOneAfterTheOtherShareNoSound) {
+    std::shared_ptr<AudioClip> kept = Tone("kept", 1.0);
+    AudioBackend::VoiceId firstVoice = 0;
+    bool device = false;
+    {
+        Runtime first;
+        Application app;
+        device = !Audio::Init({}).silent();
+        AudioSource* s = GameObject::Create("s")->AddComponent<AudioSource>();
+        s->PlayOneShot(kept);
+        ASSERT_EQ(s->voices().size(), 1u);
+        firstVoice = s->voices()[0].id;
+        app.Step(0.05f);
+        {
+            Runtime inner;
+            EXPECT_TRUE(Audio::backend().silent()) << "a run made inside another has its own";
+            EXPECT_TRUE(Audio::backend().Voices().empty());
+        }
+        EXPECT_EQ(Audio::backend().Voices().size(), 1u) << "and leaves the outer one's playing";
+    }
+    Runtime second;
+    EXPECT_TRUE(Audio::backend().silent());
+    EXPECT_TRUE(Audio::backend().Voices().empty());
+    Application app;
+    AudioSource* s = GameObject::Create("s")->AddComponent<AudioSource>();
+    s->PlayOneShot(kept);
+    ASSERT_EQ(s->voices().size(), 1u);
+    EXPECT_EQ(s->voices()[0].id, firstVoice) << "numbered from the start again";
+    if (device) {
+        // The first run's device was closed with it: this one can open it again.
+        EXPECT_FALSE(Audio::Init({}).silent());
+        s->PlayOneShot(kept);
+        EXPECT_EQ(Audio::backend().Voices().size(), 1u);
+    }
 }
