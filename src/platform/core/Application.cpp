@@ -16,7 +16,7 @@ double FrameProfile::ThreadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-Application::Application() {
+Application::Application() : runtime_(&Runtime::Current()) {
     Application*& current = RuntimeParts::application();
     if (current) throw std::logic_error("only one Application may run at a time");
     current = this;
@@ -25,8 +25,17 @@ Application::Application() {
 }
 
 Application::~Application() {
+    if (!runtime_) return;
+    const Runtime::Inside inside(*runtime_);
     Scene::Active().Clear();
+    // The modules whose hooks these are learn in this run that the application ended.
+    hooks_.clear();
     RuntimeParts::application() = nullptr;
+}
+
+void Application::RunEnds() {
+    hooks_.clear();
+    runtime_ = nullptr;
 }
 
 Application* Application::Current() {

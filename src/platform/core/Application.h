@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Runtime;
+
 // Runs frames. One frame, in order:
 //   time → input hooks and focus/pause events → Start → Update → routines →
 //   animate hooks (tweens, animations, particles) → LateUpdate → render hooks
@@ -43,7 +45,9 @@ class Application {
         Unplaced,
     };
 
-    // A new application resets time and clears the scene.
+    // A new application resets time and clears the scene of the current run,
+    // the run it belongs to; when it ends, it clears that run's scene, whichever
+    // run is current then.
     Application();
     ~Application();
     Application(const Application&) = delete;
@@ -87,6 +91,10 @@ class Application {
     bool isEditor = false;
 
   private:
+    friend class Runtime;
+    // Its run ends first (a misuse, logged there): the hooks go while the run still stands.
+    void RunEnds();
+
     struct Hook {
         HookId id;
         Phase phase;
@@ -97,6 +105,7 @@ class Application {
     void RunHooks(Phase phase);
     void EraseRemovedHooks();
 
+    Runtime* runtime_; // the run it belongs to; null once that has ended
     std::vector<Hook> hooks_;
     HookId nextHook_ = 1;
     // The hook running now, moved on when one is added before it.

@@ -47,6 +47,19 @@ class Runtime {
     // program, a game run and every test make one.
     static Runtime& Current() { return *current_; }
 
+    // Makes a runtime current while it lives, then the one current before: what
+    // belongs to one run goes inside it, whichever run is current then.
+    class Inside {
+      public:
+        explicit Inside(Runtime& runtime) : saved_(current_) { current_ = &runtime; }
+        ~Inside() { current_ = saved_; }
+        Inside(const Inside&) = delete;
+        Inside& operator=(const Inside&) = delete;
+
+      private:
+        Runtime* saved_;
+    };
+
   private:
     friend class Time;
     friend class Screen;

@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimState.h"
 #include "platform/audio/AudioState.h"
+#include "platform/core/Application.h"
 #include "platform/core/CoreState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -47,6 +48,11 @@ Runtime::~Runtime() {
         outer = current_;
     }
     current_ = this;
+    if (application_) {
+        Log::Error("a run context is dropped while its application still runs");
+        application_->RunEnds();
+        application_ = nullptr;
+    }
     TearDown();
     current_ = outer;
 }

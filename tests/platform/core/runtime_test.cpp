@@ -117,3 +117,38 @@ TEST(RuntimeTest, ARunDroppedBeforeALaterOneLeavesNoWayBackToIt) {
     Screen::SetSize(300, 500);
     EXPECT_EQ(Screen::width(), 300);
 }
+
+TEST(RuntimeTest, AnApplicationEndedWhileALaterRunIsCurrentClearsItsOwnScene) {
+    g_destroyed.clear();
+    auto outerApp = std::make_unique<Application>();
+    GameObject::Create("outer")->AddComponent<Noted>();
+    {
+        Runtime inner;
+        Application innerApp;
+        GameObject::Create("inner")->AddComponent<Noted>();
+        outerApp.reset();
+        EXPECT_EQ(g_destroyed, std::vector<std::string>{"outer"});
+        ASSERT_NE(Scene::Active().Find("inner"), nullptr);
+        EXPECT_EQ(Application::Current(), &innerApp);
+    }
+    EXPECT_EQ(g_destroyed, (std::vector<std::string>{"outer", "inner"}));
+    EXPECT_TRUE(Scene::Active().roots().empty());
+    EXPECT_EQ(Application::Current(), nullptr);
+    Application again; // the outer run has no application left
+}
+
+// A misuse: the application outlives its run. It ends without reaching the
+// run that is gone, or the one current when it ends.
+TEST(RuntimeTest, AnApplicationOutlivingItsRunEndsWithoutTouchingAnyRun) {
+    LogCapture log;
+    GameObject* here = GameObject::Create("here");
+    std::unique_ptr<Application> app;
+    {
+        Runtime run;
+        app = std::make_unique<Application>();
+        app->Step(0.1f);
+    }
+    EXPECT_TRUE(log.Contains("a run context is dropped while its application still runs", LogLevel::Error));
+    app.reset();
+    EXPECT_EQ(Scene::Active().Find("here"), here);
+}
