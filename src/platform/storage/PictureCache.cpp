@@ -32,6 +32,8 @@ constexpr const char* kTempPrefix = ".tmp-";
 // The entry holding the names a start asked for, one a line (never a picture's name).
 constexpr std::string_view kStartList = "start-up list";
 constexpr std::size_t kMostListed = 4096;
+// Longer than the worker takes to read a picture of a screen.
+constexpr auto kReadAheadWait = std::chrono::milliseconds(2);
 // A temporary file this old was left by a program that died while writing.
 constexpr auto kStaleTemp = std::chrono::hours(1);
 
@@ -227,7 +229,10 @@ std::optional<PictureCache::Entry> PictureCache::Load(std::string_view name) {
         if (noting_ && askedSet_.emplace(name).second) asked_.emplace_back(name);
         if (preloaded_) {
             const std::string wanted(name);
-            readAhead_.wait(lock, [&] { return reading_ != wanted; });
+            // The one being read is waited for, but not for long: on a busy
+            // machine the worker may not get a core, and this read is the
+            // caller's next step (the worker's copy is then let go with the rest).
+            readAhead_.wait_for(lock, kReadAheadWait, [&] { return reading_ != wanted; });
             if (auto it = ahead_.find(wanted); it != ahead_.end()) {
                 std::optional<Entry> entry = std::move(it->second);
                 ahead_.erase(it);

@@ -287,6 +287,12 @@ TEST(PictureCache, KeepsTheFolderWithinItsLimitDroppingTheLeastRecentlyUsed) {
     EXPECT_FALSE(fs::exists(dir / "k1" / ".tmp-1-1-dead.pic"));
 }
 
+void ExpectLoads(PictureCache& cache, const std::string& name, const PictureCache::Entry& expected) {
+    auto loaded = cache.Load(name);
+    ASSERT_TRUE(loaded) << name;
+    ExpectSame(*loaded, expected);
+}
+
 // Waits (a few seconds at most) until `cache` has read `hits` entries.
 bool UntilHits(const PictureCache& cache, std::size_t hits) {
     for (int i = 0; i < 500 && cache.stats().hits < hits; ++i)
@@ -315,11 +321,8 @@ TEST(PictureCache, AStartReadsAheadWhatTheLastStartAskedFor) {
         // Read ahead: the files are no longer needed.
         for (uint8_t i = 1; i <= 3; ++i)
             fs::remove(second.FileOf("picture/" + std::to_string(i)));
-        for (uint8_t i : {2, 1}) {
-            auto loaded = second.Load("picture/" + std::to_string(i));
-            ASSERT_TRUE(loaded);
-            ExpectSame(*loaded, Sample(i));
-        }
+        for (uint8_t i : {2, 1})
+            ExpectLoads(second, "picture/" + std::to_string(i), Sample(i));
         second.Store("picture/1", Sample(1));
         second.Store("picture/2", Sample(2));
         // What was read ahead and not asked for is let go; the list is now 2, 1.
@@ -332,9 +335,7 @@ TEST(PictureCache, AStartReadsAheadWhatTheLastStartAskedFor) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(third.stats().hits, 3u) << "only the list and the two entries the last start asked for";
     EXPECT_EQ(third.stats().misses, 0u);
-    auto loaded = third.Load("picture/2");
-    ASSERT_TRUE(loaded);
-    ExpectSame(*loaded, Sample(2));
+    ExpectLoads(third, "picture/2", Sample(2));
 }
 
 // The list is an entry like the others: damaged, it is a miss with one warning,
@@ -350,9 +351,7 @@ TEST(PictureCache, ADamagedOrOddStartListCostsOnlyTheReadingAhead) {
         PictureCache odd(dir.path(), "k1");
         odd.Preload();
         ASSERT_TRUE(UntilHits(odd, 2)) << "the list and the one entry it names that exists";
-        auto loaded = odd.Load("picture/1");
-        ASSERT_TRUE(loaded);
-        ExpectSame(*loaded, Sample(1));
+        ExpectLoads(odd, "picture/1", Sample(1));
         odd.EndStart();
     }
     const fs::path list = writer.FileOf("start-up list");
@@ -361,9 +360,7 @@ TEST(PictureCache, ADamagedOrOddStartListCostsOnlyTheReadingAhead) {
     {
         PictureCache damaged(dir.path(), "k1");
         damaged.Preload();
-        auto loaded = damaged.Load("picture/1");
-        ASSERT_TRUE(loaded);
-        ExpectSame(*loaded, Sample(1));
+        ExpectLoads(damaged, "picture/1", Sample(1));
         for (int i = 0; i < 500 && damaged.stats().damaged == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         damaged.EndStart();
