@@ -129,7 +129,9 @@ void StartupToFirstFrame(benchmark::State& state) {
         state.counters["warm_ratio"] = Median(warm) / Median(anchor);
     }
 }
-BENCHMARK(StartupToFirstFrame)->Iterations(11)->Unit(benchmark::kMillisecond)->UseManualTime();
+// Starts are short and a shared machine's moods long: enough of them that the
+// medians of a loaded run hold still.
+BENCHMARK(StartupToFirstFrame)->Iterations(31)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Argument: the window's width (portrait, 16:9).
 void PeakMemoryTenMinutes(benchmark::State& state) {
