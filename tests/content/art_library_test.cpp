@@ -116,10 +116,9 @@ TEST(ArtLibrary, SizesFollowTheScale) {
         const char* id;
         int w, h;
     };
-    for (const Case& c :
-         {Case{"area/alba/0/board", 1000, 1320},
-          Case{"area/alba/0/tile", 232, 232}, Case{"president/alba/0/icon", 256, 256},
-          Case{"plate/0", 230, 96}, Case{"curtain/left", 540, 1920}, Case{"ui/coin", 128, 128}}) {
+    for (const Case& c : {Case{"area/alba/0/board", 1000, 1320}, Case{"area/alba/0/tile", 232, 232},
+                          Case{"president/alba/0/icon", 256, 256}, Case{"plate/0", 230, 96},
+                          Case{"curtain/left", 540, 1920}, Case{"ui/coin", 128, 128}}) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(full.Get(c.id).width, c.w);
         EXPECT_EQ(full.Get(c.id).height, c.h);
@@ -129,13 +128,20 @@ TEST(ArtLibrary, SizesFollowTheScale) {
     EXPECT_THROW(ArtLibrary(art_test::Catalog(), 0.0), std::invalid_argument);
 }
 
-// A scene background is drawn at most at 540x960 and stretched over a larger
-// screen: a large screen gets the very pixels a 540-wide one draws.
+// A scene background (and the soft glow and rays) is drawn at most at the
+// 540x960 scale and stretched on a larger screen: a large screen gets the
+// very pixels a 540-wide one draws.
 TEST(ArtLibrary, BackgroundsStopAtTheirScale) {
-    ArtLibrary full(art_test::Catalog(), 1.0), half(art_test::Catalog(), 0.5), small(art_test::Catalog(), 0.25);
+    ArtLibrary full(art_test::Catalog(), 1.0), half(art_test::Catalog(), 0.5),
+        small(art_test::Catalog(), 0.25);
     const std::string bg = "area/alba/0/bg";
     EXPECT_EQ(full.ScaleOf(bg), ArtLibrary::kBackgroundScale);
     EXPECT_EQ(full.ScaleOf("area/alba/0/board"), 1.0);
+    for (const char* soft : {"fx/rays", "fx/glow"}) {
+        EXPECT_EQ(full.ScaleOf(soft), ArtLibrary::kBackgroundScale) << soft;
+        EXPECT_EQ(full.Get(soft).width, half.Get(soft).width) << soft;
+    }
+    EXPECT_EQ(full.ScaleOf("fx/ring"), 1.0);
     EXPECT_EQ(small.ScaleOf(bg), 0.25);
     EXPECT_EQ(full.Get(bg).width, 540);
     EXPECT_EQ(full.Get(bg).height, 960);

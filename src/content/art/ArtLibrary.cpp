@@ -242,7 +242,7 @@ engine::Image ArtLibrary::Draw(const Request& r) const {
     case Kind::Plate:
         return DrawPlate(r.index, scale_);
     case Kind::Effect:
-        return *DrawEffect(r.name, scale_);
+        return *DrawEffect(r.name, ScaleOf(r));
     case Kind::CurtainLeft:
         return DrawCurtain(true, scale_);
     case Kind::CurtainRight:
@@ -410,7 +410,9 @@ engine::Image ArtLibrary::Take(const std::string& id) {
 }
 
 double ArtLibrary::ScaleOf(const Request& r) const {
-    return r.kind == Kind::AreaBg ? std::min(scale_, kBackgroundScale) : scale_;
+    const bool soft =
+        r.kind == Kind::AreaBg || (r.kind == Kind::Effect && (r.name == "rays" || r.name == "glow"));
+    return soft ? std::min(scale_, kBackgroundScale) : scale_;
 }
 
 double ArtLibrary::ScaleOf(const std::string& id) const {

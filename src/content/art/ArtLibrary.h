@@ -149,11 +149,12 @@ class ArtLibrary {
 
     const ArtCatalog& catalog() const { return catalog_; }
     double scale() const { return scale_; }
-    // The scale the picture `id` is drawn at: scale() but for the scene
-    // backgrounds, drawn at most at kBackgroundScale and stretched to the
-    // screen (soft skies and skylines, nearly all under the board and the
-    // interface, look the same, at a quarter of the pixels on a large screen).
-    // Throws UnknownArtId.
+    // The scale the picture `id` is drawn at: scale() but for the soft
+    // pictures, drawn at most at kBackgroundScale and stretched where they are
+    // shown: the scene backgrounds (skies and hazy skylines, nearly all under
+    // the board and the interface) and the white glow and rays that effects
+    // tint and turn. They look the same, at a quarter of the pixels on a large
+    // screen. Throws UnknownArtId.
     double ScaleOf(const std::string& id) const;
     static constexpr double kBackgroundScale = 0.5;
     size_t cachedCount() const { return cache_.size() + models_.size(); }
