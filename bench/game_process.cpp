@@ -169,6 +169,7 @@ BENCHMARK(PeakMemoryTenMinutes)
     ->ArgName("width")
     ->Arg(540)
     ->Arg(1080)
+    ->Arg(1440)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

@@ -21,16 +21,32 @@
 
 using content::ContentAssets;
 
+namespace {
+
+ContentAssets::Options Assets(double scale, bool background) {
+    ContentAssets::Options options;
+    options.assetsDir = PRESIDIUM_ASSETS_DIR;
+    options.artScale = scale;
+    options.sound = false;
+    options.music = false;
+    options.redrawInBackground = background;
+    return options;
+}
+
+// Puts in the pictures being drawn again on workers.
+void DeliverAll() {
+    for (int i = 0; i < 400 && ContentAssets::PendingRedraws() > 0; ++i) {
+        ContentAssets::DeliverRedrawn();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+} // namespace
+
 TEST(ContentSprites, ABackgroundDrawnBelowTheArtScaleKeepsItsWorldSize) {
     for (const bool background : {false, true}) {
         SCOPED_TRACE(background ? "drawn again on a worker" : "drawn at once");
-        ContentAssets::Options options;
-        options.assetsDir = PRESIDIUM_ASSETS_DIR;
-        options.artScale = 1.0;
-        options.sound = false;
-        options.music = false;
-        options.redrawInBackground = background;
-        ContentAssets::Initialize(options);
+        ContentAssets::Initialize(Assets(1.0, background));
         const std::string area = "area/" + ContentAssets::Art().catalog().themes.front().id + "/0";
         struct Case {
             std::string id;
@@ -52,10 +68,7 @@ TEST(ContentSprites, ABackgroundDrawnBelowTheArtScaleKeepsItsWorldSize) {
                 ContentAssets::LetGoIfUnused(c.id, {0.5f, 0.5f});
             }
         }
-        for (int i = 0; i < 400 && ContentAssets::PendingRedraws() > 0; ++i) {
-            ContentAssets::DeliverRedrawn();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        DeliverAll();
         ContentAssets::Shutdown();
     }
 }
@@ -73,13 +86,7 @@ TEST(ContentSprites, APictureOnTheDeviceLetsItsPixelsGoWhenIdleAndComesBackTheSa
     }
     for (const bool background : {false, true}) {
         SCOPED_TRACE(background ? "drawn again on a worker" : "drawn at once");
-        ContentAssets::Options options;
-        options.assetsDir = PRESIDIUM_ASSETS_DIR;
-        options.artScale = 0.25;
-        options.sound = false;
-        options.music = false;
-        options.redrawInBackground = background;
-        ContentAssets::Initialize(options);
+        ContentAssets::Initialize(Assets(0.25, background));
         const std::string theme = ContentAssets::Art().catalog().themes.front().id;
         std::vector<std::shared_ptr<engine::Sprite>> shown;
         for (const std::string& id : {std::string("ui/panel"), "area/" + theme + "/0/board"})
@@ -92,10 +99,7 @@ TEST(ContentSprites, APictureOnTheDeviceLetsItsPixelsGoWhenIdleAndComesBackTheSa
                 ContentAssets::LetGoIfUnused(id, {0.5f, 0.5f});
                 sprite = ContentAssets::Sprite(id);
             }
-            for (int i = 0; i < 400 && ContentAssets::PendingRedraws() > 0; ++i) {
-                ContentAssets::DeliverRedrawn();
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            DeliverAll();
             ASSERT_EQ(ContentAssets::PendingRedraws(), 0u);
         }
         std::vector<engine::Image> pixels;
