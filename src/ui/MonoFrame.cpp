@@ -8,7 +8,9 @@
 #include "platform/anim/Tween.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderPass.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -111,6 +113,15 @@ engine::Routine MonoFrame::OpenWhenReady() {
     for (engine::ui::Text* text : mainC->gameObject()->GetComponentsInChildren<engine::ui::Text>())
         texts.emplace_back(text);
     size_t warmed = 0;
+    // Its pictures go to the device from the first frame of the wait, and those redrawn meanwhile again
+    // once all are in.
+    auto handOver = [this] {
+        if (engine::RenderPass* pass = engine::RenderPass::Current())
+            for (engine::ui::Image* image : mainC->gameObject()->GetComponentsInChildren<engine::ui::Image>())
+                if (image->sprite()) pass->PrepareAhead(image->sprite()->texture());
+    };
+    handOver();
+    bool handedOver = false;
     for (;;) {
         if (!mainC) co_return;
         const auto budget = std::min(Clock::now() + kWarmTextsPerFrame,
@@ -121,7 +132,14 @@ engine::Routine MonoFrame::OpenWhenReady() {
             first = false;
         }
         const bool pictures = OpeningWait() && OpeningWait()();
-        if ((!pictures && warmed >= texts.size()) || Clock::now() >= until) break;
+        if (!pictures && warmed >= texts.size()) {
+            // Its pictures are in and its labels drawn: all of them are on the device before it shows.
+            if (!handedOver) handOver();
+            handedOver = true;
+            const engine::RenderPass* pass = engine::RenderPass::Current();
+            if (!pass || pass->preparingAhead() == 0) break;
+        }
+        if (Clock::now() >= until) break;
         co_await engine::NextFrame{};
         co_await engine::EndOfFrame{};
     }

@@ -26,7 +26,8 @@ class MonoFrame : public engine::Copyable<MonoFrame>, public IFrame {
     // Set, a panel opening keeps closed (and undrawn) through its first frame
     // and then for as long as `waiting` says so (pictures being drawn on
     // workers) or its labels are still being rasterised (a few milliseconds'
-    // worth a frame), at most MaxOpeningWait, so that it grows in whole
+    // worth a frame) or its pictures and labels uploaded (the render pass
+    // prepares them ahead), at most MaxOpeningWait, so that it grows in whole
     // without a long frame; the backdrop dims at once. Unset (the default), a
     // panel opens at once.
     static void SetOpeningWait(std::function<bool()> waiting);

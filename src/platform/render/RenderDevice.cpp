@@ -197,7 +197,7 @@ class SdlRenderDevice final : public RenderDevice {
     bool PrepareDrawKinds(int count) override;
     bool ReadRows(const Texture& drawn, int y, int rows, Image& into) override;
     std::shared_ptr<Texture> DrawToTexture(const Color& clear, const DrawList& list, int width = 0,
-                                           int height = 0) override;
+                                           int height = 0, std::shared_ptr<Texture> spare = nullptr) override;
     Image ReadPixels() override;
     void Present() override;
     SDL_Window* window() const override { return window_; }
@@ -1275,7 +1275,7 @@ void SdlRenderDevice::DrawFrame(const Color& clear, const DrawList& list, bool w
 }
 
 std::shared_ptr<Texture> SdlRenderDevice::DrawToTexture(const Color& clear, const DrawList& list, int width,
-                                                        int height) {
+                                                        int height, std::shared_ptr<Texture> spare) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) return nullptr;
@@ -1291,7 +1291,18 @@ std::shared_ptr<Texture> SdlRenderDevice::DrawToTexture(const Color& clear, cons
         if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_RGBA32;
     }
     const int w = width > 0 ? width : width_, h = height > 0 ? height : height_;
-    SDL_Texture* picture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* picture = nullptr;
+    if (spare && spare.use_count() == 1 && spare->deviceHeld() && Holds(*spare)) {
+        Uint32 spareFormat = 0;
+        int sw = 0, sh = 0;
+        if (SDL_QueryTexture(spare->native_.texture, &spareFormat, nullptr, &sw, &sh) == 0 &&
+            spareFormat == format && sw == w && sh == h) {
+            picture = spare->native_.texture;
+            spare->native_.texture = nullptr; // now the new picture's
+        }
+    }
+    spare.reset();
+    if (!picture) picture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!picture) return nullptr;
     if (SDL_SetRenderTarget(renderer_, picture) != 0) {
         SDL_DestroyTexture(picture);

@@ -168,12 +168,17 @@ class RenderDevice {
     // instead of onto the surface: drawn unblended in its place it gives the
     // same pixels. Its pixels are read back only if asked for
     // (Texture::image). Null when this renderer cannot draw into pictures.
+    // `spare`, a picture this device drew before at that size and that
+    // nothing else holds, is drawn into again instead of making a new one
+    // (making one of a screen's size is most of the cost); it is given up
+    // either way.
     virtual std::shared_ptr<Texture> DrawToTexture(const Color& clear, const DrawList& list, int width = 0,
-                                                   int height = 0) {
+                                                   int height = 0, std::shared_ptr<Texture> spare = nullptr) {
         (void)clear;
         (void)list;
         (void)width;
         (void)height;
+        (void)spare;
         return nullptr;
     }
     // The pixels drawn so far this frame, rows top to bottom. Call before Present.

@@ -151,6 +151,8 @@ namespace {
 constexpr double kBackdropMinScreens = 1.5;
 // An extension of a kept backdrop worth drawing it again for.
 constexpr double kBackdropMinGrowth = 0.1;
+// Frames a backdrop's picture let go is kept for the next one to be drawn into.
+constexpr int64_t kSpareBackdropFrames = 60;
 
 uint64_t VersionOf(const Texture* t) {
     return (t ? t : Texture::White().get())->version();
@@ -241,11 +243,16 @@ void RenderPass::UpdateBackdrop(const Color& clear) {
                s.clear.b == clear.b && s.clear.a == clear.a;
     };
 
-    // A backdrop holds while the bottom of the list is still what it shows.
+    // A backdrop holds while the bottom of the list is still what it shows; its
+    // picture, let go, is kept a moment for the next one to be drawn into.
     if (backdrop_.picture &&
         (!sameScreen(backdrop_.shows) ||
-         CommonPrefix(list_, versions, backdrop_.shows.list, backdrop_.shows.versions) < backdrop_.indices))
+         CommonPrefix(list_, versions, backdrop_.shows.list, backdrop_.shows.versions) < backdrop_.indices)) {
+        spareBackdrop_ = std::move(backdrop_.picture);
+        spareSince_ = Time::frameCount();
         backdrop_ = {};
+    }
+    if (spareBackdrop_ && Time::frameCount() - spareSince_ > kSpareBackdropFrames) spareBackdrop_.reset();
 
     // The same list built again within a frame tells nothing new.
     if (Time::frameCount() == lastBuilt_) return;
@@ -275,7 +282,10 @@ void RenderPass::UpdateBackdrop(const Color& clear) {
     b.indices = stable;
     DrawList reduced;
     reduced.ReduceFill(b.shows.list, screen, !device_.isSoftware());
-    b.picture = device_.DrawToTexture(clear, reduced);
+    // Into the picture of the backdrop it replaces, or of one let go a moment ago.
+    std::shared_ptr<Texture> spare = backdrop_.picture ? std::move(backdrop_.picture) : std::move(spareBackdrop_);
+    backdrop_ = {};
+    b.picture = device_.DrawToTexture(clear, reduced, 0, 0, std::move(spare));
     if (!b.picture) {
         rejected_ = stable;
         return;
@@ -299,6 +309,8 @@ constexpr double kBakeBudgetScreens = 1.5;
 // The pixels of a picture read back or uploaded in one frame: a panel as tall
 // as the screen at 1080x1920 takes four frames each way, a smaller one one.
 constexpr size_t kBakeBandBytes = 2u << 20;
+// The pixels of pictures prepared ahead after a frame, uploaded or looked over.
+constexpr size_t kAheadBytesPerFrame = 4u << 20;
 } // namespace
 
 int RenderPass::bakedPictures() const {
@@ -420,6 +432,37 @@ const DrawList& RenderPass::ApplyBakes(const DrawList& list, const IntRect& scre
     return withBakes_;
 }
 
+void RenderPass::PrepareAhead(const std::shared_ptr<Texture>& texture) {
+    if (!texture || drawOnlyWhenCapturing_) return;
+    for (const Ahead& a : ahead_)
+        if (a.texture.lock() == texture) return;
+    ahead_.push_back({texture, false});
+}
+
+void RenderPass::PrepareSomeAhead() {
+    size_t spent = 0;
+    while (!ahead_.empty() && spent < kAheadBytesPerFrame) {
+        Ahead& a = ahead_.front();
+        const std::shared_ptr<Texture> t = a.texture.lock();
+        if (!t || t->width() <= 0 || t->height() <= 0 || t->deviceHeld()) {
+            ahead_.pop_front();
+            continue;
+        }
+        const size_t row = static_cast<size_t>(t->width()) * 4;
+        if (!a.lookedOver) {
+            // What the fill reduction asks of a picture, worked out once and kept with it.
+            t->RegionOpaque(0, 0, 1, 1);
+            t->silhouette();
+            a.lookedOver = true;
+            spent += row * static_cast<size_t>(t->height()) / 2;
+            continue;
+        }
+        const int rows = std::min(t->height(), static_cast<int>(std::max<size_t>(1, kBakeBandBytes / row)));
+        spent += row * static_cast<size_t>(rows);
+        if (device_.PrepareRows(*t, rows)) ahead_.pop_front();
+    }
+}
+
 const DrawList& RenderPass::BuildDrawnFrame() {
     return BuildDrawnFrame(FrameClearColor());
 }
@@ -464,6 +507,7 @@ void RenderPass::Render() {
     device_.Present();
     // Frames after the first, which the start waits for.
     if (prepareDrawKinds_ && Time::frameCount() > 1) prepareDrawKinds_ = device_.PrepareDrawKinds(1);
+    PrepareSomeAhead();
     building_ = false;
 }
 

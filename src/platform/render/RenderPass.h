@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,12 @@ class RenderPass {
     // has done them all: where frames should come evenly (a window). Off by
     // default.
     void SetPrepareDrawKinds(bool v) { prepareDrawKinds_ = v; }
+    // Pictures about to be shown (a waiting panel's): after each frame a few
+    // megabytes' worth are looked over for the fill reduction and uploaded,
+    // so the frame that first draws them does neither. Ignored by a pass that
+    // draws only for captures. How many are still waiting.
+    void PrepareAhead(const std::shared_ptr<Texture>& texture);
+    size_t preparingAhead() const { return ahead_.size(); }
     bool reduceFill() const { return reduceFill_; }
 
     // The retained backdrop: when the bottom of the frame's list (from its
@@ -100,6 +107,12 @@ class RenderPass {
     bool drawOnlyWhenCapturing_ = false;
     bool reduceFill_ = true;
     bool prepareDrawKinds_ = false;
+    struct Ahead {
+        std::weak_ptr<Texture> texture;
+        bool lookedOver = false;
+    };
+    std::deque<Ahead> ahead_;
+    void PrepareSomeAhead();
     struct Layer {
         LayerId id;
         int order;
@@ -168,6 +181,9 @@ class RenderPass {
     int rejected_ = -1;              // a prefix found not worth keeping, not weighed again
     int64_t lastBuilt_ = -1;
     Backdrop backdrop_;
+    // The picture of a backdrop let go, kept a moment for the next one to be drawn into.
+    std::shared_ptr<Texture> spareBackdrop_;
+    int64_t spareSince_ = 0;
     int backdropBuilds_ = 0;
     std::vector<Bake> bakes_;
     std::vector<DrawList::Baked> baked_; // this frame's, scratch

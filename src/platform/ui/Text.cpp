@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/core/Runtime.h"
+#include "platform/render/RenderPass.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -294,8 +295,12 @@ void Text::Warm() {
     const Layout& l = CurrentLayout();
     Color tint = color();
     const TextStyle style = DrawStyle(l.fontPx, layoutScale_, tint);
-    for (const std::string& line : l.lines)
-        if (!line.empty()) TextCache::Instance().Get(line, style);
+    RenderPass* pass = RenderPass::Current();
+    for (const std::string& line : l.lines) {
+        if (line.empty()) continue;
+        std::shared_ptr<Texture> texture = TextCache::Instance().Get(line, style);
+        if (pass) pass->PrepareAhead(texture);
+    }
 }
 
 int Text::resolvedFontSize() {

@@ -67,7 +67,9 @@ class Text : public Copyable<Text, Graphic>, public ILayoutElement {
     // last changed (a headless run draws nothing) prepares nothing.
     void Prepare(std::string_view text);
     // Lays out and rasterises the label's own text now, as its next drawing
-    // would: a screen about to show spreads the cost over the frames before.
+    // would, and hands the pictures to the render pass to prepare ahead
+    // (RenderPass::PrepareAhead): a screen about to show spreads the cost over
+    // the frames before.
     void Warm();
 
     // The font size in use after best fit.

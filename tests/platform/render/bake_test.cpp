@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "pass_test_util.h"
 #include "platform/core/Application.h"
@@ -230,4 +231,38 @@ TEST_P(LargeBakeTest, IsReadBackAndUploadedOverSeveralFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, LargeBakeTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Software" : "Accelerated"; });
+
+// Pictures handed to the pass ahead of their first showing are looked over and
+// uploaded a few megabytes a frame, each once; the frame that first draws them
+// uploads nothing and draws what it would have.
+class AheadTest : public PassTest {
+  protected:
+    AheadTest() : PassTest(kW, kH) {}
+};
+
+TEST_P(AheadTest, PicturesPreparedAheadAreDrawnWithoutUploadingThen) {
+    std::vector<std::shared_ptr<Texture>> pictures;
+    for (int i = 0; i < 40; ++i)
+        pictures.push_back(Panel(kW, kH, static_cast<uint8_t>(i * 6)));
+    for (const auto& p : pictures)
+        pass_->PrepareAhead(p);
+    pass_->PrepareAhead(pictures.front());
+    EXPECT_EQ(pass_->preparingAhead(), pictures.size()) << "each once";
+    Step();
+    EXPECT_GT(pass_->preparingAhead(), 0u) << "not all in one frame";
+    for (int f = 0; f < 4 && pass_->preparingAhead() > 0; ++f)
+        Step();
+    EXPECT_EQ(pass_->preparingAhead(), 0u);
+
+    pass_->AddOverlay(0, [&](DrawList& l) {
+        for (size_t i = 0; i < pictures.size(); ++i)
+            l.AddRect(pictures[i].get(), {static_cast<float>(i * 3), 0, kW / 2, kH / 2}, {}, {});
+    });
+    const Image frame = Step();
+    EXPECT_EQ(pass_->lastFrameStats().textureUploads, 0);
+    EXPECT_LE(WorstDifference(frame, DrawnDirectly()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, AheadTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Software" : "Accelerated"; });

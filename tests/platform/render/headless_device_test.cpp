@@ -165,6 +165,40 @@ TEST_P(HeadlessDevice, PicturesGoUpAndComeBackInBandsOfRows) {
     EXPECT_FALSE(device_->ReadRows(*whole, 0, 8, read)) << "a picture the device did not draw";
 }
 
+// A picture drawn into again: the new one shows what it was given, and one
+// still held elsewhere, or of another size, is left as it was.
+TEST_P(HeadlessDevice, ASparePictureIsDrawnIntoOnlyWhenNothingElseHoldsIt) {
+    auto red = [](float w, float h) {
+        DrawList l;
+        l.AddSolidRect({0, 0, w, h}, Color32{255, 0, 0, 255});
+        return l;
+    };
+    DrawList green;
+    green.AddSolidRect({0, 0, 64, 48}, Color32{0, 255, 0, 255});
+    std::shared_ptr<Texture> first = device_->DrawToTexture(Color::black(), red(64, 48));
+    if (!first) GTEST_SKIP() << "this renderer draws into no picture";
+    const std::shared_ptr<Texture> held = first;
+    std::shared_ptr<Texture> second = device_->DrawToTexture(Color::black(), green, 0, 0, std::move(first));
+    ASSERT_TRUE(second);
+    EXPECT_PIXEL_NEAR(held->image(), 5, 5, 255, 0, 0, 2) << "held elsewhere: not drawn into";
+    EXPECT_PIXEL_NEAR(second->image(), 5, 5, 0, 255, 0, 2);
+
+    std::shared_ptr<Texture> small = device_->DrawToTexture(Color::black(), red(32, 24), 32, 24);
+    ASSERT_TRUE(small);
+    const std::shared_ptr<Texture> third = device_->DrawToTexture(Color::black(), red(64, 48), 0, 0, std::move(second));
+    ASSERT_TRUE(third);
+    EXPECT_PIXEL_NEAR(third->image(), 5, 5, 255, 0, 0, 2) << "drawn into the spare, and drawn afresh";
+    DrawList onScreen;
+    onScreen.AddRect(third.get(), {0, 0, 64, 48}, {}, {});
+    device_->Clear(Color::black());
+    device_->Draw(onScreen);
+    EXPECT_PIXEL_NEAR(device_->ReadPixels(), 5, 5, 255, 0, 0, 2);
+    const std::shared_ptr<Texture> other = device_->DrawToTexture(Color::black(), green, 0, 0, std::move(small));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->width(), 64) << "a spare of another size is not the picture";
+    EXPECT_PIXEL_NEAR(other->image(), 60, 40, 0, 255, 0, 2);
+}
+
 // Preparing the rasteriser's kinds of drawing draws nothing to be seen, ends,
 // and leaves drawing where it was: on the surface, or into pictures.
 TEST_P(HeadlessDevice, PreparingKindsOfDrawingChangesNoPixel) {
