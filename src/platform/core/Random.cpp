@@ -1,9 +1,9 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/Runtime.h"
+
 namespace engine {
 namespace {
-uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x01234567u};
-
 uint32_t Rotl(uint32_t x, int k) {
     return (x << k) | (x >> (32 - k));
 }
@@ -18,6 +18,7 @@ uint32_t SplitMix(uint32_t& z) {
 } // namespace
 
 void Random::InitState(uint32_t seed) {
+    uint32_t (&s)[4] = Runtime::Current().random_.s;
     uint32_t z = seed;
     for (auto& v : s)
         v = SplitMix(z);
@@ -25,6 +26,7 @@ void Random::InitState(uint32_t seed) {
 }
 
 uint32_t Random::NextUInt() {
+    uint32_t (&s)[4] = Runtime::Current().random_.s;
     const uint32_t result = Rotl(s[1] * 5, 7) * 9;
     const uint32_t t = s[1] << 9;
     s[2] ^= s[0];

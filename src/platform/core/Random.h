@@ -4,7 +4,7 @@
 namespace engine {
 
 // The engine's random generator (xoshiro128**): the same seed gives the same
-// sequence on every machine.
+// sequence on every machine. Its state is the current run's (RandomState).
 class Random {
   public:
     static void InitState(uint32_t seed);

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "platform/core/RandomState.h"
 #include "platform/core/TimeState.h"
 #include "platform/render/ScreenState.h"
 
@@ -62,6 +63,7 @@ class Runtime {
 
   private:
     friend class Time;
+    friend class Random;
     friend class Screen;
     friend struct RuntimeParts;
 
@@ -71,6 +73,8 @@ class Runtime {
 
     Runtime* previous_;
     TimeState time_;
+    // Copied from the runtime this one is made in (see RandomState).
+    RandomState random_;
     ScreenState screen_;
     Application* application_ = nullptr;
     std::unique_ptr<AudioState> audio_;

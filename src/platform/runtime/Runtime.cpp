@@ -25,11 +25,13 @@ template <class T> void Drop(std::unique_ptr<T>& part) {
 } // namespace
 
 Runtime::Runtime()
-    : previous_(current_), audio_(std::make_unique<AudioState>()), render_(std::make_unique<RenderState>()),
+    : previous_(current_), random_(previous_ ? previous_->random_ : RandomState{}), audio_(std::make_unique<AudioState>()), render_(std::make_unique<RenderState>()),
       input_(std::make_unique<InputState>()), physics_(std::make_unique<PhysicsState>()),
       ui_(std::make_unique<UiState>()), anim_(std::make_unique<AnimState>()),
       sdk_(std::make_unique<SdkState>()), objects_(std::make_unique<ObjectRegistry>()),
       resources_(std::make_unique<ResourceTables>()), scene_(std::make_unique<SceneState>()) {
+    // The SDKs' unwritten events outlive the run that could not write them.
+    if (previous_) sdk_->TakeUnsentFrom(*previous_->sdk_);
     current_ = this;
 }
 
@@ -61,6 +63,7 @@ void Runtime::TearDown() {
     Drop(scene_);
     Drop(resources_);
     Drop(objects_);
+    sdk_->HandUnsentTo(previous_ ? previous_->sdk_.get() : nullptr);
     Drop(sdk_);
     Drop(anim_);
     Drop(ui_);

@@ -8,24 +8,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/sdk/JsonLines.h"
+#include "platform/sdk/SdkState.h"
 
 namespace engine {
 namespace {
 
-struct State {
-    bool initialized = false;
-    AnalyticsConfig config;
-    std::filesystem::path folder;
-    std::vector<std::string> lines; // each a finished JSON line with its newline
-    int64_t session = 0;
-    std::chrono::steady_clock::time_point pausedAt{};
-    bool paused = false;
-};
-
-State& S() {
-    static State s;
-    return s;
+AnalyticsState& S() {
+    return RuntimeParts::sdk().analytics;
 }
 
 nlohmann::ordered_json ToJson(const AnalyticsValue& v) {
@@ -35,7 +26,7 @@ nlohmann::ordered_json ToJson(const AnalyticsValue& v) {
 } // namespace
 
 void AnalyticsSdk::Initialize(const AnalyticsConfig& config) {
-    State& s = S();
+    AnalyticsState& s = S();
     s.config = config;
     if (!s.initialized) s.session = 1;
     s.initialized = true;
@@ -54,12 +45,12 @@ void AnalyticsSdk::SetDataFolder(std::filesystem::path folder) {
 }
 
 std::filesystem::path AnalyticsSdk::filePath() {
-    const State& s = S();
+    const AnalyticsState& s = S();
     return s.folder.empty() ? std::filesystem::path() : s.folder / kFileName;
 }
 
 void AnalyticsSdk::LogEvent(std::string_view name, const AnalyticsParams& params) {
-    State& s = S();
+    AnalyticsState& s = S();
     if (!s.initialized) throw std::logic_error("analytics: the SDK is not activated");
     if (name.empty()) throw std::invalid_argument("analytics: an event needs a name");
     nlohmann::ordered_json line;
@@ -75,7 +66,7 @@ void AnalyticsSdk::LogEvent(std::string_view name, const AnalyticsParams& params
 }
 
 bool AnalyticsSdk::SendEventsNow() {
-    State& s = S();
+    AnalyticsState& s = S();
     if (s.lines.empty()) return true;
     if (s.folder.empty()) {
         Log::Warning(fmt::format("Analytics: no data folder set; {} events kept in memory", s.lines.size()));
@@ -98,7 +89,7 @@ size_t AnalyticsSdk::bufferedCount() {
 }
 
 void AnalyticsSdk::OnPause(bool paused) {
-    State& s = S();
+    AnalyticsState& s = S();
     const auto now = std::chrono::steady_clock::now();
     if (paused) {
         s.paused = true;
@@ -116,7 +107,24 @@ int64_t AnalyticsSdk::session() {
 }
 
 void AnalyticsSdk::Reset() {
-    S() = State{};
+    S() = AnalyticsState{};
+}
+
+void SdkState::TakeUnsentFrom(SdkState& outer) {
+    analytics.lines = std::move(outer.analytics.lines);
+    outer.analytics.lines.clear();
+}
+
+void SdkState::HandUnsentTo(SdkState* outer) {
+    std::vector<std::string>& lines = analytics.lines;
+    if (lines.empty()) return;
+    if (!outer) {
+        Log::Warning(fmt::format("Analytics: {} events were never written", lines.size()));
+        return;
+    }
+    outer->analytics.lines.insert(outer->analytics.lines.end(), std::make_move_iterator(lines.begin()),
+                                  std::make_move_iterator(lines.end()));
+    lines.clear();
 }
 
 void AnalyticsAgent::Awake() {

@@ -8,26 +8,19 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/sdk/JsonLines.h"
+#include "platform/sdk/SdkState.h"
 
 namespace engine {
 namespace {
 
-struct State {
-    bool initialized = false;
-    std::vector<std::function<void()>> pending;
-    std::filesystem::path folder;
-    std::string appId;
-    std::weak_ptr<void> hookToken;
-};
-
-State& S() {
-    static State s;
-    return s;
+SocialState& S() {
+    return RuntimeParts::sdk().social;
 }
 
 void EnsureHook() {
-    State& s = S();
+    SocialState& s = S();
     if (!s.hookToken.expired()) return;
     Application* app = Application::Current();
     if (!app) return;
@@ -38,7 +31,7 @@ void EnsureHook() {
 }
 
 std::string AppId() {
-    const State& s = S();
+    const SocialState& s = S();
     if (!s.appId.empty()) return s.appId;
     if (const Application* app = Application::Current()) return app->identifier;
     return "unknown";
@@ -60,7 +53,7 @@ int SocialSdk::pendingInits() {
 }
 
 void SocialSdk::Pump() {
-    State& s = S();
+    SocialState& s = S();
     if (s.pending.empty()) return;
     auto answers = std::move(s.pending);
     s.pending.clear();
@@ -70,7 +63,7 @@ void SocialSdk::Pump() {
 }
 
 bool SocialSdk::ActivateApp() {
-    State& s = S();
+    SocialState& s = S();
     if (!s.initialized) {
         Log::Warning("Social SDK: app activation before initialisation; not recorded");
         return false;
@@ -98,7 +91,7 @@ void SocialSdk::SetDataFolder(std::filesystem::path folder) {
 }
 
 std::filesystem::path SocialSdk::filePath() {
-    const State& s = S();
+    const SocialState& s = S();
     return s.folder.empty() ? std::filesystem::path() : s.folder / kFileName;
 }
 
@@ -107,7 +100,7 @@ void SocialSdk::SetAppId(std::string id) {
 }
 
 void SocialSdk::Reset() {
-    State& s = S();
+    SocialState& s = S();
     s.initialized = false;
     s.pending.clear();
     s.folder.clear();

@@ -2,6 +2,7 @@
 // ends, and a run made inside another neither sees nor touches the outer one's.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
@@ -151,4 +153,29 @@ TEST(RuntimeTest, AnApplicationOutlivingItsRunEndsWithoutTouchingAnyRun) {
     EXPECT_TRUE(log.Contains("a run context is dropped while its application still runs", LogLevel::Error));
     app.reset();
     EXPECT_EQ(Scene::Active().Find("here"), here);
+}
+
+TEST(RuntimeTest, RunsMadeOneAfterTheOtherDrawTheSameNumbersFromTheSeedGivenBeforeThem) {
+    const auto draw = [] {
+        std::vector<uint32_t> out;
+        for (int i = 0; i < 6; ++i)
+            out.push_back(Random::NextUInt());
+        return out;
+    };
+    Random::InitState(9);
+    std::vector<uint32_t> first, second;
+    {
+        Runtime run;
+        first = draw();
+    }
+    {
+        Runtime run;
+        second = draw();
+    }
+    EXPECT_EQ(first, second);
+    // The outer run's stream is where the seed left it, and the runs drew from that seed.
+    EXPECT_EQ(draw(), first);
+    Random::InitState(10);
+    Runtime run;
+    EXPECT_NE(draw(), first);
 }

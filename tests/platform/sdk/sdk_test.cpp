@@ -12,6 +12,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/sdk/DeviceBridge.h"
 #include "platform/sdk/JsonLines.h"
 #include "platform/sdk/Sdk.h"
@@ -168,6 +169,36 @@ TEST_F(SdkTest, ActivationsAreRefusedBeforeInitialisationAndFailuresReported) {
     LogCapture log;
     EXPECT_FALSE(SocialSdk::ActivateApp());
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(SdkTest, EachRunStartsTheSdksAfreshAndTheNextTakesOverWhatOneCouldNotWrite) {
+    {
+        Runtime run;
+        AnalyticsSdk::Initialize({});
+        SocialSdk::Init(nullptr);
+        SocialSdk::Pump();
+        ASSERT_TRUE(SocialSdk::IsInitialized());
+        AnalyticsSdk::SetDataFolder(Unwritable());
+        AnalyticsSdk::LogEvent("level_start", {{"level", int64_t{4}}});
+        LogCapture log;
+        EXPECT_FALSE(AnalyticsSdk::SendEventsNow());
+        SocialSdk::Init([] { ADD_FAILURE() << "an answer reached a run that did not ask"; });
+    }
+    Runtime next;
+    EXPECT_FALSE(AnalyticsSdk::IsInitialized());
+    EXPECT_FALSE(SocialSdk::IsInitialized());
+    EXPECT_EQ(SocialSdk::pendingInits(), 0);
+    EXPECT_TRUE(AnalyticsSdk::filePath().empty());
+    EXPECT_EQ(AnalyticsSdk::bufferedCount(), 1u) << "the event the last run could not write";
+    AnalyticsSdk::Initialize({});
+    AnalyticsSdk::LogEvent("level_finish", {{"level", int64_t{4}}});
+    AnalyticsSdk::SetDataFolder(dir);
+    EXPECT_TRUE(AnalyticsSdk::SendEventsNow());
+    const auto lines = ReadLines(dir / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "level_start");
+    EXPECT_EQ(lines[1]["event"], "level_finish");
+    EXPECT_EQ(lines[1]["session"], 1);
 }
 
 TEST(DeviceBridgeTest, TheWindowDecidesOrientationAndTablet) {
