@@ -13,17 +13,9 @@ class IDebug : public engine::Copyable<IDebug> {
     // Whether the text is displayed (editor data).
     bool showLog = false;
 
-    // The registered logger, else the first in the scene, else a detached one
-    // without a text element, whose Log does nothing.
-    static IDebug* Instance() {
-        if (instance()) return instance().get();
-        if (IDebug* found = engine::Scene::Active().FindFirstObjectOfType<IDebug>()) {
-            instance() = found;
-            return found;
-        }
-        static IDebug* detached = new IDebug();
-        return detached;
-    }
+    // The registered logger, else the first in the scene, else the run's
+    // detached one without a text element, whose Log does nothing.
+    static IDebug* Instance();
 
     // Appends `text` and a line break to the text element.
     void Log(const std::string& text) {
@@ -43,3 +35,19 @@ class IDebug : public engine::Copyable<IDebug> {
     engine::Ref<engine::ui::Text> log;
     static engine::Ref<IDebug>& instance() { return GameServices::Current().InstanceOf<IDebug>(); }
 };
+
+namespace idebug_detail {
+// The logger of a run whose scene has none.
+struct Detached {
+    IDebug logger;
+};
+} // namespace idebug_detail
+
+inline IDebug* IDebug::Instance() {
+    if (instance()) return instance().get();
+    if (IDebug* found = engine::Scene::Active().FindFirstObjectOfType<IDebug>()) {
+        instance() = found;
+        return found;
+    }
+    return &GameServices::Current().Get<idebug_detail::Detached>().logger;
+}
