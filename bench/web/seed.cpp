@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "../game_fixture.h"
+#include "foundation/GameServices.h"
 #include "platform/core/Runtime.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Runtime runtime;
+    GameServices services;
     try {
         std::filesystem::create_directories(argv[1]);
         bench_game::SeedPlayedGame(argv[1]);

@@ -1,7 +1,12 @@
 #include "foundation/GameServices.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <exception>
+#include <memory>
+#include <stdexcept>
+
+#include <cxxabi.h>
 
 #include "platform/core/Log.h"
 #include "platform/storage/PrefsStore.h"
@@ -33,7 +38,7 @@ GameServices::GameServices() : shadowed_(current_) {
     current_ = this;
 }
 
-GameServices::GameServices(ProcessTag) {}
+GameServices::GameServices(StandInTag) {}
 
 GameServices::~GameServices() {
     // Current while it goes: what its objects reach on the way out is still this run's.
@@ -48,10 +53,34 @@ GameServices::~GameServices() {
     }
 }
 
-GameServices& GameServices::Process() {
-    // Never destroyed, so it can be reached from other objects' teardown at exit.
-    static GameServices* process = new GameServices(ProcessTag{});
-    return *process;
+GameServices& GameServices::Unowned() {
+    // Code that runs outside a game run makes services of its own.
+    engine::Log::Error("game state reached outside a run: no GameServices is live; a stand-in no run owns answers");
+    // Never destroyed, so code reached from other objects' teardown at exit is not a crash either.
+    static GameServices* standIn = new GameServices(StandInTag{});
+    return *standIn;
+}
+
+namespace {
+std::string TypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+} // namespace
+
+GameServices::Making::Making(GameServices& services, std::size_t slot, const std::type_info& type)
+    : services_(services) {
+    for (const std::size_t s : services.making_)
+        if (s == slot)
+            throw std::logic_error("GameServices: making " + TypeName(type) + " reaches " + TypeName(type) +
+                                   " again; it cannot be made from its own construction");
+    services.making_.push_back(slot);
+}
+
+GameServices::Making::~Making() {
+    services_.making_.pop_back();
 }
 
 void GameServices::Keep(std::size_t slot, void* object, void (*drop)(void*)) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -26,8 +27,11 @@ template <class T> std::size_t SlotOf() {
 //
 // - A run builds one and drops it: GameSession owns one, a test's fixture
 //   another. The newest live one is current; dropping it makes the one it
-//   shadowed current again (services dropped out of order leave the chain). Where none is live (code reached before a run
-//   starts, tests that build none), the process's own services stand in.
+//   shadowed current again (services dropped out of order leave the chain).
+//   Code that runs outside a game run (the program around it, tools, benchmarks,
+//   fuzz targets, each test) makes one of its own. Reaching the services where
+//   none is live is a misuse: it is logged as an error, and a stand-in that no
+//   run owns answers so that the caller goes on.
 // - Built in member order, dropped in reverse: a slot's object is made the
 //   first time it is reached and the slots go in reverse order of making (one
 //   made while they go is dropped too), then the store, saved first.
@@ -42,7 +46,9 @@ class GameServices {
 
     static GameServices& Current() {
         GameServices* s = current_;
-        return s ? *s : Process();
+        if (s) [[likely]]
+            return *s;
+        return Unowned();
     }
 
     // The open preference store of this run (IPlayerPrefs' state).
@@ -58,12 +64,17 @@ class GameServices {
     Store& store() { return store_; }
 
     // This run's T, made with `make()` (a new T) the first time it is reached.
+    // A T whose making reaches T again throws std::logic_error naming it.
     template <class T, class Make> T& Get(Make&& make) {
         const std::size_t i = services_detail::SlotOf<T>();
         if (i < kSlots && slots_[i]) [[likely]]
             return *static_cast<T*>(slots_[i]);
         if (void* held = Beyond(i)) return *static_cast<T*>(held);
-        T* made = make();
+        T* made = nullptr;
+        {
+            const Making making(*this, i, typeid(T));
+            made = make();
+        }
         Keep(i, made, [](void* p) { delete static_cast<T*>(p); });
         return *made;
     }
@@ -80,14 +91,28 @@ class GameServices {
     template <class T> engine::Ref<T>& InstanceOf() { return Get<InstanceSlot<T>>().ref; }
 
   private:
-    struct ProcessTag {};
-    explicit GameServices(ProcessTag);
-    static GameServices& Process();
+    struct StandInTag {};
+    explicit GameServices(StandInTag);
+    // Where no services are live: a logged misuse, answered by a stand-in.
+    static GameServices& Unowned();
     void Keep(std::size_t slot, void* object, void (*drop)(void*));
     // A slot past the inline ones (null when empty).
     void* Beyond(std::size_t slot) const;
     void*& SlotRef(std::size_t slot);
     void DropSlots() noexcept;
+
+    // Marks a slot as being made for as long as it lives; throws when the slot
+    // is being made already (its making reached itself).
+    class Making {
+      public:
+        Making(GameServices& services, std::size_t slot, const std::type_info& type);
+        ~Making();
+        Making(const Making&) = delete;
+        Making& operator=(const Making&) = delete;
+
+      private:
+        GameServices& services_;
+    };
 
     template <class T> struct InstanceSlot {
         engine::Ref<T> ref;
@@ -106,4 +131,5 @@ class GameServices {
         void (*drop)(void*);
     };
     std::vector<Made> made_;
+    std::vector<std::size_t> making_;
 };

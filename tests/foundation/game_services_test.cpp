@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "foundation/SceneFixture.h"
 #include "foundation/Settings.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/storage/PrefsStore.h"
 #include "platform/storage/StorageTestUtil.h"
 
@@ -38,6 +40,21 @@ void LeaveARun(GameManager* manager, int& raised) {
 }
 
 class GameServicesTest : public SceneTest {};
+
+// Each of these is made from the services and needs the next: the last needs the first.
+struct LoopStart;
+struct LoopMiddle {
+    LoopMiddle();
+};
+struct LoopStart {
+    LoopStart() { GameServices::Current().Get<LoopMiddle>(); }
+};
+LoopMiddle::LoopMiddle() {
+    GameServices::Current().Get<LoopStart>();
+}
+struct SelfMade {
+    SelfMade() { GameServices::Current().Get<SelfMade>(); }
+};
 
 TEST_F(GameServicesTest, TwoRunsOneAfterTheOtherShareNothing) {
     auto* manager = engine::GameObject::Create("Manager")->AddComponent<GameManager>();
@@ -124,6 +141,29 @@ TEST_F(GameServicesTest, MoreTypesThanTheInlineSlotsEachKeepTheirOwn) {
     EXPECT_TRUE(EachHoldsItsOwn(services, std::make_integer_sequence<int, 160>{}));
 }
 
+TEST_F(GameServicesTest, AMakingThatReachesItsOwnTypeFailsNamingItAndLeavesTheServicesUsable) {
+    GameServices services;
+    const auto failure = [](auto get) -> std::string {
+        try {
+            get();
+        } catch (const std::logic_error& e) {
+            return e.what();
+        }
+        return "no failure";
+    };
+    EXPECT_EQ(failure([] { GameServices::Current().Get<SelfMade>(); }),
+              "GameServices: making (anonymous namespace)::SelfMade reaches (anonymous namespace)::SelfMade again; "
+              "it cannot be made from its own construction");
+    EXPECT_NE(failure([] { GameServices::Current().Get<LoopStart>(); }).find("making (anonymous namespace)::LoopStart"),
+              std::string::npos);
+    EXPECT_EQ(services.Find<SelfMade>(), nullptr);
+    EXPECT_EQ(services.Find<LoopMiddle>(), nullptr);
+    // Nothing is left marked as being made.
+    HeldCommand& made = services.Get<HeldCommand>();
+    EXPECT_EQ(services.Find<HeldCommand>(), &made);
+    EXPECT_NE(failure([] { GameServices::Current().Get<SelfMade>(); }).find("SelfMade"), std::string::npos);
+}
+
 TEST_F(GameServicesTest, DroppingTheServicesSavesWhatThePlayerEarned) {
     TempDir dir;
     {
@@ -139,3 +179,32 @@ TEST_F(GameServicesTest, DroppingTheServicesSavesWhatThePlayerEarned) {
 }
 
 } // namespace
+
+namespace {
+
+// A suite's shared set-up runs before any test's services are made: game state
+// reached there is reached outside every run.
+class OutsideEveryRunTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        engine::LogCapture log;
+        standIn = &GameServices::Current();
+        standIn->Get<HeldCommand>();
+        errors = log.Count(engine::LogLevel::Error);
+        told = log.Contains("game state reached outside a run: no GameServices is live; a stand-in no run owns answers",
+                            engine::LogLevel::Error);
+    }
+    static inline GameServices* standIn = nullptr;
+    static inline int errors = 0;
+    static inline bool told = false;
+};
+
+} // namespace
+
+TEST_F(OutsideEveryRunTest, IsALoggedMisuseAnsweredByAStandInNoRunSees) {
+    EXPECT_TRUE(told);
+    EXPECT_EQ(errors, 1);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_NE(&GameServices::Current(), standIn);
+    EXPECT_EQ(GameServices::Current().Find<HeldCommand>(), nullptr);
+}
