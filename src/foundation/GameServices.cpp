@@ -55,7 +55,8 @@ GameServices::~GameServices() {
 
 GameServices& GameServices::Unowned() {
     // Code that runs outside a game run makes services of its own.
-    engine::Log::Error("game state reached outside a run: no GameServices is live; a stand-in no run owns answers");
+    engine::Log::Error(
+        "game state reached outside a run: no GameServices is live; a stand-in no run owns answers");
     // Never destroyed, so code reached from other objects' teardown at exit is not a crash either.
     static GameServices* standIn = new GameServices(StandInTag{});
     return *standIn;

@@ -31,7 +31,8 @@ void LeaveARun(GameManager* manager, int& raised) {
     IPlayerPrefs::OpenInMemory();
     IPlayerPrefs::SetInt("COINS_SEEN", 7);
     PlayerOptions::SetNumberNotation(Notation::Scientific);
-    EventDispatcher::Instance().AddListener(EventKey::DO_MERGE, Halvane::Common::ListenerId::Tagged(&raised, 1),
+    EventDispatcher::Instance().AddListener(EventKey::DO_MERGE,
+                                            Halvane::Common::ListenerId::Tagged(&raised, 1),
                                             EventDispatcher::PlainCallback([&raised] { ++raised; }));
     ASSERT_TRUE(CommandProcess::Instance().ExecuteCommand(std::make_shared<HeldCommand>()));
     GameManager::SetState(GameState::Playing);
@@ -109,7 +110,8 @@ struct MadeWhileGoing {
 struct Late {
     ~Late() {
         // Made before this one: still there.
-        g_ends->order.push_back("late sees early " + std::to_string(GameServices::Current().Get<Early>().value));
+        g_ends->order.push_back("late sees early " +
+                                std::to_string(GameServices::Current().Get<Early>().value));
         GameServices::Current().Get<MadeWhileGoing>();
     }
 };
@@ -128,9 +130,7 @@ TEST_F(GameServicesTest, ObjectsGoInReverseOrderOfMakingAndOneMadeWhileTheyGoGoe
     EXPECT_EQ(ends.order, (std::vector<std::string>{"late sees early 5", "made while going", "early"}));
 }
 
-template <int N> struct Numbered {
-    int value = N;
-};
+template <int N> struct Numbered { int value = N; };
 template <int... N> bool EachHoldsItsOwn(GameServices& services, std::integer_sequence<int, N...>) {
     ((services.Get<Numbered<N>>().value *= 2), ...);
     return ((services.Find<Numbered<N>>() && services.Find<Numbered<N>>()->value == 2 * N) && ...);
@@ -151,10 +151,13 @@ TEST_F(GameServicesTest, AMakingThatReachesItsOwnTypeFailsNamingItAndLeavesTheSe
         }
         return "no failure";
     };
-    EXPECT_EQ(failure([] { GameServices::Current().Get<SelfMade>(); }),
-              "GameServices: making (anonymous namespace)::SelfMade reaches (anonymous namespace)::SelfMade again; "
-              "it cannot be made from its own construction");
-    EXPECT_NE(failure([] { GameServices::Current().Get<LoopStart>(); }).find("making (anonymous namespace)::LoopStart"),
+    EXPECT_EQ(
+        failure([] { GameServices::Current().Get<SelfMade>(); }),
+        "GameServices: making (anonymous namespace)::SelfMade reaches (anonymous namespace)::SelfMade again; "
+        "it cannot be made from its own construction");
+    EXPECT_NE(failure([] {
+                  GameServices::Current().Get<LoopStart>();
+              }).find("making (anonymous namespace)::LoopStart"),
               std::string::npos);
     EXPECT_EQ(services.Find<SelfMade>(), nullptr);
     EXPECT_EQ(services.Find<LoopMiddle>(), nullptr);
@@ -191,8 +194,9 @@ class OutsideEveryRunTest : public ::testing::Test {
         standIn = &GameServices::Current();
         standIn->Get<HeldCommand>();
         errors = log.Count(engine::LogLevel::Error);
-        told = log.Contains("game state reached outside a run: no GameServices is live; a stand-in no run owns answers",
-                            engine::LogLevel::Error);
+        told = log.Contains(
+            "game state reached outside a run: no GameServices is live; a stand-in no run owns answers",
+            engine::LogLevel::Error);
     }
     static inline GameServices* standIn = nullptr;
     static inline int errors = 0;

@@ -18,7 +18,7 @@ uint32_t SplitMix(uint32_t& z) {
 } // namespace
 
 void Random::InitState(uint32_t seed) {
-    uint32_t (&s)[4] = Runtime::Current().random_.s;
+    auto& s = Runtime::Current().random_.s;
     uint32_t z = seed;
     for (auto& v : s)
         v = SplitMix(z);
@@ -26,7 +26,7 @@ void Random::InitState(uint32_t seed) {
 }
 
 uint32_t Random::NextUInt() {
-    uint32_t (&s)[4] = Runtime::Current().random_.s;
+    auto& s = Runtime::Current().random_.s;
     const uint32_t result = Rotl(s[1] * 5, 7) * 9;
     const uint32_t t = s[1] << 9;
     s[2] ^= s[0];

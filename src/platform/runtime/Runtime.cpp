@@ -25,7 +25,8 @@ template <class T> void Drop(std::unique_ptr<T>& part) {
 } // namespace
 
 Runtime::Runtime()
-    : previous_(current_), random_(previous_ ? previous_->random_ : RandomState{}), audio_(std::make_unique<AudioState>()), render_(std::make_unique<RenderState>()),
+    : previous_(current_), random_(previous_ ? previous_->random_ : RandomState{}),
+      audio_(std::make_unique<AudioState>()), render_(std::make_unique<RenderState>()),
       input_(std::make_unique<InputState>()), physics_(std::make_unique<PhysicsState>()),
       ui_(std::make_unique<UiState>()), anim_(std::make_unique<AnimState>()),
       sdk_(std::make_unique<SdkState>()), objects_(std::make_unique<ObjectRegistry>()),
