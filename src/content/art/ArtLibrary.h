@@ -16,7 +16,7 @@
 //
 //   theme/<t>/icon        480 x 360  the theme on the world map: its landmass in its palette on the sea
 //   theme/<t>/emblem      256 x 256  round crest of the nation (album section titles, popups)
-//   theme/<t>/ribbon      640 x 150  title ribbon in the theme colour; nine-slice
+//   theme/<t>/ribbon      340 x 150  title ribbon in the theme colour; nine-slice (a narrow middle: it stretches)
 //   president/<t>/<l>/icon           256 x 256 flat portrait in a frame coloured by tier
 //   president/<t>/<l>/pose           the figure put together, eyes open
 //   president/<t>/<l>/pose_blink     the same with the eyes closed

@@ -466,8 +466,8 @@ const std::map<std::string, UiEntry>& Table() {
             Rgba face = Rgba::Hex(bc.face);
             std::string base = std::string("ui/button/") + bc.name;
             auto draw = [face](double s) {
-                Canvas c(300, 150, s);
-                ButtonFace(c.cr(), 8, 6, 284, 132, 44, face, 16);
+                Canvas c(140, 150, s);
+                ButtonFace(c.cr(), 8, 6, 124, 132, 44, face, 16);
                 return c.TakeImage();
             };
             t[base + "/active"] = {draw, NineSlice{60, 60, 60, 72}};

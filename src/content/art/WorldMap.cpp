@@ -222,7 +222,7 @@ engine::Image DrawEmblem(const ThemeStyle& st, double scale) {
 }
 
 engine::Image DrawRibbon(const Rgba& colour, double scale) {
-    const double W = 640, H = 150;
+    const double W = 340, H = 150;
     Canvas canvas(W, H, scale);
     cairo_t* cr = canvas.cr();
     const double bx = 64, by = 18, bw = W - 128, bh = 96;
