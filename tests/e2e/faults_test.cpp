@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -304,8 +305,12 @@ TEST_F(GameTest, KilledInPlayTheStoredRecordIsNeverMoreThanASecondOld) {
     });
     std::mt19937 rng(20270102);
     double worst = 0, played = 0;
-    int reports = 0;
+    int reports = 0, cutShort = 0;
     for (int round = 1; round <= kills; ++round) {
+        // The records as the round finds them: one still stored after the round
+        // changed it is a round's progress lost.
+        std::map<std::string, engine::PrefValue> before;
+        ASSERT_EQ(CheckStore(dir_, &before), "") << "round " << round;
         Child child = Spawn("focused", dir_, static_cast<uint32_t>(1000 + round));
         for (int i = 0; i < 1000 && child.Lines().empty(); ++i)
             child.Drain(20);
@@ -341,7 +346,7 @@ TEST_F(GameTest, KilledInPlayTheStoredRecordIsNeverMoreThanASecondOld) {
         ASSERT_TRUE(text) << "round " << round << ": no record under " << key;
         const std::string stored = Hex(std::hash<std::string>{}(*text));
         // The stored record was the running one until the next state of that key replaced it.
-        double age = last;
+        std::optional<double> age;
         for (std::size_t i = states.size(); i-- > 0;) {
             if (states[i].key != key || states[i].hash != stored) continue;
             age = 0;
@@ -352,14 +357,26 @@ TEST_F(GameTest, KilledInPlayTheStoredRecordIsNeverMoreThanASecondOld) {
                 }
             break;
         }
-        worst = std::max(worst, age);
+        if (!age) {
+            // A record the child never reported: either the one the round found
+            // (nothing of the round reached the file), or one committed in the
+            // frame the kill cut short, after its commit and before its report.
+            const auto* found = std::get_if<std::string>(&before[key]);
+            const bool unchanged = found && Hex(std::hash<std::string>{}(*found)) == stored;
+            ASSERT_FALSE(unchanged) << "round " << round << ": the stored record is the one the round began with, "
+                                    << last << " s of game time old";
+            age = 0;
+            ++cutShort;
+        }
+        worst = std::max(worst, *age);
         // A second, and the frame the kill may have cut short.
-        ASSERT_LE(age, 1.0 + 2.0 / 60.0) << "round " << round << ": the stored record is " << age
-                                         << " s of game time old";
+        ASSERT_LE(*age, 1.0 + 2.0 / 60.0) << "round " << round << ": the stored record is " << *age
+                                          << " s of game time old";
     }
     std::printf("kills in play: %d, %d states of the running record seen over %.0f s of game time, the stored "
-                "record at most %.3f s of game time old\n",
-                kills, reports, played, worst);
+                "record at most %.3f s of game time old (%d of the kills fell between a frame's commit and its "
+                "report)\n",
+                kills, reports, played, worst, cutShort);
 }
 
 // A quit signal ends the game the normal way: the running record written, the
