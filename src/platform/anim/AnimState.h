@@ -7,6 +7,7 @@
 #include "platform/anim/AnimateHook.h"
 #include "platform/anim/Ease.h"
 #include "platform/anim/SkeletonAnimation.h"
+#include "platform/core/Time.h"
 
 namespace engine {
 namespace detail {
@@ -20,10 +21,15 @@ struct TweenSystem {
     double clock = 0;
     double unscaledClock = 0;
     bool updating = false;
+    // The clocks run from the frame after the first tween made in the
+    // application, or the next frame when it is made between frames (their
+    // readings, and so the tweens' rounding, are counted from there); 0: none made.
+    int64_t clockFrom = 0;
     Ease defaultEase = Ease::OutQuad;
     AnimateHook hook{Application::HookPlace::TweenClock, Application::HookPlace::Tweens};
 
     void Advance(float dt, float unscaledDt) {
+        if (clockFrom == 0 || Time::frameCount() < clockFrom) return;
         clock += dt;
         unscaledClock += unscaledDt;
     }
@@ -31,8 +37,12 @@ struct TweenSystem {
     void Clear() {
         live.clear();
         added.clear();
+        clockFrom = 0;
     }
 };
+
+// Hooks the tweens' clock and step into an application starting in the run.
+void InstallTweenHooks(Application& app);
 
 } // namespace detail
 
@@ -43,6 +53,10 @@ struct RunningAnimations {
     std::vector<SkeletonAnimation*> list;
     size_t holes = 0;
     float delta = 0;
+    // The clock runs from the frame after the first figure made in the
+    // application, or the next frame when it is made between frames: the first
+    // figures wait no time in the frame they are made in. 0: none made.
+    int64_t clockFrom = 0;
     bool stepping = false;
     AnimateHook hook{Application::HookPlace::AnimationClock, Application::HookPlace::Animations};
 
@@ -62,6 +76,9 @@ struct RunningAnimations {
             SkeletonAnimation::SetRunningSlot(list[i], static_cast<int>(i));
     }
 };
+
+// Hooks the animations' clock and step into an application starting in the run.
+void InstallAnimationHooks(Application& app);
 
 struct AnimState {
     detail::TweenSystem tweens;

@@ -17,17 +17,15 @@ struct HookToken {
 
 } // namespace
 
-void AnimateHook::Ensure(Advance advance, Step step, std::function<void()> onEnd) {
+void AnimateHook::Install(Application& app, Advance advance, Step step, std::function<void()> onEnd) {
     if (!token_.expired()) return;
-    Application* app = Application::Current();
-    if (!app) return;
     auto token = std::make_shared<HookToken>();
     token->onEnd = std::move(onEnd);
-    app->AddHook(
+    app.AddHook(
         Application::Phase::Input,
         [token, advance = std::move(advance)] { advance(Time::deltaTime(), Time::unscaledDeltaTime()); },
         clockPlace_);
-    app->AddHook(
+    app.AddHook(
         Application::Phase::Animate, [token, step = std::move(step)] { step(); }, stepPlace_);
     token_ = token;
 }

@@ -6,12 +6,12 @@
 
 namespace engine {
 
-// Plugs a module that animates things into the running Application: its clock
+// Plugs a module that animates things into an Application: its clock
 // advances at the start of every frame (so a thing made during Update has
 // waited no time yet when the animate phase runs, as with routine waits) and
 // it steps in the animate phase. When that Application ends, `onEnd` runs (the
-// module forgets what belonged to it) and the next Application gets the hooks
-// again on the next Ensure.
+// module forgets what belonged to it); the next Application of the run is
+// hooked in when it starts.
 class AnimateHook {
   public:
     using Advance = std::function<void(float deltaTime, float unscaledDeltaTime)>;
@@ -21,8 +21,8 @@ class AnimateHook {
     AnimateHook(Application::HookPlace clockPlace, Application::HookPlace stepPlace)
         : clockPlace_(clockPlace), stepPlace_(stepPlace) {}
 
-    // Does nothing when already hooked into the running Application, or when none runs.
-    void Ensure(Advance advance, Step step, std::function<void()> onEnd);
+    // Does nothing when already hooked into an Application that runs.
+    void Install(Application& app, Advance advance, Step step, std::function<void()> onEnd);
     bool hooked() const { return !token_.expired(); }
 
   private:

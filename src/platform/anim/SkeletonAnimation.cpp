@@ -105,20 +105,31 @@ void SkeletonAnimation::OnDestroy() {
     Unregister();
 }
 
+void InstallAnimationHooks(Application& app) {
+    Live().hook.Install(
+        app,
+        [](float dt, float) {
+            Running& live = Live();
+            if (live.clockFrom != 0 && Time::frameCount() >= live.clockFrom) live.delta = dt;
+        },
+        [] { Live().Step(); },
+        [] {
+            // The application ended: its scene (and so every figure) is gone.
+            Running& live = Live();
+            for (SkeletonAnimation* a : live.list)
+                if (a) SkeletonAnimation::SetRunningSlot(a, -1);
+            live.list.clear();
+            live.holes = 0;
+            // The next application's clock starts afresh, not at this one's last frame.
+            live.delta = 0;
+            live.clockFrom = 0;
+        });
+}
+
 void SkeletonAnimation::Register() {
     if (slot_ >= 0) return;
     Running& r = Live();
-    r.hook.Ensure([](float dt, float) { Live().delta = dt; }, [] { Live().Step(); },
-                  [] {
-                      // The application ended: its scene (and so every figure) is gone.
-                      Running& live = Live();
-                      for (SkeletonAnimation* a : live.list)
-                          if (a) a->slot_ = -1;
-                      live.list.clear();
-                      live.holes = 0;
-                      // The next application's clock starts afresh, not at this one's last frame.
-                      live.delta = 0;
-                  });
+    if (r.clockFrom == 0) r.clockFrom = Time::frameCount() + 1;
     slot_ = static_cast<int>(r.list.size());
     r.list.push_back(this);
 }

@@ -191,14 +191,9 @@ void KillOne(const std::shared_ptr<TweenData>& d, bool complete) {
     Finish(d);
 }
 
-void EnsureHooked(TweenSystem& s) {
-    s.hook.Ensure([](float dt, float udt) { System().Advance(dt, udt); }, [] { System().Step(); },
-                  [] { System().Clear(); });
-}
-
 std::shared_ptr<TweenData> Make(TweenKind kind, const Object* target, const glm::vec4& to, float duration) {
     TweenSystem& s = System();
-    EnsureHooked(s);
+    if (s.clockFrom == 0) s.clockFrom = Time::frameCount() + 1;
     auto d = std::make_shared<TweenData>();
     d->kind = kind;
     d->hasTarget = target != nullptr;
@@ -211,6 +206,12 @@ std::shared_ptr<TweenData> Make(TweenKind kind, const Object* target, const glm:
 }
 
 } // namespace
+void InstallTweenHooks(Application& app) {
+    System().hook.Install(
+        app, [](float dt, float udt) { System().Advance(dt, udt); }, [] { System().Step(); },
+        [] { System().Clear(); });
+}
+
 } // namespace detail
 
 using detail::TweenData;

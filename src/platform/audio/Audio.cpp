@@ -57,17 +57,11 @@ void Audio::Shutdown() {
     SetBackend(CreateSilentAudioBackend());
 }
 
-void Audio::EnsureFrameHook() {
-    AudioState& s = S();
-    if (!s.hookToken.expired()) return;
-    Application* app = Application::Current();
-    if (!app) return;
-    auto token = std::make_shared<int>(0);
+void Audio::InstallFrameHook(Application& app) {
     // Sound plays in real time, whatever the game's time scale.
-    app->AddHook(
-        Application::Phase::EndOfFrame, [token] { Audio::backend().Update(Time::unscaledDeltaTime()); },
+    app.AddHook(
+        Application::Phase::EndOfFrame, [] { Audio::backend().Update(Time::unscaledDeltaTime()); },
         Application::HookPlace::Sound);
-    s.hookToken = token;
 }
 
 } // namespace engine

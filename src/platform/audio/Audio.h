@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Application;
+
 // The audio back end in use.
 class Audio {
   public:
@@ -23,8 +25,8 @@ class Audio {
     // Stops everything and closes the device; the silent back end takes over.
     static void Shutdown();
 
-    // Runs the back end's per-frame step in the running Application (sources call it).
-    static void EnsureFrameHook();
+    // Runs the back end's per-frame step in `app` (the run does it when the application starts).
+    static void InstallFrameHook(Application& app);
 };
 
 } // namespace engine

@@ -26,7 +26,6 @@ void AudioSource::SetMute(bool mute) {
 }
 
 void AudioSource::Start(const std::shared_ptr<AudioClip>& clip, float scale, bool main, bool loop) {
-    Audio::EnsureFrameHook();
     const AudioBackend::VoiceId id = Audio::backend().Play(clip, Heard(scale), loop);
     if (id) voices_->push_back({id, scale, main, clip});
 }

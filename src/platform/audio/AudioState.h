@@ -12,7 +12,6 @@ struct AudioState {
     // The next voice of any of the run's back ends (main thread only), so that a
     // voice of a replaced back end is never mistaken for one of its successor.
     AudioBackend::VoiceId nextVoice = 1;
-    std::weak_ptr<void> hookToken; // alive while the running Application holds our hook
 };
 
 } // namespace engine

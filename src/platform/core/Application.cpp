@@ -22,6 +22,7 @@ Application::Application() : runtime_(&Runtime::Current()) {
     current = this;
     Scene::Active().Clear();
     Time::Reset();
+    runtime_->installHooks_(*this);
 }
 
 Application::~Application() {
@@ -56,6 +57,13 @@ void Application::RemoveHook(HookId id) {
     for (auto& h : hooks_)
         if (h.id == id) h.removed = true;
     if (!inFrame_) EraseRemovedHooks();
+}
+
+std::vector<Application::HookPlace> Application::hookPlaces(Phase phase) const {
+    std::vector<HookPlace> out;
+    for (const Hook& h : hooks_)
+        if (h.phase == phase && !h.removed) out.push_back(h.place);
+    return out;
 }
 
 void Application::EraseRemovedHooks() {

@@ -22,8 +22,9 @@ class Application {
   public:
     enum class Phase { Input, Animate, Render, EndOfFrame };
     using HookId = uint64_t;
-    // The engine modules' hooks, in the order they run within a phase, whichever
-    // module a run used first (a module hooks in when it is first used):
+    // The engine modules' hooks, in the order they run within a phase (the run
+    // adds every module's when an application starts, the render pass its own
+    // when it is made):
     //   Input: the event pump, the input step, the UI's step, the social
     //          service's calls, the tweens' clock, the animations' clock;
     //   Animate: the particles, the tweens, the animations;
@@ -65,6 +66,8 @@ class Application {
     // while its phase runs first runs in the next frame.
     HookId AddHook(Phase phase, std::function<void()> fn, HookPlace place = HookPlace::Unplaced);
     void RemoveHook(HookId id);
+    // The places of the phase's hooks, in the order they run.
+    std::vector<HookPlace> hookPlaces(Phase phase) const;
 
     // Focus and pause changes reach every running behaviour in the next frame's input step.
     void SetFocus(bool hasFocus);

@@ -62,6 +62,7 @@ class Runtime {
     };
 
   private:
+    friend class Application;
     friend class Time;
     friend class Random;
     friend class Screen;
@@ -72,6 +73,10 @@ class Runtime {
     void TearDown();
 
     Runtime* previous_;
+    // Adds every engine module's frame hooks to an application starting in
+    // this run, each in its declared place (set by the runtime's module, which
+    // knows every engine module; the core does not).
+    void (*installHooks_)(Application&);
     TimeState time_;
     // Copied from the runtime this one is made in (see RandomState).
     RandomState random_;

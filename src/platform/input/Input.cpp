@@ -221,7 +221,6 @@ bool Apply(const RawEvent& e) {
 }
 
 void Queue(int frames, const RawEvent& e) {
-    Input::EnsureInstalled();
     State& s = S();
     if (frames <= 0)
         s.queue.push_back(e);
@@ -284,12 +283,10 @@ void Input::NewFrame() {
 }
 
 int Input::touchCount() {
-    EnsureInstalled();
     return static_cast<int>(S().touches.size());
 }
 
 Touch Input::GetTouch(int index) {
-    EnsureInstalled();
     const auto& t = S().touches;
     if (index < 0 || index >= static_cast<int>(t.size()))
         throw std::out_of_range("Input::GetTouch: index " + std::to_string(index) +
@@ -306,22 +303,18 @@ bool Input::mousePresent() {
 }
 
 bool Input::GetMouseButton(int button) {
-    EnsureInstalled();
     return button >= 0 && button < kButtons && S().held[static_cast<size_t>(button)];
 }
 
 bool Input::GetMouseButtonDown(int button) {
-    EnsureInstalled();
     return button >= 0 && button < kButtons && S().down[static_cast<size_t>(button)];
 }
 
 bool Input::GetMouseButtonUp(int button) {
-    EnsureInstalled();
     return button >= 0 && button < kButtons && S().up[static_cast<size_t>(button)];
 }
 
 glm::vec3 Input::mousePosition() {
-    EnsureInstalled();
     return {S().mouse, 0.0f};
 }
 
@@ -330,19 +323,16 @@ glm::vec2 Input::mouseScrollDelta() {
 }
 
 bool Input::GetKey(KeyCode key) {
-    EnsureInstalled();
     const int k = KeyIndex(key);
     return k >= 0 && S().keys[static_cast<size_t>(k)];
 }
 
 bool Input::GetKeyDown(KeyCode key) {
-    EnsureInstalled();
     const int k = KeyIndex(key);
     return k >= 0 && S().keysDown[static_cast<size_t>(k)];
 }
 
 bool Input::GetKeyUp(KeyCode key) {
-    EnsureInstalled();
     const int k = KeyIndex(key);
     return k >= 0 && S().keysUp[static_cast<size_t>(k)];
 }
@@ -436,12 +426,6 @@ void Input::Install(Application& app) {
     app.AddHook(
         Application::Phase::Input, [token] { Input::NewFrame(); }, Application::HookPlace::InputStep);
     input_detail::AttachDeviceEvents();
-}
-
-void Input::EnsureInstalled() {
-    State& s = S();
-    if (!s.installed.expired() && s.app == Application::Current()) return;
-    if (Application* app = Application::Current()) Install(*app);
 }
 
 } // namespace engine

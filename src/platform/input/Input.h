@@ -87,10 +87,8 @@ class Input {
 
     // Hooks the per-frame input step into the application's Input phase and
     // listens to SDL's mouse, touch and key events through the event pump.
-    // Idempotent; every other call of this class does it for the running
-    // application when needed, so it rarely has to be called by hand.
+    // Idempotent; the run does it for every application when it starts.
     static void Install(Application& app);
-    static void EnsureInstalled();
     // The input step itself (the installed hook calls it once per frame).
     static void NewFrame();
 };

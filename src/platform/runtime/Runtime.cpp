@@ -1,15 +1,19 @@
 #include "platform/core/Runtime.h"
 
 #include "platform/anim/AnimState.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioState.h"
 #include "platform/core/Application.h"
 #include "platform/core/CoreState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/PhysicsState.h"
 #include "platform/render/RenderState.h"
 #include "platform/sdk/SdkState.h"
+#include "platform/sdk/SocialSdk.h"
+#include "platform/ui/UISystem.h"
 #include "platform/ui/UiState.h"
 
 namespace engine {
@@ -22,11 +26,26 @@ template <class T> void Drop(std::unique_ptr<T>& part) {
     (void)part.release();
 }
 
+// Every engine module's hooks, in the order of their places (the render pass
+// adds its own when it is made): input, the UI, the social calls, the tweens'
+// and animations' clocks and steps, the sound. Every application of a run gets
+// them all when it starts, whichever module the run uses, and when.
+void InstallModuleHooks(Application& app) {
+    Input::Install(app);
+    ui::UISystem::Install(app);
+    app.AddHook(
+        Application::Phase::Input, [] { SocialSdk::Pump(); }, Application::HookPlace::SocialCalls);
+    detail::InstallTweenHooks(app);
+    InstallAnimationHooks(app);
+    Audio::InstallFrameHook(app);
+}
+
 } // namespace
 
 Runtime::Runtime()
-    : previous_(current_), random_(previous_ ? previous_->random_ : RandomState{}),
-      audio_(std::make_unique<AudioState>()), render_(std::make_unique<RenderState>()),
+    : previous_(current_), installHooks_(&InstallModuleHooks),
+      random_(previous_ ? previous_->random_ : RandomState{}), audio_(std::make_unique<AudioState>()),
+      render_(std::make_unique<RenderState>()),
       input_(std::make_unique<InputState>()), physics_(std::make_unique<PhysicsState>()),
       ui_(std::make_unique<UiState>()), anim_(std::make_unique<AnimState>()),
       sdk_(std::make_unique<SdkState>()), objects_(std::make_unique<ObjectRegistry>()),

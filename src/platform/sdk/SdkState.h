@@ -29,7 +29,6 @@ struct SocialState {
     std::vector<std::function<void()>> pending;
     std::filesystem::path folder;
     std::string appId;
-    std::weak_ptr<void> hookToken;
 };
 
 // Each run starts its SDKs afresh, as a start of the program does: not

@@ -19,17 +19,6 @@ SocialState& S() {
     return RuntimeParts::sdk().social;
 }
 
-void EnsureHook() {
-    SocialState& s = S();
-    if (!s.hookToken.expired()) return;
-    Application* app = Application::Current();
-    if (!app) return;
-    auto token = std::make_shared<int>(0);
-    app->AddHook(
-        Application::Phase::Input, [token] { SocialSdk::Pump(); }, Application::HookPlace::SocialCalls);
-    s.hookToken = token;
-}
-
 std::string AppId() {
     const SocialState& s = S();
     if (!s.appId.empty()) return s.appId;
@@ -45,7 +34,6 @@ bool SocialSdk::IsInitialized() {
 
 void SocialSdk::Init(std::function<void()> onInitComplete) {
     S().pending.push_back(std::move(onInitComplete));
-    EnsureHook();
 }
 
 int SocialSdk::pendingInits() {

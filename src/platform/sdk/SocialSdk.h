@@ -20,7 +20,7 @@ class SocialSdk {
     static void Init(std::function<void()> onInitComplete);
     // How many initialisation requests are waiting for their answer.
     static int pendingInits();
-    // Completes the waiting requests (the running Application calls it each frame).
+    // Completes the waiting requests (the run's hook calls it each frame).
     static void Pump();
 
     // Records an app activation. Before initialisation it is refused with a

@@ -109,7 +109,6 @@ void Canvas::OnEnable() {
     enableOrder_ = ++RuntimeParts::ui().canvasEnableCounter;
     // The elements below may now belong to another root canvas, at another scale.
     if (Transform* t = transform()) t->MarkLayoutDirtyTree();
-    UISystem::EnsureInstalled();
 }
 
 void Canvas::OnDisable() {

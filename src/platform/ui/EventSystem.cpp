@@ -42,7 +42,6 @@ EventSystem* EventSystem::current() {
 void EventSystem::OnEnable() {
     if (!registered_) Systems().push_back(this);
     registered_ = true;
-    UISystem::EnsureInstalled();
 }
 
 void EventSystem::OnDisable() {

@@ -117,10 +117,6 @@ void UISystem::Install(Application& app) {
     EnsureOverlay();
 }
 
-void UISystem::EnsureInstalled() {
-    if (Application* app = Application::Current()) Install(*app);
-}
-
 void UISystem::UpdateCanvases() {
     for (Canvas* c : Canvas::rootCanvasesInOrder()) {
         if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Handle();

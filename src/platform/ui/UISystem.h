@@ -13,8 +13,8 @@ class DrawList;
 
 namespace engine::ui {
 
-// The UI's place in the frame. Installed on the running application by the
-// first canvas or event system (or by hand):
+// The UI's place in the frame, installed on every application when it starts
+// in a run (its layers join the render pass at the next input step):
 //   input step:  after the input module, lays out the canvases and lets the
 //                event system send this frame's pointer events;
 //   render step: an overlay layer of the render pass draws the root canvases
@@ -24,7 +24,6 @@ namespace engine::ui {
 class UISystem {
   public:
     static void Install(Application& app);
-    static void EnsureInstalled();
 
     // Scales the root canvases to the screen and runs layout.
     static void UpdateCanvases();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -17,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/sdk/SocialSdk.h"
 
 using namespace engine;
 
@@ -178,4 +181,33 @@ TEST(RuntimeTest, RunsMadeOneAfterTheOtherDrawTheSameNumbersFromTheSeedGivenBefo
     Random::InitState(10);
     Runtime run;
     EXPECT_NE(draw(), first);
+}
+
+// An application has every engine module's hooks in their places from its
+// start, before any module is used, and what was set going before it started
+// moves from its first frame.
+TEST(RuntimeTest, AnApplicationStartsWithEveryModulesHooks) {
+    using Place = Application::HookPlace;
+    using Phase = Application::Phase;
+    for (int run = 0; run < 2; ++run) {
+        Runtime fresh;
+        bool answered = false;
+        SocialSdk::Init([&answered] { answered = true; });
+        Pcm pcm;
+        pcm.sampleRate = 1000;
+        pcm.channels = 1;
+        pcm.samples.assign(100, 0); // 0.1 s
+        const auto voice = Audio::backend().Play(AudioClip::Create("beep", pcm), 1.0f, false);
+        Application app;
+        EXPECT_EQ(app.hookPlaces(Phase::Input), (std::vector<Place>{Place::InputStep, Place::UiStep,
+                                                                    Place::SocialCalls, Place::TweenClock,
+                                                                    Place::AnimationClock}));
+        EXPECT_EQ(app.hookPlaces(Phase::Animate), (std::vector<Place>{Place::Tweens, Place::Animations}));
+        EXPECT_TRUE(app.hookPlaces(Phase::Render).empty()) << "the render pass adds its own";
+        EXPECT_EQ(app.hookPlaces(Phase::EndOfFrame), std::vector<Place>{Place::Sound});
+        app.Step(0.2f);
+        EXPECT_TRUE(answered);
+        EXPECT_FALSE(Audio::backend().IsPlaying(voice));
+        SocialSdk::Reset();
+    }
 }
