@@ -950,6 +950,7 @@ int DrawKind(bool intoPicture, SDL_BlendMode mode, bool textured, bool nearest, 
 } // namespace
 
 void SdlRenderDevice::NoteDrawKind(bool intoPicture, SDL_BlendMode mode, const Texture* texture) {
+    if (drawnKinds_ == kAllDrawKinds) return; // every kind is built: nothing left to learn from a draw
     const bool nearest = texture && (texture->filter() == FilterMode::Point || texture->native_.nearest);
     const int kind = texture ? DrawKind(intoPicture, mode, true, nearest, texture->width(), texture->height())
                              : DrawKind(intoPicture, mode, false, false, 0, 0);
